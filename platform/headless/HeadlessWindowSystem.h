@@ -1,0 +1,61 @@
+// The in-memory window system: deterministic and scriptable. Time is a virtual clock that moves
+// only when a test (or the headless event loop) advances it; message boxes are recorded.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/WindowSystem.h"
+
+namespace rcf::platform {
+
+class HeadlessWindowSystem : public WindowSystem {
+ public:
+  explicit HeadlessWindowSystem(Size screen = {1024, 768}, int dpi = 96);
+  ~HeadlessWindowSystem() override;
+
+  Size screenSize() override { return screen_; }
+  int logicalDpiY() override { return dpi_; }
+  void setScreenSize(Size screen) { screen_ = screen; }
+  void setLogicalDpiY(int dpi) { dpi_ = dpi; }
+
+  // Records the box, runs the while-open hook (if any), then returns as if OK were pressed.
+  void showMessageBox(const MessageBoxRequest& request) override;
+  const std::vector<MessageBoxRequest>& messageBoxes() const { return boxes_; }
+  void clearMessageBoxes() { boxes_.clear(); }
+  // Runs while a box is open, as the user would leave it open; it may advance the clock, which
+  // is how a nested event loop delivers ticks in the middle of a chain.
+  void setWhileMessageBoxOpen(std::function<void(const MessageBoxRequest&)> hook) {
+    whileBoxOpen_ = std::move(hook);
+  }
+
+  std::unique_ptr<Timer> createTimer(std::function<void()> onTick) override;
+
+  // Virtual clock in milliseconds.
+  std::int64_t now() const { return now_; }
+  // Moves the clock forward, delivering every tick that falls due on the way, in time order.
+  void advance(std::int64_t milliseconds);
+
+  // Advances to each next due tick until quit() or until no timer runs (a real loop would wait
+  // for input forever; here nothing else can come).
+  void runEventLoop() override;
+  void quit() override { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+ private:
+  friend class HeadlessTimer;
+  struct TimerSlot;
+  TimerSlot* nextDue(std::int64_t until);
+
+  Size screen_;
+  int dpi_;
+  std::int64_t now_ = 0;
+  bool quitRequested_ = false;
+  std::vector<MessageBoxRequest> boxes_;
+  std::function<void(const MessageBoxRequest&)> whileBoxOpen_;
+  std::vector<TimerSlot*> timers_;
+};
+
+}  // namespace rcf::platform

@@ -1,0 +1,214 @@
+// TData constructors, conversions and chains; the font size rule and the debug message box.
+#include "runtime/Data.h"
+
+#include <cmath>
+
+#include "platform/WindowSystem.h"
+#include "runtime/Extended.h"
+#include "runtime/NumberText.h"
+
+namespace rcf {
+
+void MakeNull(TData& d) {
+  d.Kind = KindNull;
+  d.Continuation = nullptr;
+  d.Next = nullptr;
+}
+
+void MakeInt(TData& d, std::int32_t v) {
+  d.Kind = KindInt;
+  d.IntValue = v;
+  d.Continuation = nullptr;
+  d.Next = nullptr;
+}
+
+void MakeReal(TData& d, double x) {
+  d.Kind = KindReal;
+  d.RealValue = x;
+  d.Continuation = nullptr;
+  d.Next = nullptr;
+}
+
+void MakeText(TData& d, std::string s) {
+  d.Kind = KindStr;
+  d.StrValue = std::move(s);
+  d.Continuation = nullptr;
+  d.Next = nullptr;
+}
+
+void MakeArray(TData& d, ArraySource* source) {
+  MakeNull(d);
+  d.Kind = KindArray;
+  d.Source = source;
+}
+
+void MakeMatrix(TData& d, MatrixSource* source) {
+  MakeNull(d);
+  d.Kind = KindMatrix;
+  d.Source = source;
+}
+
+void ContinueNull(TData& d, const TLink& link) {
+  d.Kind = KindNull | ContinueFlag;
+  d.Continuation = &link;
+}
+
+void ContinueInt(TData& d, const TLink& link, std::int32_t v) {
+  d.Kind = KindInt | ContinueFlag;
+  d.IntValue = v;
+  d.Next = nullptr;
+  d.Continuation = &link;
+}
+
+void ContinueReal(TData& d, const TLink& link, double x) {
+  d.Kind = KindReal | ContinueFlag;
+  d.RealValue = x;
+  d.Next = nullptr;
+  d.Continuation = &link;
+}
+
+void ContinueText(TData& d, const TLink& link, std::string s) {
+  d.Kind = KindStr | ContinueFlag;
+  d.StrValue = std::move(s);
+  d.Next = nullptr;
+  d.Continuation = &link;
+}
+
+void ContinueWith(TData& d, const TLink& link, const TData& src) {
+  if (&d != &src) d = src;
+  d.Kind = static_cast<std::uint8_t>(d.Kind + ContinueFlag);
+  d.Continuation = &link;
+}
+
+std::int32_t RoundToInt32(double x) {
+  const double r = std::nearbyint(x);  // default mode: to nearest, ties to even
+  constexpr double Limit = 9223372036854775808.0;  // 2^63
+  if (!(r >= -Limit && r < Limit)) return 0;        // integer indefinite: 0x8000000000000000
+  const auto wide = static_cast<std::int64_t>(r);
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));
+}
+
+std::string AsText(const TData& d) {
+  switch (d.Kind) {
+    case KindInt:
+      return IntToText(d.IntValue);
+    case KindStr:
+      return d.StrValue;
+    case KindReal:
+      return RealToText(d.RealValue);
+    default:
+      return {};
+  }
+}
+
+std::int32_t AsInt(const TData& d) {
+  switch (d.Kind) {
+    case KindInt:
+      return d.IntValue;
+    case KindStr:
+      return TextToInt(d.StrValue);
+    case KindReal:
+      return RoundToInt32(d.RealValue);
+    default:
+      return 0;
+  }
+}
+
+double AsReal(const TData& d) {
+  switch (d.Kind) {
+    case KindInt:
+      return d.IntValue;
+    case KindStr:
+      return TextToReal(d.StrValue);
+    case KindReal:
+      return d.RealValue;
+    default:
+      return 0.0;
+  }
+}
+
+std::int32_t AsIndex(const TData& d) {
+  switch (d.Kind) {
+    case KindInt:
+      return d.IntValue;
+    case KindStr: {
+      if (d.StrValue.empty()) return -1;
+      const std::int32_t v = TextToInt(d.StrValue);
+      return v != 0 || d.StrValue.front() == '0' ? v : -1;
+    }
+    case KindReal:
+      return RoundToInt32(d.RealValue);
+    default:
+      return -1;
+  }
+}
+
+void AppendChain(TData& dest, const TData& src, TData*& lastOut) {
+  TData* last = &dest;
+  const TData* from = &src;
+  if (!IsNull(dest)) {
+    while (last->Next != nullptr) last = last->Next;
+  } else {
+    dest = src;
+    dest.Next = nullptr;
+    from = src.Next;
+  }
+  for (; from != nullptr && !IsNull(*from); from = from->Next) {
+    auto* record = new TData(*from);
+    record->Next = nullptr;
+    last->Next = record;
+    last = record;
+  }
+  lastOut = last;
+}
+
+void FreeChain(TData& d) {
+  TData* record = d.Next;
+  d.Next = nullptr;
+  while (record != nullptr) {
+    TData* next = record->Next;
+    delete record;
+    record = next;
+  }
+}
+
+std::string CutAt(std::string& text, char ch) {
+  const auto p = text.find(ch);
+  if (p == std::string::npos) return text;
+  std::string head = text.substr(0, p);
+  text.erase(0, p + 1);
+  return head;
+}
+
+void MakeFont(TFontRec& rec, std::string name, std::uint8_t size, std::uint8_t style,
+              std::uint32_t color, std::uint8_t charset) {
+  rec.Name = std::move(name);
+  rec.Size = size;
+  rec.Style = style;
+  rec.Color = color;
+  rec.CharSet = charset;
+}
+
+namespace {
+int cachedDpi = 0;
+const platform::Window* debugBoxOwner = nullptr;
+}  // namespace
+
+int PointsToHeight(int size) {
+  if (cachedDpi == 0) cachedDpi = platform::Current().logicalDpiY();
+  return (size * cachedDpi + 36) / -72;
+}
+
+void ForgetScreenDpiForTests() { cachedDpi = 0; }
+
+void SetDebugBoxOwner(const platform::Window* owner) { debugBoxOwner = owner; }
+
+void ShowDebugText(std::string_view s) {
+  platform::MessageBoxRequest box;
+  box.owner = debugBoxOwner;
+  box.caption = "String-Debug";
+  box.text = std::string(s);
+  platform::Current().showMessageBox(box);
+}
+
+}  // namespace rcf

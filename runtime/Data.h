@@ -1,0 +1,111 @@
+// TData, the tagged value that travels along every link: kinds, constructors, continuation
+// constructors, conversions, value chains; plus the font record and the debug message box.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rcf {
+
+namespace platform {
+class Window;
+}
+
+struct TLink;
+struct TData;
+
+// Kind values; ContinueFlag is added to a kind to ask the firing loop to go on.
+enum : std::uint8_t {
+  KindNull = 0,
+  KindInt = 1,
+  KindStr = 2,
+  KindReal = 7,
+  KindArray = 13,
+  KindMatrix = 16,
+  KindUnlinked = 21,
+  ContinueFlag = 128,
+};
+
+// The source behind a value of kind KindArray: reads the item at a real index.
+class ArraySource {
+ public:
+  virtual ~ArraySource() = default;
+  virtual bool ReadItem(double index, TData& out) = 0;
+};
+
+// The source behind a value of kind KindMatrix: reads the item at a column and row.
+class MatrixSource {
+ public:
+  virtual ~MatrixSource() = default;
+  virtual void ReadItem(std::int32_t column, std::int32_t row, TData& out) = 0;
+};
+
+struct TData {
+  std::uint8_t Kind = KindNull;
+  std::int32_t IntValue = 0;
+  std::string StrValue;  // Windows-1251
+  double RealValue = 0.0;
+  const TLink* Continuation = nullptr;  // meaningful only while ContinueFlag is set
+  TData* Next = nullptr;                // next value of a chain
+  // For KindArray / KindMatrix: the source object. A 32-bit IntValue cannot hold a reference on
+  // a 64-bit machine, so it has a field of its own.
+  void* Source = nullptr;
+};
+
+void MakeNull(TData& d);  // keeps IntValue and StrValue: the formula's error record relies on it
+void MakeInt(TData& d, std::int32_t v);
+void MakeReal(TData& d, double x);
+void MakeText(TData& d, std::string s);
+void MakeArray(TData& d, ArraySource* source);
+void MakeMatrix(TData& d, MatrixSource* source);
+
+void ContinueNull(TData& d, const TLink& link);
+void ContinueInt(TData& d, const TLink& link, std::int32_t v);
+void ContinueReal(TData& d, const TLink& link, double x);
+void ContinueText(TData& d, const TLink& link, std::string s);
+void ContinueWith(TData& d, const TLink& link, const TData& src);
+
+std::string AsText(const TData& d);
+std::int32_t AsInt(const TData& d);
+double AsReal(const TData& d);
+std::int32_t AsIndex(const TData& d);
+
+inline bool IsNull(const TData& d) { return d.Kind == KindNull; }
+inline bool IsInt(const TData& d) { return d.Kind == KindInt; }
+inline int KindOf(const TData& d) { return d.Kind; }
+
+// Round to nearest, ties to even, on the 64-bit integer, then keep the low 32 bits. Values beyond
+// the 64-bit range give the processor's "integer indefinite" (low 32 bits 0).
+std::int32_t RoundToInt32(double x);
+
+// Appends src's chain (up to its first null record) behind dest's; lastOut gets the last record.
+void AppendChain(TData& dest, const TData& src, TData*& lastOut);
+// Detaches d's chain and frees every record of it.
+void FreeChain(TData& d);
+
+// Returns the part of text before the first ch and leaves the part after it in text; without a
+// ch the head is the whole text and text stays as it is.
+std::string CutAt(std::string& text, char ch);
+
+struct TFontRec {
+  std::string Name;  // face name, Windows-1251
+  std::uint8_t Size = 0;
+  std::uint8_t Style = 0;  // 1 bold, 2 italic, 4 underline, 8 strike-out
+  std::uint32_t Color = 0;
+  std::uint8_t CharSet = 0;
+};
+
+void MakeFont(TFontRec& rec, std::string name, std::uint8_t size, std::uint8_t style,
+              std::uint32_t color, std::uint8_t charset);
+
+// Character height (negative) for a size in points; the screen's pixels per inch are read once.
+int PointsToHeight(int size);
+void ForgetScreenDpiForTests();
+
+// The window that owns the debug box; null when there is none.
+void SetDebugBoxOwner(const platform::Window* owner);
+// A modal box "String-Debug" with s as its message.
+void ShowDebugText(std::string_view s);
+
+}  // namespace rcf

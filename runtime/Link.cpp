@@ -1,0 +1,169 @@
+// The firing loop, pulls with fallback and consumption, and the start-up handler list.
+#include "runtime/Link.h"
+
+namespace rcf {
+
+namespace {
+void FireNothing(const TLink&, TData&) {}
+void PullNothing(const TLink&, TData&) {}
+
+// Step 4 of the fallback rule: the incoming value has been used up.
+void Consume(TData& d) {
+  if (d.Next != nullptr) {
+    TData rest = *d.Next;
+    d = std::move(rest);
+  } else {
+    d.Kind = KindNull;
+  }
+}
+
+// Step 1: pull a linked point into p; false when nothing answered for it.
+bool PullLinked(const TLink& point, TData& p) {
+  if (!point.Linked()) return false;
+  Dispatch.Pull(point, p);
+  return p.Kind != KindUnlinked;
+}
+}  // namespace
+
+DispatchState Dispatch{&FireNothing, &PullNothing, {}, false};
+
+void ResetDispatch() {
+  Dispatch.Fire = &FireNothing;
+  Dispatch.Pull = &PullNothing;
+  Dispatch.StartupHandlers.clear();
+  Dispatch.Started = false;
+}
+
+void EnableDispatch() {
+  Dispatch.Fire = &FireEvent;
+  Dispatch.Pull = &PullLink;
+}
+
+void FireEvent(const TLink& link, TData& d) {
+  const TLink* current = &link;
+  TLink hop;
+  while (current != nullptr && current->Linked()) {
+    // Copy the link first: the handler may rewrite d, and with it d.Continuation.
+    hop = *current;
+    hop.Handler(hop.Target, d, hop.Index);
+    if ((d.Kind & ContinueFlag) == 0) return;
+    d.Kind = static_cast<std::uint8_t>(d.Kind - ContinueFlag);
+    current = d.Continuation;
+  }
+}
+
+void PullLink(const TLink& link, TData& d) {
+  if (link.Linked()) link.Handler(link.Target, d, link.Index);
+}
+
+void FireCopy(const TLink& link, const TData& d) {
+  TData copy = d;
+  Dispatch.Fire(link, copy);
+}
+
+void FireInt(const TLink& link, std::int32_t v) {
+  TData d;
+  MakeInt(d, v);
+  Dispatch.Fire(link, d);
+}
+
+void FireReal(const TLink& link, double x) {
+  TData d;
+  MakeReal(d, x);
+  Dispatch.Fire(link, d);
+}
+
+void FireText(const TLink& link, std::string s) {
+  TData d;
+  MakeText(d, std::move(s));
+  Dispatch.Fire(link, d);
+}
+
+void FireNull(const TLink& link) {
+  TData d;
+  Dispatch.Fire(link, d);
+}
+
+std::string PullText(TData& d, const TLink& point, std::string_view fallback) {
+  TData p;
+  if (PullLinked(point, p)) return AsText(p);
+  if (!fallback.empty()) return std::string(fallback);
+  if (IsNull(d)) return std::string(fallback);
+  std::string text = AsText(d);
+  Consume(d);
+  return text;
+}
+
+double PullReal(TData& d, const TLink& point, double fallback) {
+  TData p;
+  if (PullLinked(point, p)) return AsReal(p);
+  if (fallback != 0) return fallback;
+  if (IsNull(d)) return fallback;
+  const double x = AsReal(d);
+  Consume(d);
+  return x;
+}
+
+void PullValue(TData& d, const TLink& point, const TData* fallback, TData& result) {
+  TData p;
+  if (PullLinked(point, p)) {
+    result = std::move(p);
+    result.Next = nullptr;
+    return;
+  }
+  if (fallback != nullptr && !IsNull(*fallback)) {
+    result = *fallback;
+    return;
+  }
+  result = d;
+  result.Next = nullptr;
+  if (IsNull(d)) {
+    d.Next = nullptr;
+  } else {
+    Consume(d);
+  }
+}
+
+void PullRaw(TData& d, const TLink& point) {
+  if (point.Linked()) {
+    Dispatch.Pull(point, d);
+  } else {
+    d.Kind = KindUnlinked;
+  }
+}
+
+std::int32_t PullInt(const TLink& point) {
+  TData p;
+  Dispatch.Pull(point, p);
+  return AsInt(p);
+}
+
+ArraySource* PullArray(const TLink& point) {
+  if (!point.Linked()) return nullptr;
+  TData p;
+  Dispatch.Pull(point, p);
+  return p.Kind == KindArray ? static_cast<ArraySource*>(p.Source) : nullptr;
+}
+
+MatrixSource* PullMatrix(const TLink& point) {
+  if (!point.Linked()) return nullptr;
+  TData p;
+  Dispatch.Pull(point, p);
+  return p.Kind == KindMatrix ? static_cast<MatrixSource*>(p.Source) : nullptr;
+}
+
+void AddStartupHandler(StartupProcedure procedure, void* argument) {
+  Dispatch.StartupHandlers.emplace_back(procedure, argument);
+}
+
+void RunStartupHandlers() {
+  // The length is read again before every call: handlers may append further handlers.
+  for (std::size_t i = 0; i < Dispatch.StartupHandlers.size(); ++i) {
+    const auto [procedure, argument] = Dispatch.StartupHandlers[i];
+    procedure(argument);
+  }
+  Dispatch.StartupHandlers.clear();
+  Dispatch.Started = true;
+}
+
+}  // namespace rcf

@@ -1,0 +1,91 @@
+// Links and dispatch: the link record, the firing loop with continuation, pulls with their
+// fallback rule, the firing helpers and the start-up handler list.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "runtime/Data.h"
+
+namespace rcf {
+
+// A method or variable point: (element, record, index).
+using PointHandler = void (*)(void* target, TData& d, std::uint16_t index);
+
+struct TLink {
+  PointHandler Handler = nullptr;  // null: the point is not linked
+  void* Target = nullptr;
+  std::uint16_t Index = 0;
+
+  bool Linked() const { return Handler != nullptr; }
+};
+
+inline TLink MakeLink(std::uint16_t index, PointHandler handler, void* target) {
+  return TLink{handler, target, index};
+}
+
+namespace link_detail {
+template <class>
+struct PointOwner;
+template <class C>
+struct PointOwner<void (C::*)(TData&, std::uint16_t)> {
+  using type = C;
+};
+template <auto Point>
+void Call(void* target, TData& d, std::uint16_t index) {
+  using C = typename PointOwner<decltype(Point)>::type;
+  (static_cast<C*>(target)->*Point)(d, index);
+}
+}  // namespace link_detail
+
+// MakeLink<&Hub::inEvent>(2, hub): a link to a member point, one indirect call per hop.
+template <auto Point>
+TLink MakeLink(std::uint16_t index, typename link_detail::PointOwner<decltype(Point)>::type* target) {
+  return TLink{&link_detail::Call<Point>, target, index};
+}
+
+using StartupProcedure = void (*)(void* argument);
+
+// The process-wide state shared by every element: the firing and pulling routines (inert until
+// EnableDispatch), the start-up handler list and Started.
+struct DispatchState {
+  void (*Fire)(const TLink& link, TData& d);
+  void (*Pull)(const TLink& link, TData& d);
+  std::vector<std::pair<StartupProcedure, void*>> StartupHandlers;
+  bool Started = false;
+};
+
+extern DispatchState Dispatch;
+
+// Back to the state of process start: inert dispatch, no handlers, not started.
+void ResetDispatch();
+void EnableDispatch();
+
+void FireEvent(const TLink& link, TData& d);
+void PullLink(const TLink& link, TData& d);
+
+inline void FireValue(const TLink& link, TData& d) { Dispatch.Fire(link, d); }
+void FireCopy(const TLink& link, const TData& d);
+void FireInt(const TLink& link, std::int32_t v);
+void FireReal(const TLink& link, double x);
+void FireText(const TLink& link, std::string s);
+void FireNull(const TLink& link);
+
+// Operand reads: a linked point wins, then a set default, then the incoming value d, which is
+// consumed (d moves on to the next value of its chain).
+std::string PullText(TData& d, const TLink& point, std::string_view fallback);
+double PullReal(TData& d, const TLink& point, double fallback);
+void PullValue(TData& d, const TLink& point, const TData* fallback, TData& result);
+// Pulls into d itself; an unlinked point marks d KindUnlinked.
+void PullRaw(TData& d, const TLink& point);
+std::int32_t PullInt(const TLink& point);
+ArraySource* PullArray(const TLink& point);
+MatrixSource* PullMatrix(const TLink& point);
+
+void AddStartupHandler(StartupProcedure procedure, void* argument);
+void RunStartupHandlers();
+
+}  // namespace rcf

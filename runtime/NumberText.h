@@ -1,0 +1,29 @@
+// Number text conversions: exactly which text a number becomes and which number a text becomes,
+// step by step in extended precision, independent of the locale ("." always, no grouping).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/Extended.h"
+
+namespace rcf {
+
+std::string IntToText(std::int32_t value);
+// Optional sign, then digits modulo 2^32; stops at the first other character.
+std::int32_t TextToInt(std::string_view text);
+// Optional "$", then hexadecimal digits modulo 2^32.
+std::int32_t HexToInt(std::string_view text);
+// x^k by square-and-multiply in extended precision; throws FloatFailure on overflow.
+Extended IntegerPower(std::int32_t k, Extended x);
+// Skips characters without a meaning; throws FloatFailure (Overflow) for a value beyond doubles.
+double TextToReal(std::string_view text);
+// At most 15 significant digits, never an exponent form.
+std::string RealToText(double x);
+// x with `decimals` digits, right-justified in at least `width` characters; halves away from zero.
+std::string RealToFixed(double x, std::int32_t width, std::int32_t decimals);
+// Maps "A".."Z" to "a".."z" and nothing else.
+std::string LowerAscii(std::string_view text);
+
+}  // namespace rcf
