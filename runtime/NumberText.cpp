@@ -1,0 +1,318 @@
+// Number <-> text conversions. Every arithmetic step is an extended-precision operation and every
+// store into a double is an explicit StoreDouble, so the digits come out the same on every run and
+// every machine with the 80-bit format; no library formatter or parser is involved.
+#include "runtime/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace rcf {
+namespace {
+
+// The extended number nearest to one tenth; 0.1L rounds to the same bits, but spelling out the
+// significand keeps the value independent of how the compiler reads decimal literals.
+constexpr Extended Tenth = 0xCCCCCCCCCCCCCCCDp-67L;
+
+constexpr int MaxWidth = 255;
+constexpr int MaxDecimals = 216;
+
+// Digit count of the fixed-point digit string before any padding zeros: one carry position and
+// 18 digits of a 64-bit integer.
+constexpr int ZDigits = 19;
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+int HexValue(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Writes the `count` low decimal digits of v, leading zeros included, ending just before `end`.
+void PutDigits(char* end, std::uint64_t v, int count) {
+  for (int i = 0; i < count; ++i) {
+    *--end = static_cast<char>('0' + v % 10);
+    v /= 10;
+  }
+}
+
+// Blanks in front of `body` up to `width` characters; a longer body is returned whole.
+std::string PadLeft(std::string_view body, int width) {
+  const std::size_t blanks =
+      width > static_cast<int>(body.size()) ? static_cast<std::size_t>(width) - body.size() : 0;
+  std::string out;
+  out.reserve(blanks + body.size());
+  out.append(blanks, ' ');
+  out.append(body);
+  return out;
+}
+
+// Z: m × 10^17 rounded to an integer (ties to even), as a carry digit and 18 digits.
+// Only m < 16 reaches here, so the integer stays below 1.6 × 10^18.
+void MakeDigitString(Extended m, char* z) {
+  constexpr std::uint64_t E18 = 1000000000000000000ULL;
+  auto g = static_cast<std::uint64_t>(std::nearbyint(m * 1e17L));
+  if (g >= E18) {
+    z[0] = '1';
+    g -= E18;
+  } else {
+    z[0] = '0';
+  }
+  PutDigits(z + ZDigits, g, ZDigits - 1);
+}
+
+// Keeps c digits after Z's first character, rounding half away from zero on the digit that
+// follows them; returns Z's new length. Beyond Z's 18 digits only zeros can be kept.
+int RoundDigitString(char* z, int c) {
+  if (c >= ZDigits - 1) {
+    const int padding = c - (ZDigits - 1);
+    std::memset(z + ZDigits, '0', static_cast<std::size_t>(padding));
+    return ZDigits + padding;
+  }
+  // Index c + 1 is position c + 2 counted from one: the first dropped digit.
+  if (z[c + 1] >= '5') {
+    int i = c;
+    while (i > 0 && z[i] == '9') z[i--] = '0';
+    ++z[i];
+  }
+  return ZDigits;
+}
+
+// " d.dddE+xxxx" with p significant digits, for values too large for the fixed form.
+std::string ScientificText(bool negative, char* z, int k, int width) {
+  const int p = std::clamp(width - 8, 2, 18);
+  RoundDigitString(z, p);
+  int first = 1;
+  if (z[0] == '1') {
+    ++k;
+    first = 0;
+  }
+  char buf[MaxWidth + 1];
+  char* out = buf;
+  const int blanks = width - p - 8;
+  if (blanks > 0) {
+    std::memset(out, ' ', static_cast<std::size_t>(blanks));
+    out += blanks;
+  }
+  *out++ = negative ? '-' : ' ';
+  *out++ = z[first];
+  *out++ = '.';
+  std::memcpy(out, z + first + 1, static_cast<std::size_t>(p - 1));
+  out += p - 1;
+  *out++ = 'E';
+  *out++ = k < 0 ? '-' : '+';
+  PutDigits(out + 4, static_cast<std::uint64_t>(k < 0 ? -k : k), 4);
+  out += 4;
+  return std::string(buf, static_cast<std::size_t>(out - buf));
+}
+
+}  // namespace
+
+std::string IntToText(std::int32_t value) {
+  char buf[12];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  // The magnitude as unsigned, so that -2^31 needs no special case.
+  std::uint32_t v = value < 0 ? 0u - static_cast<std::uint32_t>(value)
+                              : static_cast<std::uint32_t>(value);
+  do {
+    *--p = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  if (value < 0) *--p = '-';
+  return std::string(p, end);
+}
+
+std::int32_t TextToInt(std::string_view text) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+    negative = text[0] == '-';
+    i = 1;
+  }
+  std::uint32_t v = 0;  // unsigned: wraps modulo 2^32 by definition
+  for (; i < text.size() && IsDigit(static_cast<unsigned char>(text[i])); ++i) {
+    v = v * 10 + static_cast<std::uint32_t>(text[i] - '0');
+  }
+  if (negative) v = 0u - v;
+  return static_cast<std::int32_t>(v);
+}
+
+std::int32_t HexToInt(std::string_view text) {
+  std::size_t i = !text.empty() && text[0] == '$' ? 1 : 0;
+  std::uint32_t v = 0;
+  for (; i < text.size(); ++i) {
+    const int digit = HexValue(static_cast<unsigned char>(text[i]));
+    if (digit < 0) break;
+    v = v * 16 + static_cast<std::uint32_t>(digit);
+  }
+  return static_cast<std::int32_t>(v);
+}
+
+Extended IntegerPower(std::int32_t k, Extended x) {
+  if (k == 0) return 1;
+  std::uint32_t n = k < 0 ? 0u - static_cast<std::uint32_t>(k) : static_cast<std::uint32_t>(k);
+  Extended result = 1;
+  for (;;) {
+    const bool bit = (n & 1) != 0;
+    n >>= 1;
+    if (bit) result = CheckedMul(result, x);
+    if (n == 0) break;
+    x = CheckedMul(x, x);
+  }
+  // The reciprocal comes last: 10^-k is 1 / 10^k, not a product of rounded tenths.
+  if (k < 0) result = CheckedDiv(1, result);
+  return result;
+}
+
+double TextToReal(std::string_view text) {
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) i = 1;
+  double r = 0;
+  double s = 1;
+  bool fraction = false;
+  for (; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (IsDigit(c)) {
+      if (!fraction) {
+        r = StoreDouble((static_cast<Extended>(r) * 10 + c) - 48);
+      } else {
+        s = StoreDouble(Tenth * s);
+        r = StoreDouble(r + static_cast<Extended>(c - '0') * s);
+      }
+    } else if (c == '.') {
+      if (fraction) break;
+      fraction = true;
+    } else if (c == 'E' || c == 'e') {
+      const std::int32_t k = TextToInt(text.substr(i + 1));
+      r = StoreDouble(CheckedMul(IntegerPower(k, 10), r));
+      break;
+    }
+    // Every other byte has no meaning here and is passed over.
+  }
+  return negative ? -r : r;
+}
+
+std::string RealToText(double value) {
+  if (std::isnan(value)) return "Nan";
+  if (std::isinf(value)) return value > 0 ? "+Inf" : "-Inf";
+  if (value == 0) return "0";
+
+  const bool negative = value < 0;
+  Extended x = negative ? -static_cast<Extended>(value) : static_cast<Extended>(value);
+
+  // Bring x to about 13 integer digits; n is then the decimal exponent of 0.D.
+  int n = 15;
+  if (x < 5e12L) {
+    do {
+      x *= 10;
+      --n;
+    } while (x < 5e12L);
+  } else {
+    while (x >= 1e13L) {
+      x /= 10;
+      ++n;
+    }
+  }
+  Extended b = std::nearbyint(x);
+  while (b < 1e14L) {
+    x *= 10;
+    --n;
+    b = std::nearbyint(x);
+  }
+  char d[15];
+  PutDigits(d + 15, static_cast<std::uint64_t>(b), 15);
+
+  // Longest texts: DBL_MAX (309 digits) and the smallest denormal ("0." + 323 zeros + 15 digits).
+  char buf[400];
+  char* out = buf;
+  if (negative) *out++ = '-';
+  if (n >= 15) {
+    std::memcpy(out, d, 15);
+    out += 15;
+    std::memset(out, '0', static_cast<std::size_t>(n - 15));
+    out += n - 15;
+    return std::string(buf, static_cast<std::size_t>(out - buf));
+  }
+  if (n > 0) {
+    std::memcpy(out, d, static_cast<std::size_t>(n));
+    out += n;
+    *out++ = '.';
+    std::memcpy(out, d + n, static_cast<std::size_t>(15 - n));
+    out += 15 - n;
+  } else {
+    *out++ = '0';
+    *out++ = '.';
+    std::memset(out, '0', static_cast<std::size_t>(-n));
+    out += -n;
+    std::memcpy(out, d, 15);
+    out += 15;
+  }
+  // A point is always present here, so trimming stops at it at the latest.
+  while (out[-1] == '0') --out;
+  if (out[-1] == '.') --out;
+  return std::string(buf, static_cast<std::size_t>(out - buf));
+}
+
+std::string RealToFixed(double x, std::int32_t width, std::int32_t decimals) {
+  const int w = std::clamp<std::int32_t>(width, 0, MaxWidth);
+  const int d = std::clamp<std::int32_t>(decimals, 0, MaxDecimals);
+
+  if (std::isnan(x)) return PadLeft("Nan", w);
+  if (std::isinf(x)) return PadLeft(x > 0 ? "+Inf" : "-Inf", w);
+
+  const bool negative = std::signbit(x);
+  Extended m = std::fabs(static_cast<Extended>(x));
+
+  // Divide by powers of ten estimated from the binary exponent (19728 / 65536 is just under
+  // log10 2) until m is below 16; k counts the decimal exponent taken out.
+  int k = 0;
+  if (m >= 10) {
+    for (;;) {
+      const int e2 = std::ilogb(m);
+      const int q = (e2 * 19728) >> 16;  // floor, also for a negative product
+      if (q == 0) break;
+      k += q;
+      m = CheckedDiv(m, IntegerPower(q, 10));
+    }
+  }
+
+  // One carry digit, 18 digits, and up to 36 + 216 - 18 padding zeros.
+  char z[ZDigits + 36 + MaxDecimals];
+  MakeDigitString(m, z);
+  if (k > 35) return ScientificText(negative, z, k, w);
+
+  RoundDigitString(z, k + 1 + d);
+
+  // Sign, at most 37 integer digits, point and 216 decimals: never more than 255 characters.
+  char buf[MaxWidth + 1];
+  char* out = buf;
+  if (negative) *out++ = '-';
+  const char* digits = z;
+  int integerDigits = k + 2;
+  if (z[0] != '1') {
+    ++digits;
+    integerDigits = k + 1;
+  }
+  std::memcpy(out, digits, static_cast<std::size_t>(integerDigits));
+  out += integerDigits;
+  if (d > 0) {
+    *out++ = '.';
+    std::memcpy(out, digits + integerDigits, static_cast<std::size_t>(d));
+    out += d;
+  }
+  return PadLeft(std::string_view(buf, static_cast<std::size_t>(out - buf)), w);
+}
+
+std::string LowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+}  // namespace rcf
