@@ -1,0 +1,38 @@
+// The capacitance unit sub-scheme: the capacitance list's index (0, 1, 2) becomes the divisor dC
+// (1000, 1000000, 1000000000) that, with kilo-ohms, turns the typed capacitance into farads.
+//   holder inEvent 0 -> pulls the index through the holder's getData 0; for 0 to 2 keeps dC and
+//                       passes it on to the holder's outEvent 0; for any other index does nothing.
+//   holder varData 0 -> the dC of the last recompute (null before the first).
+#pragma once
+
+#include <memory>
+
+#include "runtime/Branch.h"
+#include "runtime/Constant.h"
+#include "runtime/Hub.h"
+#include "runtime/MemoryCell.h"
+#include "runtime/SubScheme.h"
+
+namespace rcf {
+
+class CapacitanceUnitScheme : public SubSchemeBase {
+ public:
+  // The holder's Creator.
+  static SubSchemeBoundary* Create(SubSchemeHolder& holder, platform::Window* parent, void* owner);
+
+  CapacitanceUnitScheme(SubSchemeHolder& holder, platform::Window* parent, void* owner);
+  ~CapacitanceUnitScheme() override;
+
+  void* Owner;
+  std::unique_ptr<SubSchemeBoundary> Boundary;
+  std::unique_ptr<Branch> Is0;
+  std::unique_ptr<Branch> Is1;
+  std::unique_ptr<Branch> Is2;
+  std::unique_ptr<Constant> Value0;
+  std::unique_ptr<Constant> Value1;
+  std::unique_ptr<Constant> Value2;
+  std::unique_ptr<MemoryCell> Chosen;
+  std::unique_ptr<Hub> Merge;
+};
+
+}  // namespace rcf
