@@ -1,6 +1,6 @@
 // Number <-> text conversions. Every arithmetic step is an extended-precision operation and every
-// store into a double is an explicit StoreDouble, so the digits come out the same on every run and
-// every machine with the 80-bit format; no library formatter or parser is involved.
+// rounding to a double is explicit, so a text and its number always correspond bit for bit on
+// machines with the 80-bit format; no library formatter or parser is involved.
 #include "runtime/NumberText.h"
 
 #include <algorithm>
@@ -21,6 +21,31 @@ constexpr int MaxDecimals = 216;
 // 18 digits of a 64-bit integer.
 constexpr int ZDigits = 19;
 
+// Below this, r × 10 + digit stays under 2^53: every step of the whole-part reading is exact in
+// doubles and in extended alike, so plain double arithmetic gives the same r, only faster.
+constexpr double ExactWholeLimit = 0x1p49;
+
+// The scale of the j-th fraction digit: s_0 = 1, s_j = t × s_(j-1) rounded as a double. The
+// sequence does not depend on the text, so it is made once; it reaches zero after about 325 steps
+// (the smallest denormal is about 5 × 10^-324) and stays there.
+double FractionScale(int j) {
+  struct Scales {
+    double s[400];
+    int count;
+  };
+  static const Scales scales = [] {
+    Scales t{};
+    double s = 1;
+    t.count = 0;
+    while (s != 0 && t.count < 400) {
+      t.s[t.count++] = s;
+      s = StoreDouble(Tenth * s);
+    }
+    return t;
+  }();
+  return j < scales.count ? scales.s[j] : 0.0;
+}
+
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 int HexValue(unsigned char c) {
@@ -28,6 +53,14 @@ int HexValue(unsigned char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
+}
+
+// x rounded to an integer, ties to even, for 0 <= x < 2^63. Adding 2^63 leaves no fraction bits in
+// the 64-bit significand, so the addition rounds exactly that way under the default rounding mode;
+// much cheaper than nearbyint, which saves and restores the whole floating-point environment.
+Extended RoundToInteger(Extended x) {
+  constexpr Extended Shift = 0x1p63L;
+  return (x + Shift) - Shift;
 }
 
 // Writes the `count` low decimal digits of v, leading zeros included, ending just before `end`.
@@ -53,7 +86,7 @@ std::string PadLeft(std::string_view body, int width) {
 // Only m < 16 reaches here, so the integer stays below 1.6 × 10^18.
 void MakeDigitString(Extended m, char* z) {
   constexpr std::uint64_t E18 = 1000000000000000000ULL;
-  auto g = static_cast<std::uint64_t>(std::nearbyint(m * 1e17L));
+  auto g = static_cast<std::uint64_t>(RoundToInteger(m * 1e17L));
   if (g >= E18) {
     z[0] = '1';
     g -= E18;
@@ -64,12 +97,11 @@ void MakeDigitString(Extended m, char* z) {
 }
 
 // Keeps c digits after Z's first character, rounding half away from zero on the digit that
-// follows them; returns Z's new length. Beyond Z's 18 digits only zeros can be kept.
-int RoundDigitString(char* z, int c) {
+// follows them. Beyond Z's 18 digits only zeros can be kept, so Z grows to c + 1 characters.
+void RoundDigitString(char* z, int c) {
   if (c >= ZDigits - 1) {
-    const int padding = c - (ZDigits - 1);
-    std::memset(z + ZDigits, '0', static_cast<std::size_t>(padding));
-    return ZDigits + padding;
+    std::memset(z + ZDigits, '0', static_cast<std::size_t>(c - (ZDigits - 1)));
+    return;
   }
   // Index c + 1 is position c + 2 counted from one: the first dropped digit.
   if (z[c + 1] >= '5') {
@@ -77,7 +109,6 @@ int RoundDigitString(char* z, int c) {
     while (i > 0 && z[i] == '9') z[i--] = '0';
     ++z[i];
   }
-  return ZDigits;
 }
 
 // " d.dddE+xxxx" with p significant digits, for values too large for the fixed form.
@@ -115,8 +146,8 @@ std::string IntToText(std::int32_t value) {
   char* end = buf + sizeof buf;
   char* p = end;
   // The magnitude as unsigned, so that -2^31 needs no special case.
-  std::uint32_t v = value < 0 ? 0u - static_cast<std::uint32_t>(value)
-                              : static_cast<std::uint32_t>(value);
+  std::uint32_t v =
+      value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
   do {
     *--p = static_cast<char>('0' + v % 10);
     v /= 10;
@@ -172,20 +203,23 @@ double TextToReal(std::string_view text) {
   const bool negative = !text.empty() && text[0] == '-';
   if (negative) i = 1;
   double r = 0;
-  double s = 1;
-  bool fraction = false;
+  int fractionDigits = -1;  // -1 until the point
   for (; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (IsDigit(c)) {
-      if (!fraction) {
-        r = StoreDouble((static_cast<Extended>(r) * 10 + c) - 48);
+      if (fractionDigits < 0) {
+        if (r < ExactWholeLimit) {
+          r = r * 10 + (c - '0');  // exact, so equal to the extended steps below
+        } else {
+          r = StoreDouble((static_cast<Extended>(r) * 10 + c) - 48);
+        }
       } else {
-        s = StoreDouble(Tenth * s);
+        const double s = FractionScale(++fractionDigits);
         r = StoreDouble(r + static_cast<Extended>(c - '0') * s);
       }
     } else if (c == '.') {
-      if (fraction) break;
-      fraction = true;
+      if (fractionDigits >= 0) break;
+      fractionDigits = 0;
     } else if (c == 'E' || c == 'e') {
       const std::int32_t k = TextToInt(text.substr(i + 1));
       r = StoreDouble(CheckedMul(IntegerPower(k, 10), r));
@@ -217,11 +251,11 @@ std::string RealToText(double value) {
       ++n;
     }
   }
-  Extended b = std::nearbyint(x);
+  Extended b = RoundToInteger(x);
   while (b < 1e14L) {
     x *= 10;
     --n;
-    b = std::nearbyint(x);
+    b = RoundToInteger(x);
   }
   char d[15];
   PutDigits(d + 15, static_cast<std::uint64_t>(b), 15);
