@@ -1,0 +1,90 @@
+// Dispatch from the first argument to a subcommand, the overall help and version, and the
+// argument helpers the subcommands share.
+#include "app/cli/Cli.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace rcf::cli {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+void PrintHelp(std::ostream& out) {
+  out << "Usage: " << ProgramName << " COMMAND [OPTIONS] [ARGS...]\n"
+      << "       " << ProgramName << " --help | --version\n\n"
+      << "The RC filter calculator's formula engine on the command line.\n\n"
+      << "Commands:\n";
+  for (const Command& command : Commands()) {
+    out << "  " << command.name
+        << std::string(command.name.size() < 8 ? 8 - command.name.size() : 1, ' ')
+        << command.summary << '\n';
+  }
+  out << "\nRun '" << ProgramName << " COMMAND --help' for the options of a command.\n"
+      << "Exit status: 0 success, 2 the command failed, 64 wrong usage.\n";
+}
+
+int MainUsageError(std::string_view message, Io io) {
+  io.err << ProgramName << ": " << message << '\n'
+         << "Usage: " << ProgramName << " COMMAND [OPTIONS] [ARGS...]\n"
+         << "Try '" << ProgramName << " --help' for more information.\n";
+  return ExitUsage;
+}
+
+}  // namespace
+
+int Run(std::span<const std::string_view> args, Io io) {
+  if (args.empty()) return MainUsageError("missing command", io);
+  const std::string_view first = args[0];
+  if (first == "--help" || first == "-h") {
+    PrintHelp(io.out);
+    return ExitOk;
+  }
+  if (first == "--version") {
+    io.out << ProgramName << ' ' << RCF_VERSION << '\n';
+    return ExitOk;
+  }
+  if (IsOption(first, false))
+    return MainUsageError("unknown option '" + std::string(first) + "'", io);
+  for (const Command& command : Commands()) {
+    if (command.name == first) return command.run(args.subspan(1), io);
+  }
+  return MainUsageError("unknown command '" + std::string(first) + "'", io);
+}
+
+bool LooksLikeNumber(std::string_view arg) {
+  if (arg.size() < 2 || arg[0] != '-') return false;
+  if (IsDigit(arg[1])) return true;
+  return arg[1] == '.' && arg.size() > 2 && IsDigit(arg[2]);
+}
+
+bool IsOption(std::string_view arg, bool optionsEnded) {
+  return !optionsEnded && arg.size() >= 2 && arg[0] == '-' && !LooksLikeNumber(arg);
+}
+
+std::optional<std::int32_t> ParseCount(std::string_view text) {
+  if (text.empty() || text.size() > 4) return std::nullopt;
+  std::int32_t value = 0;
+  for (char c : text) {
+    if (!IsDigit(c)) return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+const Command& CommandNamed(std::string_view name) {
+  for (const Command& command : Commands()) {
+    if (command.name == name) return command;
+  }
+  throw std::logic_error("no such command");
+}
+
+int UsageError(const Command& command, std::string_view message, Io io) {
+  io.err << ProgramName << ": " << message << '\n'
+         << "Usage: " << ProgramName << ' ' << command.synopsis << '\n'
+         << "Try '" << ProgramName << ' ' << command.name << " --help' for more information.\n";
+  return ExitUsage;
+}
+
+}  // namespace rcf::cli

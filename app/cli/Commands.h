@@ -1,0 +1,11 @@
+// The subcommands of rcfilter-cli, one source file each; Commands.cpp lists them.
+#pragma once
+
+#include "app/cli/Cli.h"
+
+namespace rcf::cli {
+
+// eval [--degrees] [--fixed WIDTH DECIMALS] [--] FORMULA [ARG...]
+int RunEval(std::span<const std::string_view> args, Io io);
+
+}  // namespace rcf::cli

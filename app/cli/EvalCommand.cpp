@@ -1,0 +1,118 @@
+// eval: evaluates one formula with a Formula element whose %1..%N are the texts given after it,
+// and prints the result, or the kind and line:column of the failure.
+#include <string>
+#include <vector>
+
+#include "app/cli/Commands.h"
+#include "formula/Formula.h"
+#include "platform/Cp1251.h"
+#include "runtime/NumberText.h"
+
+namespace rcf::cli {
+
+namespace {
+
+constexpr std::string_view Help =
+    "Evaluates FORMULA once. %1..%N read the ARG texts (N = number of ARGs), converted to\n"
+    "numbers as the calculator's edit boxes are; %0 is 0.\n\n"
+    "Options:\n"
+    "  --degrees              trigonometric functions in degrees (default: radians)\n"
+    "  --fixed WIDTH DECIMALS print the result with DECIMALS decimals, right-justified in at\n"
+    "                         least WIDTH characters (default: at most 15 significant digits)\n"
+    "  --                     end of the options\n"
+    "  -h, --help             show this help\n\n"
+    "An argument that reads as a negative number (-2, -1e3, -.5) is never an option, so\n"
+    "  rcfilter-cli eval '%1*2' -4.7\n"
+    "works as it reads; a formula that begins with '-' needs '--' only when it is no number:\n"
+    "  rcfilter-cli eval -- '-%1' 3\n\n"
+    "Exit status: 0 success; 2 syntax or calculation error, reported on standard error as\n"
+    "'syntax error at LINE:COLUMN' or 'calculation error at LINE:COLUMN'; 64 wrong usage.\n";
+
+// A data point answering one command-line text as a string value.
+struct TextArgument {
+  std::string text;  // Windows-1251
+  void varText(TData& d, std::uint16_t /*index*/) { MakeText(d, text); }
+};
+
+// Keeps the value fired at it.
+struct Catcher {
+  TData value;
+  bool fired = false;
+  void in(TData& d, std::uint16_t /*index*/) {
+    value = d;
+    fired = true;
+  }
+};
+
+}  // namespace
+
+int RunEval(std::span<const std::string_view> args, Io io) {
+  const Command& self = CommandNamed("eval");
+  bool degrees = false;
+  bool fixed = false;
+  std::int32_t width = 0;
+  std::int32_t decimals = 0;
+  std::vector<std::string_view> operands;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (!IsOption(arg, optionsEnded)) {
+      operands.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help" || arg == "-h") {
+      io.out << "Usage: " << ProgramName << ' ' << self.synopsis << "\n\n" << Help;
+      return ExitOk;
+    } else if (arg == "--degrees") {
+      degrees = true;
+    } else if (arg == "--fixed") {
+      if (i + 2 >= args.size()) return UsageError(self, "--fixed needs WIDTH and DECIMALS", io);
+      const auto w = ParseCount(args[i + 1]);
+      const auto d = ParseCount(args[i + 2]);
+      if (!w || !d) {
+        return UsageError(self, "WIDTH and DECIMALS must be whole numbers from 0 to 9999", io);
+      }
+      fixed = true;
+      width = *w;
+      decimals = *d;
+      i += 2;
+    } else {
+      return UsageError(self, "unknown option '" + std::string(arg) + "'", io);
+    }
+  }
+  if (operands.empty()) return UsageError(self, "missing FORMULA", io);
+
+  std::vector<TextArgument> texts;
+  texts.reserve(operands.size() - 1);
+  for (std::size_t i = 1; i < operands.size(); ++i) texts.push_back({ToCp1251(operands[i])});
+
+  Formula formula;
+  formula.SetArgCount(static_cast<std::int32_t>(texts.size()));
+  formula.SetFormulaText(ToCp1251(operands[0]));
+  formula.SetResultIsReal(true);
+  formula.SetDefaultValue(0);
+  formula.SetAngleUnit(degrees ? 1 : 0);
+  formula.SetExternalFuncIndex(0);
+  Catcher result;
+  Catcher error;  // linked, so that a failure comes here and not into a message box
+  formula.outResult = MakeLink<&Catcher::in>(0, &result);
+  formula.outError = MakeLink<&Catcher::in>(0, &error);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    formula.getArg(static_cast<std::int32_t>(i) + 1) =
+        MakeLink<&TextArgument::varText>(0, &texts[i]);
+  }
+
+  TData none;
+  formula.inCalc(none, 0);
+  if (!result.fired) {
+    const bool syntax = formula.ErrorKind() == ErrorSyntax;
+    io.err << ProgramName << ": " << (syntax ? "syntax" : "calculation") << " error at "
+           << formula.ErrorPositionText() << '\n';
+    return ExitFailed;
+  }
+  const double value = AsReal(result.value);
+  io.out << ToUtf8(fixed ? RealToFixed(value, width, decimals) : RealToText(value)) << '\n';
+  return ExitOk;
+}
+
+}  // namespace rcf::cli

@@ -1,0 +1,66 @@
+// The formula evaluator: scans a formula text and computes its value in the same pass, every
+// time from the first character; no tree, nothing kept between evaluations but the argument cache.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "runtime/Data.h"
+
+namespace rcf {
+
+// Appended to every formula text; the scanner always stops on it.
+inline constexpr char EndMarker = '\x01';
+
+// The scan position is 16-bit signed and 1-based, so a formula text holds at most this many
+// characters including the end marker. A longer text fails at once with a syntax error at
+// MaxFormulaLength, the first index the scan position cannot reach.
+inline constexpr std::size_t MaxFormulaLength = 32767;
+
+// Level-1 expressions (the whole formula, brackets, arguments of calls and indices) nest at most
+// this deep; one more fails with a syntax error at the bracket, comma or name that opens it.
+// This keeps the recursion far inside any thread's stack.
+inline constexpr int MaxNesting = 1000;
+
+enum : std::int16_t { ErrorNone = -1, ErrorSyntax = 0, ErrorCalculation = 1 };
+
+// What the evaluator asks of the element that owns the formula. n is an argument number,
+// 1..ArgCount.
+class ArgumentSource {
+ public:
+  // Plain form: the value of argument n as it came, an error record included. out is a fresh
+  // null record.
+  virtual void FetchArgument(std::int32_t n, TData& out) = 0;
+  // Array and matrix forms: the object behind data point n, or null when there is none.
+  virtual ArraySource* ArrayArgument(std::int32_t n) = 0;
+  virtual MatrixSource* MatrixArgument(std::int32_t n) = 0;
+  // Call form and external names: pulls data point n with the multi-value headed by d; an
+  // unlinked point leaves KindUnlinked in d.
+  virtual void PullArgument(std::int32_t n, TData& d) = 0;
+
+ protected:
+  ~ArgumentSource() = default;
+};
+
+// The element's evaluation state as the evaluator sees it.
+struct EvalState {
+  std::string_view FormulaText;  // ends with EndMarker
+  std::int32_t ArgCount = 0;
+  double AngleFactor = 1;
+  std::int32_t ExternalFuncIndex = 0;
+  double LastResult = 0;               // the value of %0
+  double* ArgCache = nullptr;          // ArgCount entries
+  std::uint8_t* ArgFetched = nullptr;  // ArgCount entries, cleared by every evaluation
+};
+
+struct EvalResult {
+  bool Ok = false;
+  double Value = 0;
+  std::int16_t ErrorKind = ErrorNone;  // ErrorSyntax or ErrorCalculation when !Ok
+  std::int16_t ErrorPos = -1;          // 0-based start of the token current at the failure
+};
+
+EvalResult Evaluate(const EvalState& state, ArgumentSource& source);
+
+}  // namespace rcf
