@@ -1,7 +1,10 @@
-// Virtual-clock timers, recorded message boxes and the idle-ending event loop of the headless layer.
+// Virtual-clock timers, recorded message boxes, posted events, window activation and the
+// idle-ending event loop of the headless layer.
 #include "platform/headless/HeadlessWindowSystem.h"
 
 #include <algorithm>
+
+#include "platform/headless/HeadlessControls.h"
 
 namespace rcf::platform {
 
@@ -50,7 +53,13 @@ class HeadlessTimer : public Timer {
 
 HeadlessWindowSystem::HeadlessWindowSystem(Size screen, int dpi) : screen_(screen), dpi_(dpi) {}
 
-HeadlessWindowSystem::~HeadlessWindowSystem() = default;
+HeadlessWindowSystem::~HeadlessWindowSystem() {
+  // Handles that outlive the system stay safe to call and to destroy.
+  for (HeadlessWindow* window : windows_) {
+    window->systemGone();
+    for (HeadlessNode* child : window->children_) child->systemGone();
+  }
+}
 
 void HeadlessWindowSystem::showMessageBox(const MessageBoxRequest& request) {
   boxes_.push_back(request);
@@ -59,6 +68,48 @@ void HeadlessWindowSystem::showMessageBox(const MessageBoxRequest& request) {
 
 std::unique_ptr<Timer> HeadlessWindowSystem::createTimer(std::function<void()> onTick) {
   return std::make_unique<HeadlessTimer>(*this, std::move(onTick));
+}
+
+std::unique_ptr<ApplicationWindow> HeadlessWindowSystem::createApplicationWindow() {
+  return std::make_unique<HeadlessApplicationWindow>();
+}
+
+std::unique_ptr<Window> HeadlessWindowSystem::createWindow(ApplicationWindow* owner) {
+  return std::make_unique<HeadlessWindow>(this, dynamic_cast<HeadlessApplicationWindow*>(owner));
+}
+
+namespace {
+HeadlessWindow* Parent(Window& parent) { return dynamic_cast<HeadlessWindow*>(&parent); }
+}  // namespace
+
+std::unique_ptr<EditControl> HeadlessWindowSystem::createEdit(Window& parent) {
+  return std::make_unique<HeadlessEdit>(this, Parent(parent));
+}
+
+std::unique_ptr<ComboBoxControl> HeadlessWindowSystem::createComboBox(Window& parent,
+                                                                      bool editable) {
+  return std::make_unique<HeadlessComboBox>(this, Parent(parent), editable);
+}
+
+std::unique_ptr<StaticControl> HeadlessWindowSystem::createStatic(Window& parent) {
+  return std::make_unique<HeadlessStatic>(this, Parent(parent));
+}
+
+Control* HeadlessWindowSystem::focusedControl() const {
+  return active_ != nullptr ? active_->focusedControl() : nullptr;
+}
+
+void HeadlessWindowSystem::setActive(HeadlessWindow* window) {
+  if (window == active_) return;
+  HeadlessWindow* old = active_;
+  active_ = window;
+  if (old != nullptr) old->activated(false);
+  if (window != nullptr && active_ == window) window->activated(true);
+}
+
+void HeadlessWindowSystem::forget(HeadlessWindow* window) {
+  if (active_ == window) active_ = nullptr;
+  windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
 }
 
 HeadlessWindowSystem::TimerSlot* HeadlessWindowSystem::nextDue(std::int64_t until) {
@@ -71,14 +122,28 @@ HeadlessWindowSystem::TimerSlot* HeadlessWindowSystem::nextDue(std::int64_t unti
   return best;
 }
 
+void HeadlessWindowSystem::post(std::function<void()> event) {
+  posted_.push_back(std::move(event));
+}
+
+void HeadlessWindowSystem::processEvents() {
+  while (!posted_.empty()) {
+    auto event = std::move(posted_.front());
+    posted_.pop_front();
+    event();
+  }
+}
+
 void HeadlessWindowSystem::advance(std::int64_t milliseconds) {
   const std::int64_t target = now_ + milliseconds;
+  processEvents();
   while (TimerSlot* slot = nextDue(target)) {
     now_ = std::max(now_, slot->due);
     slot->due += std::max(slot->interval, 1);
     // The handler may destroy the timer or advance the clock itself (a nested loop): the slot is
     // not touched after this call.
     slot->onTick();
+    processEvents();
   }
   now_ = std::max(now_, target);
 }
@@ -86,6 +151,12 @@ void HeadlessWindowSystem::advance(std::int64_t milliseconds) {
 void HeadlessWindowSystem::runEventLoop() {
   quitRequested_ = false;
   while (!quitRequested_) {
+    if (!posted_.empty()) {
+      auto event = std::move(posted_.front());
+      posted_.pop_front();
+      event();
+      continue;
+    }
     TimerSlot* slot = nextDue(INT64_MAX);
     if (slot == nullptr) break;
     advance(slot->due - now_);

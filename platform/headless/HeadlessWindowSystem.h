@@ -1,8 +1,10 @@
 // The in-memory window system: deterministic and scriptable. Time is a virtual clock that moves
-// only when a test (or the headless event loop) advances it; message boxes are recorded.
+// only when a test (or the headless event loop) advances it; message boxes are recorded; windows
+// and controls live in memory and are driven by HeadlessUserInput or their own scripting calls.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -10,6 +12,9 @@
 #include "platform/WindowSystem.h"
 
 namespace rcf::platform {
+
+class HeadlessWindow;
+class HeadlessNode;
 
 class HeadlessWindowSystem : public WindowSystem {
  public:
@@ -33,21 +38,41 @@ class HeadlessWindowSystem : public WindowSystem {
 
   std::unique_ptr<Timer> createTimer(std::function<void()> onTick) override;
 
+  std::unique_ptr<ApplicationWindow> createApplicationWindow() override;
+  std::unique_ptr<Window> createWindow(ApplicationWindow* owner) override;
+  std::unique_ptr<EditControl> createEdit(Window& parent) override;
+  std::unique_ptr<ComboBoxControl> createComboBox(Window& parent, bool editable) override;
+  std::unique_ptr<StaticControl> createStatic(Window& parent) override;
+
+  // The active window and the control with the keyboard focus (null when none).
+  HeadlessWindow* activeWindow() const { return active_; }
+  Control* focusedControl() const;
+
   // Virtual clock in milliseconds.
   std::int64_t now() const { return now_; }
-  // Moves the clock forward, delivering every tick that falls due on the way, in time order.
+  // Moves the clock forward, delivering every tick that falls due on the way, in time order;
+  // posted events run first and after every tick.
   void advance(std::int64_t milliseconds);
 
-  // Advances to each next due tick until quit() or until no timer runs (a real loop would wait
-  // for input forever; here nothing else can come).
+  // Events for the loop (a list's report of the user's choice), run in order by processEvents,
+  // advance and runEventLoop.
+  void post(std::function<void()> event);
+  void processEvents();
+
+  // Runs posted events and advances to each next due tick until quit() or until nothing is left
+  // to do (a real loop would wait for input forever; here nothing else can come).
   void runEventLoop() override;
   void quit() override { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
  private:
   friend class HeadlessTimer;
+  friend class HeadlessWindow;
+  friend class HeadlessNode;
   struct TimerSlot;
   TimerSlot* nextDue(std::int64_t until);
+  void setActive(HeadlessWindow* window);
+  void forget(HeadlessWindow* window);
 
   Size screen_;
   int dpi_;
@@ -56,6 +81,9 @@ class HeadlessWindowSystem : public WindowSystem {
   std::vector<MessageBoxRequest> boxes_;
   std::function<void(const MessageBoxRequest&)> whileBoxOpen_;
   std::vector<TimerSlot*> timers_;
+  std::deque<std::function<void()>> posted_;
+  std::vector<HeadlessWindow*> windows_;
+  HeadlessWindow* active_ = nullptr;
 };
 
 }  // namespace rcf::platform

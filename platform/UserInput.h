@@ -1,0 +1,49 @@
+// A scripted user for tests: keyboard and mouse actions given to the controls as a person gives
+// them, so that a test sees the notifications the program would see. Each backend has one.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "platform/WindowSystem.h"
+
+namespace rcf::platform {
+
+enum class Key { Tab, Enter, Escape, Backspace, Delete, Left, Right, Home, End, Up, Down };
+
+enum Modifier : unsigned {
+  NoModifier = 0,
+  ShiftModifier = 1,
+  ControlModifier = 2,
+  AltModifier = 4
+};
+
+// After every action the events it caused have been handled.
+class UserInput {
+ public:
+  virtual ~UserInput() = default;
+
+  // One key press per character of a Windows-1251 text; a tab is the Tab key, other control
+  // characters are not typed.
+  virtual void typeText(Control& target, std::string_view text) = 0;
+  virtual void pressKey(Control& target, Key key, unsigned modifiers = NoModifier) = 0;
+  // Puts the text on the clipboard and presses Ctrl+V in the control.
+  virtual void paste(Control& target, std::string_view text) = 0;
+  // Opens the list and picks an item, as with the mouse.
+  virtual void chooseItem(ComboBoxControl& list, int index) = 0;
+  // The close button of the window's caption.
+  virtual void clickClose(Window& window) = 0;
+  // Drags the window's border towards an outer size.
+  virtual void dragSize(Window& window, Size size) = 0;
+  // Clicks the window to bring it to the front; answers whether it is active afterwards.
+  virtual bool activate(Window& window) = 0;
+  // Lets time pass with the event loop running.
+  virtual void wait(int milliseconds) = 0;
+  // Handles the events that are waiting.
+  virtual void settle() = 0;
+  // Runs while each message box is open, given the texts the box shows; the user dismisses the
+  // box when it returns. An empty hook dismisses boxes at once.
+  virtual void whileMessageBoxOpen(std::function<void(const MessageBoxRequest& shown)> hook) = 0;
+};
+
+}  // namespace rcf::platform

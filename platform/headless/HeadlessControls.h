@@ -1,0 +1,346 @@
+// In-memory windows and controls of the headless window system. They keep the state a real
+// control keeps (text, caret, selection, items, focus, visibility) and report exactly what the
+// real ones report; the scripting calls stand for the user.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/UserInput.h"
+#include "platform/WindowSystem.h"
+#include "platform/headless/HeadlessWindowSystem.h"
+
+namespace rcf::platform {
+
+// The text of a one-line field with its caret and selection, and the edits a user makes. Every
+// edit answers whether the text changed.
+struct LineBuffer {
+  std::string text;
+  int anchor = 0;  // the fixed end of the selection
+  int caret = 0;   // the moving end, where the caret is
+  int maxLength = MaxEditLength;
+
+  int selectionStart() const { return anchor < caret ? anchor : caret; }
+  int selectionEnd() const { return anchor < caret ? caret : anchor; }
+  int size() const { return static_cast<int>(text.size()); }
+  // Removes the selection, then inserts as much of s as the length limit leaves room for.
+  bool replaceSelection(std::string_view s);
+  bool backspace();
+  bool deleteForward();
+  void moveCaret(int position, bool extend);
+  void select(int start, int end);
+  // A new text, cut to the limit, with the caret at its end.
+  void assign(std::string_view s);
+};
+
+class HeadlessApplicationWindow;
+
+// What every headless window and control has; the window keeps its children through it.
+class HeadlessNode {
+ public:
+  HeadlessNode(HeadlessWindowSystem* system, HeadlessWindow* window);
+  virtual ~HeadlessNode();
+  HeadlessNode(const HeadlessNode&) = delete;
+  HeadlessNode& operator=(const HeadlessNode&) = delete;
+
+  virtual Control& control() = 0;
+  // The user's input while this control has the focus; what it does not understand it ignores.
+  virtual void key(Key key, unsigned modifiers);
+  virtual void character(char c);
+  virtual void pasteText(std::string_view text);
+  virtual void focusLost() {}
+  // Reached by Tab: a field then selects all of its text, unless part of it is selected.
+  virtual void tabbedInto() {}
+  // Destruction by the window layer: the control reports it once and is dead from then on.
+  virtual void die();
+  bool acceptsInput() const { return alive_ && enabled_; }
+  void systemGone();
+
+  HeadlessWindowSystem* system_;
+  HeadlessWindow* window_;  // null for a top-level window
+  bool alive_ = true;
+  Rect rect_;
+  bool visible_ = false;
+  bool enabled_ = true;
+  Color background_ = 0;
+  Font font_;
+  bool sunken_ = false;
+  std::string toolTip_;
+  bool tabStop_ = false;
+  int tabNumber_ = 0;
+  std::function<void()> onDestroyed_;
+  // False once the handle is gone; events posted for a control check it first.
+  std::shared_ptr<bool> lifeline_ = std::make_shared<bool>(true);
+};
+
+// The Control part every headless class shares.
+template <class Interface>
+class HeadlessControl : public Interface, public HeadlessNode {
+ public:
+  using HeadlessNode::HeadlessNode;
+  Control& control() override { return *this; }
+  bool exists() const override { return alive_; }
+  void destroy() override {
+    if (alive_) die();
+  }
+  void setOnDestroyed(std::function<void()> handler) override { onDestroyed_ = std::move(handler); }
+  void setGeometry(const Rect& rect) override {
+    if (alive_) rect_ = rect;
+  }
+  Rect geometry() const override { return alive_ ? rect_ : Rect{}; }
+  void setVisible(bool visible) override {
+    if (alive_) visible_ = visible;
+  }
+  bool visible() const override { return alive_ && visible_; }
+  void setEnabled(bool enabled) override {
+    if (alive_) enabled_ = enabled;
+  }
+  bool enabled() const override { return alive_ && enabled_; }
+  void setBackground(Color color) override { background_ = color; }
+  void setFont(const Font& font) override { font_ = font; }
+  void setSunkenEdge(bool on) override { sunken_ = on; }
+  bool sunkenEdge() const override { return sunken_; }
+  void setToolTip(std::string_view text) override { toolTip_ = std::string(text); }
+  void setTabStop(bool on) override { tabStop_ = on; }
+  bool tabStop() const override { return tabStop_; }
+  void setTabNumber(int number) override { tabNumber_ = number; }
+  int tabNumber() const override { return tabNumber_; }
+  void setFocus() override;
+  bool hasFocus() const override;
+
+  Color background() const { return background_; }
+  const Font& font() const { return font_; }
+  const std::string& toolTip() const { return toolTip_; }
+};
+
+class HeadlessEdit final : public HeadlessControl<EditControl> {
+ public:
+  HeadlessEdit(HeadlessWindowSystem* system, HeadlessWindow* window);
+
+  std::string text() const override { return line_.text; }
+  void setText(std::string_view text) override;
+  int selectionStart() const override { return line_.selectionStart(); }
+  int selectionEnd() const override { return line_.selectionEnd(); }
+  void setSelection(int start, int end) override { line_.select(start, end); }
+  void setAlignment(TextAlign align) override { align_ = align; }
+  void setReadOnly(bool on) override { readOnly_ = on; }
+  void setPassword(bool on) override { password_ = on; }
+  void setMaxLength(int length) override;
+  int maxLength() const override { return line_.maxLength; }
+  void setOnChange(std::function<void()> handler) override { onChange_ = std::move(handler); }
+
+  void key(Key key, unsigned modifiers) override;
+  void character(char c) override;
+  void pasteText(std::string_view text) override;
+  void tabbedInto() override;
+
+  TextAlign alignment() const { return align_; }
+  bool readOnly() const { return readOnly_; }
+  bool password() const { return password_; }
+
+ private:
+  void changed(bool really);
+
+  LineBuffer line_;
+  TextAlign align_ = TextAlign::Left;
+  bool readOnly_ = false;
+  bool password_ = false;
+  std::function<void()> onChange_;
+};
+
+class HeadlessComboBox final : public HeadlessControl<ComboBoxControl> {
+ public:
+  HeadlessComboBox(HeadlessWindowSystem* system, HeadlessWindow* window, bool editable);
+
+  void clearItems() override;
+  void addItem(std::string_view text) override;
+  int itemCount() const override { return static_cast<int>(items_.size()); }
+  std::string itemText(int index) const override;
+  std::int32_t itemData(int index) const override;
+  void setItemData(int index, std::int32_t value) override;
+  int currentIndex() const override { return current_; }
+  void setCurrentIndex(int index) override;
+  std::string editText() const override { return field_.text; }
+  void setEditText(std::string_view text) override;
+  void setSorted(bool on) override { sorted_ = on; }
+  void setVisibleItems(int count) override { visibleItems_ = count; }
+  void setOnUserChoice(std::function<void()> handler) override { onChoice_ = std::move(handler); }
+  void setOnEditChange(std::function<void()> handler) override { onEdit_ = std::move(handler); }
+
+  // The user opens the list and picks an item; the report follows from the event loop.
+  void choose(int index);
+  void key(Key key, unsigned modifiers) override;
+  void character(char c) override;
+  void pasteText(std::string_view text) override;
+  // Leaving an editable field whose text names an item selects that item, as a choice.
+  void focusLost() override;
+  void tabbedInto() override;
+
+  bool editable() const { return editable_; }
+  int visibleItems() const { return visibleItems_; }
+
+ private:
+  struct Item {
+    std::string text;
+    std::int32_t data = 0;
+  };
+  void select(int index);
+  void userSelect(int index);
+  void edited(bool really);
+  void finishEditing();
+
+  bool editable_;
+  bool sorted_ = false;
+  int visibleItems_ = 30;
+  std::vector<Item> items_;
+  int current_ = -1;
+  LineBuffer field_;
+  std::function<void()> onChoice_;
+  std::function<void()> onEdit_;
+};
+
+// Text metrics here are simple and fixed: a character is (h + 1) / 2 pixels wide and a line
+// h + (h + 3) / 4 pixels high, for a font h pixels high (11 when the font gives no height).
+class HeadlessStatic final : public HeadlessControl<StaticControl> {
+ public:
+  HeadlessStatic(HeadlessWindowSystem* system, HeadlessWindow* window);
+
+  void setText(std::string_view text) override;
+  std::string text() const override { return text_; }
+  void setAlignment(TextAlign align) override { align_ = align; }
+  void setWordWrap(bool on) override { wordWrap_ = on; }
+  Size measureText(std::string_view text) const override;
+  void setOnClick(std::function<void()> handler) override { onClick_ = std::move(handler); }
+
+  void click();
+  TextAlign alignment() const { return align_; }
+  bool wordWrap() const { return wordWrap_; }
+
+ private:
+  std::string text_;
+  TextAlign align_ = TextAlign::Left;
+  bool wordWrap_ = false;
+  std::function<void()> onClick_;
+};
+
+class HeadlessWindow final : public HeadlessControl<Window> {
+ public:
+  HeadlessWindow(HeadlessWindowSystem* system, HeadlessApplicationWindow* owner);
+  ~HeadlessWindow() override;
+
+  void setGeometry(const Rect& rect) override;
+  void setVisible(bool visible) override;
+  void setFocus() override;
+  void setTitle(std::string_view text) override { title_ = std::string(text); }
+  std::string title() const override { return title_; }
+  void setIcon(std::string_view resource) override { icon_ = std::string(resource); }
+  void setFrameStyle(const FrameStyle& style) override { frame_ = style; }
+  FrameStyle frameStyle() const override { return frame_; }
+  void setState(WindowState state) override { state_ = state; }
+  WindowState state() const override { return state_; }
+  void setOpacity(int alpha) override { opacity_ = alpha; }
+  void activate() override;
+  bool active() const override;
+  Control* focusedControl() const override;
+  void setTabNavigation(bool on) override { tabNavigation_ = on; }
+  void setSizeLimitQuery(std::function<void(SizeLimits&)> query) override {
+    sizeQuery_ = std::move(query);
+  }
+  void setStatusText(std::string_view text) override;
+  void setStatusPanels(const std::vector<StatusPanel>& panels) override;
+  void setStatusSizeGrip(bool on) override { statusGrip_ = on; }
+  void setStatusVisible(bool on) override { statusVisible_ = on; }
+  std::string statusText() const override { return statusText_; }
+  std::vector<StatusPanel> statusPanels() const override { return panels_; }
+  void setOnCloseRequest(std::function<bool()> handler) override { onClose_ = std::move(handler); }
+  void setOnShown(std::function<void()> handler) override { onShown_ = std::move(handler); }
+  void setOnActivation(std::function<void(bool)> handler) override {
+    onActivation_ = std::move(handler);
+  }
+  void setOnMoved(std::function<void()> handler) override { onMoved_ = std::move(handler); }
+  bool saveImage(const std::string&) override { return false; }
+
+  // The user's actions on the window itself.
+  void requestClose();
+  void userResize(Size size);
+  void tab(bool forward);
+
+  const std::string& icon() const { return icon_; }
+  int opacity() const { return opacity_; }
+  bool tabNavigation() const { return tabNavigation_; }
+  bool statusExists() const { return statusExists_; }
+  bool statusSizeGrip() const { return statusGrip_; }
+  bool statusVisible() const { return statusVisible_; }
+  HeadlessApplicationWindow* owner() const { return owner_; }
+
+  void die() override;
+
+ private:
+  friend class HeadlessNode;
+  friend class HeadlessApplicationWindow;
+  friend class HeadlessWindowSystem;
+  template <class>
+  friend class HeadlessControl;
+  void adopt(HeadlessNode* child);
+  void release(HeadlessNode* child);
+  void killChildren();
+  void focusChild(HeadlessNode* child);
+  Rect limited(Rect rect) const;
+  void activated(bool on);
+
+  HeadlessApplicationWindow* owner_;
+  std::vector<HeadlessNode*> children_;
+  HeadlessNode* focus_ = nullptr;
+  int created_ = 0;
+  std::string title_;
+  std::string icon_;
+  FrameStyle frame_;
+  WindowState state_ = WindowState::Normal;
+  int opacity_ = 255;
+  bool tabNavigation_ = false;
+  std::function<void(SizeLimits&)> sizeQuery_;
+  std::string statusText_;
+  std::vector<StatusPanel> panels_;
+  bool statusExists_ = false;
+  bool statusGrip_ = true;
+  bool statusVisible_ = true;
+  std::function<bool()> onClose_;
+  std::function<void()> onShown_;
+  std::function<void(bool)> onActivation_;
+  std::function<void()> onMoved_;
+};
+
+class HeadlessApplicationWindow final : public ApplicationWindow {
+ public:
+  HeadlessApplicationWindow() = default;
+  ~HeadlessApplicationWindow() override;
+  void setTitle(std::string_view text) override { title_ = std::string(text); }
+  void setIcon(std::string_view resource) override { icon_ = std::string(resource); }
+  void setVisible(bool visible) override { visible_ = visible; }
+  bool visible() const override { return visible_; }
+  const std::string& title() const { return title_; }
+  const std::string& icon() const { return icon_; }
+
+ private:
+  friend class HeadlessWindow;
+  std::vector<HeadlessWindow*> windows_;
+  std::string title_;
+  std::string icon_;
+  bool visible_ = false;
+};
+
+// setFocus and hasFocus need the window, so they follow it.
+template <class Interface>
+void HeadlessControl<Interface>::setFocus() {
+  if (alive_ && window_ != nullptr) window_->focusChild(this);
+}
+
+template <class Interface>
+bool HeadlessControl<Interface>::hasFocus() const {
+  return alive_ && window_ != nullptr && window_->active() && window_->focus_ == this;
+}
+
+}  // namespace rcf::platform

@@ -1,0 +1,58 @@
+// The headless scripted user: each action is one call on the in-memory control.
+#include "platform/headless/HeadlessUserInput.h"
+
+#include "platform/headless/HeadlessControls.h"
+
+namespace rcf::platform {
+
+namespace {
+HeadlessNode* Node(Control& control) { return dynamic_cast<HeadlessNode*>(&control); }
+}  // namespace
+
+void HeadlessUserInput::typeText(Control& target, std::string_view text) {
+  for (char c : text) {
+    if (HeadlessNode* node = Node(target)) node->character(c);
+    system_.processEvents();
+  }
+}
+
+void HeadlessUserInput::pressKey(Control& target, Key key, unsigned modifiers) {
+  if (HeadlessNode* node = Node(target)) node->key(key, modifiers);
+  system_.processEvents();
+}
+
+void HeadlessUserInput::paste(Control& target, std::string_view text) {
+  if (HeadlessNode* node = Node(target)) node->pasteText(text);
+  system_.processEvents();
+}
+
+void HeadlessUserInput::chooseItem(ComboBoxControl& list, int index) {
+  if (auto* combo = dynamic_cast<HeadlessComboBox*>(&list)) combo->choose(index);
+  system_.processEvents();
+}
+
+void HeadlessUserInput::clickClose(Window& window) {
+  if (auto* w = dynamic_cast<HeadlessWindow*>(&window)) w->requestClose();
+  system_.processEvents();
+}
+
+void HeadlessUserInput::dragSize(Window& window, Size size) {
+  if (auto* w = dynamic_cast<HeadlessWindow*>(&window)) w->userResize(size);
+  system_.processEvents();
+}
+
+bool HeadlessUserInput::activate(Window& window) {
+  window.activate();
+  system_.processEvents();
+  return window.active();
+}
+
+void HeadlessUserInput::wait(int milliseconds) { system_.advance(milliseconds); }
+
+void HeadlessUserInput::settle() { system_.processEvents(); }
+
+void HeadlessUserInput::whileMessageBoxOpen(std::function<void(const MessageBoxRequest&)> hook) {
+  system_.setWhileMessageBoxOpen(std::move(hook));
+}
+
+}  // namespace rcf::platform

@@ -1,0 +1,30 @@
+// The scripted user of the headless window system: keys, pastes, list choices and window
+// actions go straight to the in-memory controls, and the events they post are handled at once.
+#pragma once
+
+#include "platform/UserInput.h"
+#include "platform/headless/HeadlessWindowSystem.h"
+
+namespace rcf::platform {
+
+class HeadlessUserInput final : public UserInput {
+ public:
+  explicit HeadlessUserInput(HeadlessWindowSystem& system) : system_(system) {}
+
+  void typeText(Control& target, std::string_view text) override;
+  void pressKey(Control& target, Key key, unsigned modifiers = NoModifier) override;
+  void paste(Control& target, std::string_view text) override;
+  void chooseItem(ComboBoxControl& list, int index) override;
+  void clickClose(Window& window) override;
+  void dragSize(Window& window, Size size) override;
+  bool activate(Window& window) override;
+  // Advances the virtual clock.
+  void wait(int milliseconds) override;
+  void settle() override;
+  void whileMessageBoxOpen(std::function<void(const MessageBoxRequest&)> hook) override;
+
+ private:
+  HeadlessWindowSystem& system_;
+};
+
+}  // namespace rcf::platform

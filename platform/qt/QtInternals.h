@@ -1,0 +1,326 @@
+// Inside of the Qt window system, shared by its source files only: the handles that stand for
+// windows and controls, the widgets behind them, and the Windows-1251 <-> Unicode edge.
+#pragma once
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/WindowSystem.h"
+
+namespace rcf::platform::qt {
+
+QString ToQt(std::string_view cp1251);
+std::string FromQt(const QString& text);
+// Character positions: Windows-1251 texts have one byte per character, Qt's strings count
+// UTF-16 units.
+int CharsBefore(const QString& text, int utf16Position);
+int Utf16Position(const QString& text, int chars);
+QColor ResolveColor(Color color);
+QFont ResolveFont(const Font& font);
+
+// Width and height the frame of a Windows window adds to its client area (3-pixel borders and a
+// 19-pixel caption): the program's outer sizes keep meaning what they meant there, whatever the
+// window manager draws around the client area.
+inline constexpr int FrameWidth = 6;
+inline constexpr int FrameHeight = 25;
+
+class QtSystem;
+class QtWindow;
+class QtApplicationWindow;
+
+// What every handle has: the widget it drives, which the window layer may delete first.
+class QtNode {
+ public:
+  QtNode(QtSystem& system, QtWindow* window, QWidget* widget);
+  virtual ~QtNode();
+  QtNode(const QtNode&) = delete;
+  QtNode& operator=(const QtNode&) = delete;
+
+  virtual Control& control() = 0;
+  void widgetGone();
+  void destroyWidget();
+
+  QtSystem& system_;
+  QtWindow* window_;  // null for a top-level window
+  QPointer<QWidget> widget_;
+  QMetaObject::Connection gone_;
+  std::function<void()> onDestroyed_;
+  bool tabStop_ = false;
+  int tabNumber_ = 0;
+  bool sunken_ = false;
+};
+
+template <class Interface>
+class QtControl : public Interface, public QtNode {
+ public:
+  using QtNode::QtNode;
+  Control& control() override { return *this; }
+  bool exists() const override { return !widget_.isNull(); }
+  void destroy() override { destroyWidget(); }
+  void setOnDestroyed(std::function<void()> handler) override { onDestroyed_ = std::move(handler); }
+  void setGeometry(const Rect& rect) override {
+    if (widget_) widget_->setGeometry(rect.left, rect.top, rect.width, rect.height);
+  }
+  Rect geometry() const override {
+    if (!widget_) return {};
+    const QRect r = widget_->geometry();
+    return {r.x(), r.y(), r.width(), r.height()};
+  }
+  void setVisible(bool visible) override {
+    if (widget_) widget_->setVisible(visible);
+  }
+  bool visible() const override { return widget_ && !widget_->isHidden(); }
+  void setEnabled(bool enabled) override {
+    if (widget_) widget_->setEnabled(enabled);
+  }
+  bool enabled() const override { return widget_ && widget_->isEnabled(); }
+  void setBackground(Color color) override;
+  void setFont(const Font& font) override;
+  void setSunkenEdge(bool on) override { sunken_ = on; }
+  bool sunkenEdge() const override { return sunken_; }
+  void setToolTip(std::string_view text) override {
+    if (widget_) widget_->setToolTip(ToQt(text));
+  }
+  void setTabStop(bool on) override { tabStop_ = on; }
+  bool tabStop() const override { return tabStop_; }
+  void setTabNumber(int number) override { tabNumber_ = number; }
+  int tabNumber() const override { return tabNumber_; }
+  void setFocus() override {
+    if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+  }
+  bool hasFocus() const override { return widget_ && widget_->hasFocus(); }
+};
+
+template <class Interface>
+void QtControl<Interface>::setBackground(Color color) {
+  if (!widget_) return;
+  QPalette palette = widget_->palette();
+  palette.setColor(widget_->backgroundRole(), ResolveColor(color));
+  widget_->setPalette(palette);
+}
+
+template <class Interface>
+void QtControl<Interface>::setFont(const Font& font) {
+  if (!widget_) return;
+  widget_->setFont(ResolveFont(font));
+  QPalette palette = widget_->palette();
+  const QColor text = ResolveColor(font.color);
+  palette.setColor(QPalette::WindowText, text);
+  palette.setColor(QPalette::Text, text);
+  palette.setColor(QPalette::ButtonText, text);
+  widget_->setPalette(palette);
+}
+
+class QtEdit final : public QtControl<EditControl> {
+ public:
+  QtEdit(QtSystem& system, QtWindow& window);
+  std::string text() const override;
+  void setText(std::string_view text) override;
+  int selectionStart() const override;
+  int selectionEnd() const override;
+  void setSelection(int start, int end) override;
+  void setAlignment(TextAlign align) override;
+  void setReadOnly(bool on) override;
+  void setPassword(bool on) override;
+  void setMaxLength(int length) override;
+  int maxLength() const override;
+  void setOnChange(std::function<void()> handler) override { onChange_ = std::move(handler); }
+  void setSunkenEdge(bool on) override;
+
+ private:
+  QLineEdit* edit() const;
+  std::function<void()> onChange_;
+};
+
+class QtComboBox final : public QtControl<ComboBoxControl> {
+ public:
+  QtComboBox(QtSystem& system, QtWindow& window, bool editable);
+  void clearItems() override;
+  void addItem(std::string_view text) override;
+  int itemCount() const override;
+  std::string itemText(int index) const override;
+  std::int32_t itemData(int index) const override;
+  void setItemData(int index, std::int32_t value) override;
+  int currentIndex() const override;
+  void setCurrentIndex(int index) override;
+  std::string editText() const override;
+  void setEditText(std::string_view text) override;
+  void setSorted(bool on) override { sorted_ = on; }
+  void setVisibleItems(int count) override;
+  void setOnUserChoice(std::function<void()> handler) override { onChoice_ = std::move(handler); }
+  void setOnEditChange(std::function<void()> handler) override { onEdit_ = std::move(handler); }
+
+ private:
+  QComboBox* combo() const;
+  bool sorted_ = false;
+  std::function<void()> onChoice_;
+  std::function<void()> onEdit_;
+};
+
+class QtStatic final : public QtControl<StaticControl> {
+ public:
+  QtStatic(QtSystem& system, QtWindow& window);
+  void setText(std::string_view text) override;
+  std::string text() const override;
+  void setAlignment(TextAlign align) override;
+  void setWordWrap(bool on) override;
+  Size measureText(std::string_view text) const override;
+  void setOnClick(std::function<void()> handler) override { onClick_ = std::move(handler); }
+  void setSunkenEdge(bool on) override;
+  void clicked() {
+    if (onClick_) onClick_();
+  }
+
+ private:
+  QLabel* label() const;
+  std::function<void()> onClick_;
+};
+
+// The top-level widget: a main window whose central widget is the client area.
+class FormWidget final : public QMainWindow {
+ public:
+  explicit FormWidget(QtWindow* handle);
+  QWidget* client() const { return client_; }
+  QtWindow* handle_;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  QWidget* client_;
+};
+
+class QtWindow final : public QtControl<Window> {
+ public:
+  QtWindow(QtSystem& system, QtApplicationWindow* owner);
+  ~QtWindow() override;
+
+  void setGeometry(const Rect& rect) override;
+  Rect geometry() const override;
+  void setVisible(bool visible) override;
+  void setTitle(std::string_view text) override;
+  std::string title() const override;
+  void setIcon(std::string_view resource) override;
+  void setFrameStyle(const FrameStyle& style) override;
+  FrameStyle frameStyle() const override { return frame_; }
+  void setState(WindowState state) override;
+  WindowState state() const override;
+  void setOpacity(int alpha) override;
+  void activate() override;
+  bool active() const override;
+  Control* focusedControl() const override;
+  void setTabNavigation(bool on) override { tabNavigation_ = on; }
+  void setSizeLimitQuery(std::function<void(SizeLimits&)> query) override;
+  void setStatusText(std::string_view text) override;
+  void setStatusPanels(const std::vector<StatusPanel>& panels) override;
+  void setStatusSizeGrip(bool on) override;
+  void setStatusVisible(bool on) override;
+  std::string statusText() const override { return statusText_; }
+  std::vector<StatusPanel> statusPanels() const override { return panels_; }
+  void setOnCloseRequest(std::function<bool()> handler) override { onClose_ = std::move(handler); }
+  void setOnShown(std::function<void()> handler) override { onShown_ = std::move(handler); }
+  void setOnActivation(std::function<void(bool)> handler) override {
+    onActivation_ = std::move(handler);
+  }
+  void setOnMoved(std::function<void()> handler) override { onMoved_ = std::move(handler); }
+  bool saveImage(const std::string& path) override;
+
+  FormWidget* form() const { return static_cast<FormWidget*>(widget_.data()); }
+  QWidget* client() const { return widget_ ? form()->client() : nullptr; }
+  void adopt(QtNode* child);
+  void release(QtNode* child);
+  // The widget's reports.
+  bool closeRequested();
+  void shown();
+  void moved();
+  void activationChanged(bool on);
+  void tab(bool forward);
+  bool tabNavigation() const { return tabNavigation_; }
+  // Applies the size limits and the frame's fixed size to a client size.
+  void applyLimits(QSize client);
+
+  QtApplicationWindow* owner_;
+
+ private:
+  void buildStatusBar();
+
+  std::vector<QtNode*> children_;
+  int created_ = 0;
+  FrameStyle frame_;
+  bool tabNavigation_ = false;
+  std::function<void(SizeLimits&)> sizeQuery_;
+  std::string statusText_;
+  std::vector<StatusPanel> panels_;
+  bool statusGrip_ = true;
+  bool statusVisible_ = true;
+  std::vector<QPointer<QLabel>> statusLabels_;
+  std::function<bool()> onClose_;
+  std::function<void()> onShown_;
+  std::function<void(bool)> onActivation_;
+  std::function<void()> onMoved_;
+};
+
+class QtApplicationWindow final : public ApplicationWindow {
+ public:
+  ~QtApplicationWindow() override;
+  void setTitle(std::string_view text) override { title_ = std::string(text); }
+  void setIcon(std::string_view resource) override;
+  void setVisible(bool visible) override { visible_ = visible; }
+  bool visible() const override { return visible_; }
+
+  std::vector<QtWindow*> windows_;
+
+ private:
+  std::string title_;
+  bool visible_ = false;
+};
+
+class QtSystem final : public WindowSystem {
+ public:
+  QtSystem(int& argc, char** argv);
+  ~QtSystem() override;
+
+  Size screenSize() override;
+  int logicalDpiY() override;
+  void showMessageBox(const MessageBoxRequest& request) override;
+  std::unique_ptr<Timer> createTimer(std::function<void()> onTick) override;
+  std::unique_ptr<ApplicationWindow> createApplicationWindow() override;
+  std::unique_ptr<Window> createWindow(ApplicationWindow* owner) override;
+  std::unique_ptr<EditControl> createEdit(Window& parent) override;
+  std::unique_ptr<ComboBoxControl> createComboBox(Window& parent, bool editable) override;
+  std::unique_ptr<StaticControl> createStatic(Window& parent) override;
+  void runEventLoop() override;
+  void quit() override;
+
+  // For the scripted user: message boxes are then dismissed by the script, never by a person.
+  void scriptMessageBoxes(std::function<void(const MessageBoxRequest&)> hook) {
+    scripted_ = true;
+    whileBoxOpen_ = std::move(hook);
+  }
+
+ private:
+  std::unique_ptr<QApplication> app_;
+  bool scripted_ = false;
+  std::function<void(const MessageBoxRequest&)> whileBoxOpen_;
+};
+
+// Image of a resource name ("ICON0"), null when there is none.
+QIcon ResourceIcon(std::string_view resource);
+
+}  // namespace rcf::platform::qt

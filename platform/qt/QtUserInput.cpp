@@ -1,0 +1,166 @@
+// The scripted user on Qt: real key events through QTest, the clipboard for pastes, the open
+// list's own keys for a choice, and the event loop run after every action.
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+
+#include "platform/Cp1251.h"
+#include "platform/qt/QtInternals.h"
+#include "platform/qt/QtWindowSystem.h"
+
+namespace rcf::platform {
+
+namespace {
+
+using qt::QtNode;
+
+QWidget* WidgetOf(Control& control) {
+  auto* node = dynamic_cast<QtNode*>(&control);
+  return node != nullptr ? node->widget_.data() : nullptr;
+}
+
+QWidget* FormOf(Window& window) {
+  auto* handle = dynamic_cast<qt::QtWindow*>(&window);
+  return handle != nullptr ? handle->form() : nullptr;
+}
+
+Qt::Key QtKey(Key key) {
+  switch (key) {
+    case Key::Tab:
+      return Qt::Key_Tab;
+    case Key::Enter:
+      return Qt::Key_Return;
+    case Key::Escape:
+      return Qt::Key_Escape;
+    case Key::Backspace:
+      return Qt::Key_Backspace;
+    case Key::Delete:
+      return Qt::Key_Delete;
+    case Key::Left:
+      return Qt::Key_Left;
+    case Key::Right:
+      return Qt::Key_Right;
+    case Key::Home:
+      return Qt::Key_Home;
+    case Key::End:
+      return Qt::Key_End;
+    case Key::Up:
+      return Qt::Key_Up;
+    case Key::Down:
+      return Qt::Key_Down;
+  }
+  return Qt::Key_unknown;
+}
+
+Qt::KeyboardModifiers QtModifiers(unsigned modifiers) {
+  Qt::KeyboardModifiers result;
+  if (modifiers & ShiftModifier) result |= Qt::ShiftModifier;
+  if (modifiers & ControlModifier) result |= Qt::ControlModifier;
+  if (modifiers & AltModifier) result |= Qt::AltModifier;
+  return result;
+}
+
+void Settle() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+}
+
+class QtUserInput final : public UserInput {
+ public:
+  explicit QtUserInput(qt::QtSystem& system) : system_(system) {
+    system_.scriptMessageBoxes(nullptr);
+  }
+
+  void typeText(Control& target, std::string_view text) override {
+    for (char c : text) {
+      QWidget* widget = WidgetOf(target);
+      if (widget == nullptr) return;
+      if (c == '\t') {
+        QTest::keyClick(widget, Qt::Key_Tab);
+      } else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
+        const QString ch = qt::ToQt(std::string_view(&c, 1));
+        // Qt's key codes for characters are their upper-case code points.
+        const auto code = static_cast<Qt::Key>(ch.toUpper().at(0).unicode());
+        QTest::sendKeyEvent(QTest::Click, widget, code, ch, Qt::NoModifier);
+      }
+      Settle();
+    }
+  }
+
+  void pressKey(Control& target, Key key, unsigned modifiers) override {
+    QWidget* widget = WidgetOf(target);
+    if (widget == nullptr) return;
+    // Shift+Tab arrives as Backtab from a real keyboard.
+    const Qt::Key code =
+        key == Key::Tab && (modifiers & ShiftModifier) ? Qt::Key_Backtab : QtKey(key);
+    QTest::keyClick(widget, code, QtModifiers(modifiers));
+    Settle();
+  }
+
+  void paste(Control& target, std::string_view text) override {
+    QWidget* widget = WidgetOf(target);
+    if (widget == nullptr) return;
+    QGuiApplication::clipboard()->setText(qt::ToQt(text));
+    QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
+    Settle();
+  }
+
+  void chooseItem(ComboBoxControl& list, int index) override {
+    auto* combo = qobject_cast<QComboBox*>(WidgetOf(list));
+    if (combo == nullptr || index < 0 || index >= combo->count()) return;
+    if (!combo->isVisible() || !combo->isEnabled()) return;
+    combo->setFocus(Qt::MouseFocusReason);  // the click that opens the list
+    Settle();
+    combo->showPopup();
+    Settle();
+    QAbstractItemView* view = combo->view();
+    if (!view->isVisible()) return;
+    // The pointer rests on the item, then Enter takes it, as a click would.
+    view->setCurrentIndex(combo->model()->index(index, combo->modelColumn()));
+    QTest::keyClick(view, Qt::Key_Return);
+    Settle();
+  }
+
+  void clickClose(Window& window) override {
+    if (QWidget* form = FormOf(window)) form->close();
+    Settle();
+  }
+
+  void dragSize(Window& window, Size size) override {
+    if (QWidget* form = FormOf(window)) {
+      form->resize(size.width - qt::FrameWidth, size.height - qt::FrameHeight);
+    }
+    Settle();
+  }
+
+  bool activate(Window& window) override {
+    QWidget* form = FormOf(window);
+    if (form == nullptr || form->isHidden()) return false;
+    window.activate();
+    const bool active = QTest::qWaitForWindowActive(form, 2000);
+    Settle();
+    return active;
+  }
+
+  void wait(int milliseconds) override { QTest::qWait(milliseconds); }
+
+  void settle() override { Settle(); }
+
+  void whileMessageBoxOpen(std::function<void(const MessageBoxRequest&)> hook) override {
+    system_.scriptMessageBoxes(std::move(hook));
+  }
+
+ private:
+  qt::QtSystem& system_;
+};
+
+}  // namespace
+
+std::unique_ptr<UserInput> CreateQtUserInput(WindowSystem& qtSystem) {
+  return std::make_unique<QtUserInput>(dynamic_cast<qt::QtSystem&>(qtSystem));
+}
+
+}  // namespace rcf::platform

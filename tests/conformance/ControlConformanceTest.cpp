@@ -1,0 +1,589 @@
+// What the elements rely on from the window layer, checked the same way on every backend:
+// notification order and count, caret and selection, corrections from inside a report, list
+// choices, focus and Tab, the window's close and size, timers and the modal box.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Cp1251.h"
+#include "platform/UserInput.h"
+#include "platform/WindowSystem.h"
+#include "tests/conformance/Backend.h"
+
+namespace rcf::platform {
+namespace {
+
+// One shown, active window with an owner, as the program has it.
+class ControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app = sys().createApplicationWindow();
+    window = sys().createWindow(app.get());
+    window->setGeometry({100, 100, 375, 240});
+    window->setFrameStyle({.minimiseButton = true, .maximiseButton = false, .sizable = true});
+  }
+  void TearDown() override { user().whileMessageBoxOpen(nullptr); }
+
+  static WindowSystem& sys() { return *test::TheBackend().system; }
+  static UserInput& user() { return *test::TheBackend().user; }
+
+  void show() {
+    window->setVisible(true);
+    ASSERT_TRUE(user().activate(*window));
+  }
+
+  std::unique_ptr<EditControl> edit(Rect at = {10, 10, 80, 20}) {
+    auto e = sys().createEdit(*window);
+    e->setGeometry(at);
+    e->setVisible(true);
+    return e;
+  }
+
+  std::unique_ptr<ComboBoxControl> list(bool editable, Rect at = {10, 40, 80, 21}) {
+    auto c = sys().createComboBox(*window, editable);
+    c->setGeometry(at);
+    c->setVisible(true);
+    return c;
+  }
+
+  std::unique_ptr<ApplicationWindow> app;
+  std::unique_ptr<Window> window;
+};
+
+// What an edit control reports: the text and caret seen inside each report.
+struct Report {
+  std::string text;
+  int caret;
+  bool operator==(const Report&) const = default;
+};
+
+class EditTest : public ControlTest {
+ protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    box = edit();
+    box->setOnChange([this] { reports.push_back({box->text(), box->selectionStart()}); });
+    show();
+    box->setFocus();
+    user().settle();
+  }
+  void TearDown() override {
+    box.reset();
+    ControlTest::TearDown();
+  }
+  // Puts a text in without counting its report.
+  void start(std::string_view text, int selStart, int selEnd) {
+    box->setText(text);
+    box->setSelection(selStart, selEnd);
+    reports.clear();
+  }
+
+  std::unique_ptr<EditControl> box;
+  std::vector<Report> reports;
+};
+
+TEST_F(EditTest, EachTypedKeyIsReportedOnceWithTheCaretAfterIt) {
+  user().typeText(*box, "12");
+  EXPECT_EQ(reports, (std::vector<Report>{{"1", 1}, {"12", 2}}));
+  EXPECT_EQ(box->text(), "12");
+}
+
+TEST_F(EditTest, SettingTheTextReportsOnceEvenWhenItStaysTheSameAndPutsTheCaretAtTheEnd) {
+  box->setText("25");
+  box->setText("25");
+  EXPECT_EQ(reports, (std::vector<Report>{{"25", 2}, {"25", 2}}));
+  EXPECT_EQ(box->selectionStart(), 2);
+  EXPECT_EQ(box->selectionEnd(), 2);
+}
+
+TEST_F(EditTest, SelectionIsSetAndReadInCharacters) {
+  start(ToCp1251("кОм1"), 1, 3);
+  EXPECT_EQ(box->selectionStart(), 1);
+  EXPECT_EQ(box->selectionEnd(), 3);
+  box->setSelection(2, 2);
+  EXPECT_EQ(box->selectionStart(), 2);
+  EXPECT_EQ(box->selectionEnd(), 2);
+  EXPECT_TRUE(reports.empty());
+}
+
+struct KeyCase {
+  const char* text;
+  int selStart, selEnd;
+  Key key;
+  unsigned modifiers;
+  const char* expectText;
+  int expectStart, expectEnd;
+  int expectReports;
+};
+
+TEST_F(EditTest, EditingKeysChangeTextAndSelectionAsARealControlDoes) {
+  const KeyCase cases[] = {
+      {"123", 3, 3, Key::Backspace, NoModifier, "12", 2, 2, 1},
+      {"123", 0, 0, Key::Backspace, NoModifier, "123", 0, 0, 0},
+      {"123", 1, 3, Key::Backspace, NoModifier, "1", 1, 1, 1},
+      {"123", 0, 0, Key::Delete, NoModifier, "23", 0, 0, 1},
+      {"123", 3, 3, Key::Delete, NoModifier, "123", 3, 3, 0},
+      {"123", 0, 2, Key::Delete, NoModifier, "3", 0, 0, 1},
+      {"123", 3, 3, Key::Home, NoModifier, "123", 0, 0, 0},
+      {"123", 0, 0, Key::End, NoModifier, "123", 3, 3, 0},
+      {"123", 2, 2, Key::Left, NoModifier, "123", 1, 1, 0},
+      {"123", 1, 1, Key::Right, NoModifier, "123", 2, 2, 0},
+      {"123", 3, 3, Key::Home, ShiftModifier, "123", 0, 3, 0},
+      {"123", 1, 1, Key::Right, ShiftModifier, "123", 1, 2, 0},
+      {"123", 0, 3, Key::Left, NoModifier, "123", 2, 2, 0},
+      {"123", 0, 1, Key::Right, NoModifier, "123", 2, 2, 0},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " key " + std::to_string(static_cast<int>(c.key)));
+    start(c.text, c.selStart, c.selEnd);
+    user().pressKey(*box, c.key, c.modifiers);
+    EXPECT_EQ(box->text(), c.expectText);
+    EXPECT_EQ(box->selectionStart(), c.expectStart);
+    EXPECT_EQ(box->selectionEnd(), c.expectEnd);
+    EXPECT_EQ(static_cast<int>(reports.size()), c.expectReports);
+  }
+}
+
+TEST_F(EditTest, TypingOverASelectionReplacesItInOneChange) {
+  start("123", 1, 2);
+  user().typeText(*box, "x");
+  EXPECT_EQ(reports, (std::vector<Report>{{"1x3", 2}}));
+  start("123", 0, 3);
+  user().typeText(*box, "7");
+  EXPECT_EQ(reports, (std::vector<Report>{{"7", 1}}));
+}
+
+TEST_F(EditTest, PasteReplacesTheSelectionInOneChange) {
+  start("123", 1, 2);
+  user().paste(*box, "45");
+  EXPECT_EQ(reports, (std::vector<Report>{{"1453", 3}}));
+  start("1", 0, 1);
+  user().paste(*box, ToCp1251("МОм"));
+  EXPECT_EQ(reports, (std::vector<Report>{{ToCp1251("МОм"), 3}}));
+}
+
+TEST_F(EditTest, ALongPasteIsCutAtTheLengthLimit) {
+  start("", 0, 0);
+  user().paste(*box, std::string(40000, '7'));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(box->text(), std::string(MaxEditLength, '7'));
+  box->setMaxLength(3);
+  start("", 0, 0);
+  user().typeText(*box, "12345");
+  EXPECT_EQ(box->text(), "123");
+  EXPECT_EQ(reports.size(), 3u);
+}
+
+TEST_F(EditTest, ReadOnlyTextIgnoresTheKeyboard) {
+  start("5", 1, 1);
+  box->setReadOnly(true);
+  user().typeText(*box, "6");
+  user().pressKey(*box, Key::Backspace);
+  user().paste(*box, "7");
+  EXPECT_EQ(box->text(), "5");
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(EditTest, ACorrectionMadeInsideTheReportStandsWithItsCaret) {
+  // The number box puts its last good text back from inside the report of a bad key; the key's
+  // own handling must not move the caret afterwards.
+  start("4", 1, 1);
+  box->setOnChange([this] {
+    reports.push_back({box->text(), box->selectionStart()});
+    if (box->text() == "4,") {
+      box->setText("4");
+      box->setSelection(1, 1);
+    }
+  });
+  user().typeText(*box, ",");
+  EXPECT_EQ(reports, (std::vector<Report>{{"4,", 2}, {"4", 1}}));
+  EXPECT_EQ(box->text(), "4");
+  EXPECT_EQ(box->selectionStart(), 1);
+  EXPECT_EQ(box->selectionEnd(), 1);
+  user().typeText(*box, "7");
+  EXPECT_EQ(box->text(), "47");
+}
+
+TEST_F(EditTest, TabNeverTypesACharacter) {
+  start("1", 1, 1);
+  user().typeText(*box, "\t");
+  user().pressKey(*box, Key::Tab);
+  EXPECT_EQ(box->text(), "1");
+  EXPECT_TRUE(reports.empty());
+}
+
+class ListTest : public ControlTest {
+ protected:
+  void fill(ComboBoxControl& c) {
+    c.setEditText(ToCp1251("Ом"));
+    for (const char* item : {"Ом", "кОм", "МОм"}) c.addItem(ToCp1251(item));
+    c.setOnUserChoice([this, &c] { choices.push_back({c.currentIndex(), c.editText()}); });
+    c.setOnEditChange([this, &c] { edits.push_back(c.editText()); });
+  }
+  std::vector<std::pair<int, std::string>> choices;
+  std::vector<std::string> edits;
+};
+
+TEST_F(ListTest, AddingItemsSelectsNothingAndKeepsTheField) {
+  auto c = list(true);
+  fill(*c);
+  show();
+  EXPECT_EQ(c->itemCount(), 3);
+  EXPECT_EQ(c->itemText(1), ToCp1251("кОм"));
+  EXPECT_EQ(c->currentIndex(), -1);
+  EXPECT_EQ(c->editText(), ToCp1251("Ом"));
+  EXPECT_EQ(c->itemData(0), 0);
+  EXPECT_EQ(c->itemData(3), -1);
+  EXPECT_EQ(c->itemData(-1), -1);
+  c->clearItems();
+  EXPECT_EQ(c->itemCount(), 0);
+  EXPECT_EQ(c->editText(), "");
+}
+
+TEST_F(ListTest, SelectingByProgramIsSilentAndShowsTheItem) {
+  auto c = list(true);
+  fill(*c);
+  show();
+  c->setCurrentIndex(1);
+  EXPECT_EQ(c->currentIndex(), 1);
+  EXPECT_EQ(c->editText(), ToCp1251("кОм"));
+  c->setCurrentIndex(7);
+  EXPECT_EQ(c->currentIndex(), -1);
+  EXPECT_EQ(c->editText(), "");
+  user().settle();
+  EXPECT_TRUE(choices.empty());
+  EXPECT_TRUE(edits.empty());
+}
+
+TEST_F(ListTest, AUserChoiceIsReportedOnceAfterTheListShowsIt) {
+  auto c = list(true);
+  fill(*c);
+  c->setCurrentIndex(0);
+  show();
+  user().chooseItem(*c, 2);
+  EXPECT_EQ(choices, (std::vector<std::pair<int, std::string>>{{2, ToCp1251("МОм")}}));
+  c->setFocus();
+  user().pressKey(*c, Key::Up);
+  EXPECT_EQ(choices.size(), 2u);
+  EXPECT_EQ(choices.back().first, 1);
+  EXPECT_TRUE(edits.empty());
+}
+
+TEST_F(ListTest, OpeningTheListEndsEditingTheFieldWhoseTextNamesAnItem) {
+  auto c = list(true);
+  fill(*c);  // the field says "Ом", no item is selected
+  show();
+  user().chooseItem(*c, 2);
+  EXPECT_EQ(choices,
+            (std::vector<std::pair<int, std::string>>{{0, ToCp1251("Ом")}, {2, ToCp1251("МОм")}}));
+  EXPECT_TRUE(c->hasFocus());
+}
+
+TEST_F(ListTest, TypingIntoTheFieldIsReportedButChoosesNothing) {
+  auto c = list(true);
+  fill(*c);
+  show();
+  c->setCurrentIndex(0);
+  c->setFocus();
+  user().pressKey(*c, Key::End);
+  user().typeText(*c, "x");
+  EXPECT_EQ(edits, (std::vector<std::string>{ToCp1251("Омx")}));
+  EXPECT_EQ(c->currentIndex(), 0);
+  EXPECT_TRUE(choices.empty());
+}
+
+TEST_F(ListTest, LeavingTheFieldWithAnItemsNameChoosesThatItem) {
+  auto c = list(true);
+  auto other = edit({100, 10, 60, 20});
+  fill(*c);
+  c->setCurrentIndex(0);
+  show();
+  c->setFocus();
+  user().settle();
+  c->setEditText(ToCp1251("МОм"));
+  other->setFocus();
+  user().settle();
+  EXPECT_EQ(choices, (std::vector<std::pair<int, std::string>>{{2, ToCp1251("МОм")}}));
+  c->setFocus();
+  c->setEditText(ToCp1251("нет"));
+  other->setFocus();
+  user().settle();
+  EXPECT_EQ(choices.size(), 1u);
+  EXPECT_EQ(c->currentIndex(), 2);
+}
+
+TEST_F(ListTest, ASortedListPutsItemsInOrderAndKeepsTheSelection) {
+  auto c = list(false);
+  c->setSorted(true);
+  c->addItem("b");
+  c->setCurrentIndex(0);
+  c->addItem("C");
+  c->addItem("a");
+  ASSERT_EQ(c->itemCount(), 3);
+  EXPECT_EQ(c->itemText(0), "a");
+  EXPECT_EQ(c->itemText(1), "b");
+  EXPECT_EQ(c->itemText(2), "C");
+  EXPECT_EQ(c->currentIndex(), 1);
+  c->setItemData(2, 42);
+  EXPECT_EQ(c->itemData(2), 42);
+  c->clearItems();
+  EXPECT_EQ(c->itemCount(), 0);
+  EXPECT_EQ(c->currentIndex(), -1);
+}
+
+TEST_F(ListTest, APickOnlyListHasNoFieldToType) {
+  auto c = list(false);
+  fill(*c);
+  EXPECT_EQ(c->editText(), "");
+  show();
+  c->setCurrentIndex(0);
+  user().typeText(*c, "9");
+  EXPECT_TRUE(edits.empty());
+  user().chooseItem(*c, 1);
+  ASSERT_EQ(choices.size(), 1u);
+  EXPECT_EQ(choices[0].first, 1);
+  EXPECT_EQ(c->editText(), ToCp1251("кОм"));
+}
+
+TEST_F(ControlTest, StaticTextKeepsItsTextAndMeasuresIt) {
+  auto s = sys().createStatic(*window);
+  Font font;
+  font.height = -13;
+  s->setFont(font);
+  s->setText(ToCp1251("Гц & 1"));
+  EXPECT_EQ(s->text(), ToCp1251("Гц & 1"));
+  const Size one = s->measureText("a");
+  const Size three = s->measureText("aaa");
+  EXPECT_GT(one.width, 0);
+  EXPECT_GT(one.height, 0);
+  EXPECT_GT(three.width, one.width);
+  EXPECT_EQ(three.height, one.height);
+  EXPECT_EQ(s->measureText("").width, 0);
+}
+
+// The calculator's order: two boxes, two lists, labels in between that never take the focus.
+TEST_F(ControlTest, TabAndShiftTabCycleThroughTheEnabledVisibleTabStops) {
+  auto a = edit({10, 10, 60, 20});
+  auto label = sys().createStatic(*window);
+  label->setVisible(true);
+  auto b = edit({10, 40, 60, 20});
+  auto c = list(true, {100, 10, 60, 21});
+  auto d = list(true, {100, 40, 60, 21});
+  auto hidden = edit({10, 70, 60, 20});
+  hidden->setVisible(false);
+  auto disabled = edit({10, 100, 60, 20});
+  disabled->setEnabled(false);
+  window->setTabNavigation(true);
+  show();
+  b->setFocus();
+  user().settle();
+  ASSERT_TRUE(b->hasFocus());
+  std::vector<Control*> visited;
+  for (int i = 0; i < 4; ++i) {
+    user().pressKey(*window->focusedControl(), Key::Tab);
+    visited.push_back(window->focusedControl());
+  }
+  EXPECT_EQ(visited, (std::vector<Control*>{c.get(), d.get(), a.get(), b.get()}));
+  visited.clear();
+  for (int i = 0; i < 4; ++i) {
+    user().pressKey(*window->focusedControl(), Key::Tab, ShiftModifier);
+    visited.push_back(window->focusedControl());
+  }
+  EXPECT_EQ(visited, (std::vector<Control*>{a.get(), d.get(), c.get(), b.get()}));
+  EXPECT_TRUE(b->hasFocus());
+}
+
+TEST_F(ControlTest, TabIntoABoxSelectsItsText) {
+  auto a = edit({10, 10, 60, 20});
+  auto b = edit({10, 40, 60, 20});
+  b->setText("123");
+  b->setSelection(1, 1);
+  window->setTabNavigation(true);
+  show();
+  a->setFocus();
+  user().pressKey(*a, Key::Tab);
+  ASSERT_TRUE(b->hasFocus());
+  EXPECT_EQ(b->selectionStart(), 0);
+  EXPECT_EQ(b->selectionEnd(), 3);
+}
+
+TEST_F(ControlTest, WithoutTabNavigationTabLeavesTheFocusWhereItIs) {
+  auto a = edit({10, 10, 60, 20});
+  auto b = edit({10, 40, 60, 20});
+  show();
+  a->setFocus();
+  user().pressKey(*a, Key::Tab);
+  EXPECT_TRUE(a->hasFocus());
+  EXPECT_EQ(a->text(), "");
+}
+
+TEST_F(ControlTest, AWindowActivatedWithNothingFocusedFocusesItsFirstTabStop) {
+  auto label = sys().createStatic(*window);
+  label->setVisible(true);
+  auto hidden = edit({10, 10, 60, 20});
+  hidden->setVisible(false);
+  auto a = edit({10, 40, 60, 20});
+  a->setText("12");
+  a->setSelection(1, 1);
+  auto b = edit({10, 70, 60, 20});
+  show();
+  EXPECT_TRUE(a->hasFocus());
+  EXPECT_EQ(window->focusedControl(), a.get());
+  EXPECT_EQ(a->selectionStart(), 1);
+  EXPECT_EQ(a->selectionEnd(), 1);
+}
+
+TEST_F(ControlTest, ShowingReportsAndActivatesTheWindow) {
+  int shown = 0;
+  std::vector<bool> activations;
+  window->setOnShown([&] { ++shown; });
+  window->setOnActivation([&](bool on) { activations.push_back(on); });
+  show();
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(window->visible());
+  EXPECT_TRUE(window->active());
+  ASSERT_FALSE(activations.empty());
+  EXPECT_TRUE(activations.back());
+}
+
+TEST_F(ControlTest, WindowGeometryIsTheOuterRectangle) {
+  window->setGeometry({324, 264, 375, 240});
+  EXPECT_EQ(window->geometry(), (Rect{324, 264, 375, 240}));
+  window->setTitle(ToCp1251("Калькулятор RC-фильтра"));
+  EXPECT_EQ(window->title(), ToCp1251("Калькулятор RC-фильтра"));
+}
+
+TEST_F(ControlTest, AFixedFrameAndSizeLimitsKeepTheSize) {
+  window->setFrameStyle({.minimiseButton = true, .maximiseButton = false, .sizable = false});
+  window->setGeometry({100, 100, 375, 240});
+  show();
+  user().dragSize(*window, {500, 400});
+  EXPECT_EQ(window->geometry().width, 375);
+  EXPECT_EQ(window->geometry().height, 240);
+
+  window->setFrameStyle({});
+  window->setSizeLimitQuery([](SizeLimits& limits) {
+    limits.min = {300, 200};
+    limits.max = {400, 250};
+  });
+  window->setGeometry({100, 100, 375, 240});
+  user().dragSize(*window, {500, 400});
+  EXPECT_EQ(window->geometry().width, 400);
+  EXPECT_EQ(window->geometry().height, 250);
+  user().dragSize(*window, {100, 100});
+  EXPECT_EQ(window->geometry().width, 300);
+  EXPECT_EQ(window->geometry().height, 200);
+}
+
+TEST_F(ControlTest, ARefusedCloseKeepsTheWindowAndAnAcceptedOneEndsTheLoop) {
+  bool allow = false;
+  int asked = 0;
+  window->setOnCloseRequest([&] {
+    ++asked;
+    return allow;
+  });
+  show();
+  user().clickClose(*window);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(window->visible());
+
+  allow = true;
+  auto timer = sys().createTimer([&] { user().clickClose(*window); });
+  timer->setInterval(10);
+  timer->setEnabled(true);
+  sys().runEventLoop();  // returns only because the close ends it
+  timer->setEnabled(false);
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(window->visible());
+}
+
+TEST_F(ControlTest, DestroyingTheApplicationWindowDestroysItsWindowsAndControlsOnce) {
+  auto e = edit();
+  auto c = list(true);
+  int windowGone = 0;
+  int editGone = 0;
+  int listGone = 0;
+  window->setOnDestroyed([&] { ++windowGone; });
+  e->setOnDestroyed([&] { ++editGone; });
+  c->setOnDestroyed([&] { ++listGone; });
+  show();
+  app.reset();
+  EXPECT_EQ(windowGone, 1);
+  EXPECT_EQ(editGone, 1);
+  EXPECT_EQ(listGone, 1);
+  EXPECT_FALSE(window->exists());
+  EXPECT_FALSE(e->exists());
+  // A dead control answers empty values and ignores every call.
+  e->setText("1");
+  EXPECT_EQ(e->text(), "");
+  EXPECT_EQ(c->currentIndex(), -1);
+  e->destroy();
+  EXPECT_EQ(editGone, 1);
+}
+
+TEST_F(ControlTest, DestroyingAControlReportsItOnce) {
+  auto e = edit();
+  int gone = 0;
+  e->setOnDestroyed([&] { ++gone; });
+  e->destroy();
+  e->destroy();
+  EXPECT_EQ(gone, 1);
+  EXPECT_FALSE(e->exists());
+}
+
+TEST_F(ControlTest, TimersTickFromTheRunningLoopAndStopWhenDisabled) {
+  int ticks = 0;
+  std::unique_ptr<Timer> timer;
+  timer = sys().createTimer([&] {
+    if (++ticks == 3) {
+      timer->setEnabled(false);
+      sys().quit();
+    }
+  });
+  timer->setInterval(10);
+  EXPECT_FALSE(timer->enabled());
+  timer->setEnabled(true);
+  EXPECT_TRUE(timer->enabled());
+  EXPECT_EQ(timer->interval(), 10);
+  sys().runEventLoop();
+  EXPECT_EQ(ticks, 3);
+  user().wait(40);
+  EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(ControlTest, AModalBoxRunsTheLoopWhileItIsOpen) {
+  int ticks = 0;
+  auto timer = sys().createTimer([&] { ++ticks; });
+  timer->setInterval(5);
+  timer->setEnabled(true);
+  std::vector<MessageBoxRequest> shown;
+  int ticksWhileOpen = 0;
+  user().whileMessageBoxOpen([&](const MessageBoxRequest& box) {
+    shown.push_back(box);
+    const int before = ticks;
+    user().wait(60);
+    ticksWhileOpen = ticks - before;
+  });
+  MessageBoxRequest request;
+  request.owner = window.get();
+  request.caption = "String-Debug";
+  request.text = ToCp1251("Ошибка в формуле 1:19");
+  show();
+  sys().showMessageBox(request);
+  timer->setEnabled(false);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].caption, "String-Debug");
+  EXPECT_EQ(shown[0].text, ToCp1251("Ошибка в формуле 1:19"));
+  EXPECT_GE(ticksWhileOpen, 1);
+}
+
+TEST_F(ControlTest, TheStatusBarKeepsItsText) {
+  window->setStatusSizeGrip(false);
+  window->setStatusText("\trcfilter 1.0");
+  EXPECT_EQ(window->statusText(), "\trcfilter 1.0");
+}
+
+}  // namespace
+}  // namespace rcf::platform

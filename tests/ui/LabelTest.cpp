@@ -1,0 +1,163 @@
+// Labels as the calculator uses them (captions that fit their text, results that pull their
+// producer's value) and the status line.
+#include "ui/Label.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Cp1251.h"
+#include "platform/headless/HeadlessControls.h"
+#include "tests/ui/UiFixture.h"
+
+namespace rcf::test {
+namespace {
+
+class LabelTest : public WindowFixture {
+ protected:
+  void TearDown() override {
+    label.reset();
+    WindowFixture::TearDown();
+  }
+
+  // The scheme's order: construct, properties, AutoSize, Alignment, Init.
+  void make(const std::string& caption, int left, int top, int width, std::uint8_t autoSize,
+            std::uint8_t alignment) {
+    label = std::make_unique<Label>(parent());
+    label->Left = left;
+    label->Top = top;
+    label->Width = width;
+    label->Height = 20;
+    label->Color = platform::ColorButtonFace;
+    MakeFont(label->Font, "MS Sans Serif", 10, 0, 0, 1);
+    label->EdgeStyle = 1;
+    label->Caption = caption;
+    label->SetAutoSize(autoSize);
+    label->SetAlignment(alignment);
+    label->Init();
+  }
+
+  std::unique_ptr<Label> label;
+};
+
+TEST_F(LabelTest, ACaptionLabelIsItsTextsSizePlusOne) {
+  const std::string caption = ToCp1251("Частота среза фильтра (-3dB)");
+  make(caption, 20, 155, 199, 1, 0);
+  const platform::Size extent = label->label().measureText(caption);
+  EXPECT_EQ(label->Control->geometry(),
+            (platform::Rect{20, 155, extent.width + 1, extent.height + 1}));
+  EXPECT_EQ(label->Text(), caption);
+  EXPECT_FALSE(label->Control->sunkenEdge());
+}
+
+TEST_F(LabelTest, AnEmptyAutoSizedLabelIsOnePixel) {
+  make("", 20, 20, 100, 1, 0);
+  EXPECT_EQ(label->Control->geometry(), (platform::Rect{20, 20, 1, 1}));
+}
+
+TEST_F(LabelTest, AResultLabelKeepsItsBoxAndStartsAtZero) {
+  make("0", 220, 95, 96, 0, 1);
+  EXPECT_EQ(label->Control->geometry(), (platform::Rect{220, 95, 96, 20}));
+  EXPECT_EQ(label->Text(), "0");
+  TData d;
+  MakeText(d, "   159.236");
+  start();
+  label->inText(d, 0);
+  EXPECT_EQ(label->Text(), "   159.236");  // leading blanks stay
+  EXPECT_EQ(label->Control->geometry(), (platform::Rect{220, 95, 96, 20}));
+  if (auto* headless = dynamic_cast<platform::HeadlessStatic*>(label->Control.get())) {
+    EXPECT_EQ(headless->alignment(), platform::TextAlign::Right);
+    EXPECT_TRUE(headless->wordWrap());
+  }
+}
+
+// A producer with a variable point, as the formula that feeds a result label.
+struct Producer {
+  double result = 0.001;
+  void varResult(TData& d, std::uint16_t) { MakeReal(d, result); }
+};
+
+TEST_F(LabelTest, ALinkedLabelShowsWhatItPullsNotWhatComesIn) {
+  make("0", 220, 95, 96, 0, 1);
+  Producer producer;
+  label->getText = MakeLink<&Producer::varResult>(0, &producer);
+  start();
+  TData values[4];
+  MakeInt(values[1], 5);
+  MakeText(values[2], "abc");
+  MakeReal(values[3], 7.5);
+  for (TData& value : values) {
+    label->inText(value, 0);
+    EXPECT_EQ(label->Text(), "0.001");
+  }
+  producer.result = 0.003;
+  TData none;
+  label->inText(none, 0);
+  EXPECT_EQ(label->Text(), "0.003");
+}
+
+TEST_F(LabelTest, AnUnlinkedLabelShowsTheIncomingValue) {
+  make("0", 220, 95, 96, 0, 1);
+  start();
+  struct Case {
+    TData value;
+    const char* shown;
+  };
+  Case cases[4];
+  cases[0].shown = "";
+  MakeInt(cases[1].value, 7);
+  cases[1].shown = "7";
+  MakeReal(cases[2].value, 0.3);
+  cases[2].shown = "0.3";
+  MakeText(cases[3].value, "text");
+  cases[3].shown = "text";
+  for (Case& c : cases) {
+    label->inText(c.value, 0);
+    EXPECT_EQ(label->Text(), c.shown);
+  }
+}
+
+TEST_F(LabelTest, ACaptionLabelRefitsWhenItsTextChanges) {
+  make(ToCp1251("сек"), 320, 95, 26, 1, 0);
+  start();
+  TData d;
+  MakeText(d, ToCp1251("секунд"));
+  label->inText(d, 0);
+  const platform::Size extent = label->label().measureText(ToCp1251("секунд"));
+  EXPECT_EQ(label->Control->geometry().width, extent.width + 1);
+}
+
+TEST_F(LabelTest, TheStatusBarShowsOneCentredLineWithoutGrip) {
+  StatusBar status(parent());
+  status.SizeGrip = 0;
+  status.Text = "rcfilter 1.0";
+  status.Visible = 1;
+  status.Justify = 1;
+  status.Build("");
+  EXPECT_EQ(form->window().statusText(), "\trcfilter 1.0");
+  EXPECT_TRUE(form->window().statusPanels().empty());
+  if (auto* headless = dynamic_cast<platform::HeadlessWindow*>(&form->window())) {
+    EXPECT_TRUE(headless->statusExists());
+    EXPECT_FALSE(headless->statusSizeGrip());
+    EXPECT_TRUE(headless->statusVisible());
+  }
+}
+
+TEST_F(LabelTest, StatusPanelsEndAtTheSumOfTheirWidths) {
+  StatusBar status(parent());
+  status.Text = "end";
+  status.Justify = 2;
+  status.Build("a=50\r\nb=30\r\nc");
+  const auto panels = form->window().statusPanels();
+  ASSERT_EQ(panels.size(), 4u);
+  EXPECT_EQ(panels[0].text, "\t\ta");
+  EXPECT_EQ(panels[0].rightEdge, 50);
+  EXPECT_EQ(panels[1].rightEdge, 80);
+  EXPECT_EQ(panels[2].text, "\t\tc");
+  EXPECT_EQ(panels[2].rightEdge, 80);
+  EXPECT_EQ(panels[3].text, "\t\tend");
+  EXPECT_EQ(panels[3].rightEdge, -1);
+}
+
+}  // namespace
+}  // namespace rcf::test

@@ -1,0 +1,136 @@
+// The number box: the form check, the reader with its corrections, the change report.
+#include "ui/EditBox.h"
+
+#include "runtime/Extended.h"
+#include "runtime/NumberText.h"
+
+namespace rcf {
+
+namespace {
+
+bool Digit(std::string_view s, std::size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; }
+bool Blank(std::string_view s, std::size_t i) {
+  return i < s.size() && (s[i] == ' ' || s[i] == '\t');
+}
+bool Sign(std::string_view s, std::size_t i) {
+  return i < s.size() && (s[i] == '+' || s[i] == '-');
+}
+
+// Skips digits from i; answers how many there were.
+std::size_t Digits(std::string_view s, std::size_t& i) {
+  const std::size_t start = i;
+  while (Digit(s, i)) ++i;
+  return i - start;
+}
+
+platform::TextAlign Align(std::uint8_t alignment) {
+  switch (alignment) {
+    case 1:
+      return platform::TextAlign::Right;
+    case 2:
+      return platform::TextAlign::Center;
+    default:
+      return platform::TextAlign::Left;
+  }
+}
+
+}  // namespace
+
+bool NumberForm(std::string_view s) {
+  std::size_t i = 0;
+  if (Sign(s, i)) ++i;
+  if (Digits(s, i) > 0) {
+    if (i < s.size() && s[i] == '.') {
+      ++i;
+      Digits(s, i);
+    }
+  } else {
+    if (i >= s.size() || s[i] != '.') return false;
+    ++i;
+    if (Digits(s, i) == 0) return false;
+  }
+  while (Blank(s, i)) ++i;
+  if (i < s.size() && s[i] == 'e') {
+    ++i;
+    while (Blank(s, i)) ++i;
+    if (Sign(s, i)) {
+      ++i;
+      while (Blank(s, i)) ++i;
+    }
+    if (Digits(s, i) == 0) return false;
+  }
+  return i == s.size();
+}
+
+EditBox::EditBox(platform::Window* parent) : WindowElement(parent) {
+  if (parent != nullptr) {
+    Attach(platform::Current().createEdit(*parent));
+    NoteTabStop();
+  }
+}
+
+void EditBox::Init() {
+  if (!HasControl()) return;
+  platform::EditControl& e = edit();
+  e.setReadOnly(ReadOnly == 1);
+  e.setAlignment(Align(Alignment));
+  WindowElement::Init();
+  e.setMaxLength(MaxLength);
+  e.setOnChange([this] { Changed(); });
+  // The control reports this first text too; that report only arms NotifyEnabled.
+  e.setText(Text);
+  LastText = Text;
+  e.setPassword(Password == 1);
+}
+
+void EditBox::Changed() {
+  double value = 0.0;
+  if (NotifyEnabled == 1 && ReadNumber(value)) FireReal(outChange, value);
+  NotifyEnabled = 1;
+}
+
+void EditBox::Restore() {
+  NotifyEnabled = 0;
+  edit().setText(LastText);
+  edit().setSelection(LastCaret, LastCaret);
+}
+
+bool EditBox::ReadNumber(double& value) {
+  if (!HasControl()) return false;
+  platform::EditControl& e = edit();
+  const std::string text = e.text();
+  const int caret = e.selectionStart();
+  const std::string lowered = LowerAscii(text);
+  if (NumberForm(lowered)) {
+    try {
+      value = TextToReal(lowered);
+    } catch (const FloatFailure&) {
+      Restore();  // beyond the doubles: refused like any text that is no number
+      return false;
+    }
+    LastCaret = caret;
+    LastText = text;
+    return true;
+  }
+  if (NumberForm(lowered + "0")) {
+    if (text.empty()) {
+      NotifyEnabled = 0;
+      e.setText("0");
+      LastText = "0";
+    }
+    return false;
+  }
+  Restore();
+  return false;
+}
+
+void EditBox::varText(TData& d, std::uint16_t) {
+  double value = 0.0;
+  if (ReadNumber(value)) {
+    MakeReal(d, value);
+  } else {
+    MakeNull(d);
+  }
+}
+
+}  // namespace rcf
