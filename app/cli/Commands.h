@@ -8,4 +8,10 @@ namespace rcf::cli {
 // eval [--degrees] [--fixed WIDTH DECIMALS] [--] FORMULA [ARG...]
 int RunEval(std::span<const std::string_view> args, Io io);
 
+// calc [--] R RUNIT C CUNIT
+int RunCalc(std::span<const std::string_view> args, Io io);
+
+// batch < lines of "R RUNIT C CUNIT"
+int RunBatch(std::span<const std::string_view> args, Io io);
+
 }  // namespace rcf::cli

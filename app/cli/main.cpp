@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   rcf::EnableDispatch();
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   try {
-    return rcf::cli::Run(args, {std::cout, std::cerr});
+    return rcf::cli::Run(args, {std::cin, std::cout, std::cerr});
   } catch (const std::exception& e) {
     std::cerr << rcf::cli::ProgramName << ": " << e.what() << '\n';
     return 1;

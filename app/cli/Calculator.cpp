@@ -1,0 +1,96 @@
+// Driving the calculator scheme headless, and reading what its labels show.
+#include "app/cli/Calculator.h"
+
+#include "platform/Cp1251.h"
+#include "runtime/NumberText.h"
+
+namespace rcf::cli {
+
+namespace {
+
+std::optional<int> UnitIndex(std::string_view unit, const std::string (&items)[3],
+                             const std::string_view (&aliases)[3]) {
+  const std::string lowered = LowerAscii(unit);
+  for (int i = 0; i < 3; ++i) {
+    if (unit == items[i] || lowered == aliases[i]) return i;
+  }
+  return std::nullopt;
+}
+
+// The error box text of a formula whose last evaluation failed, as the window shows it.
+void AddError(const Formula& formula, std::string& errors) {
+  if (formula.ErrorKind() == ErrorNone) return;
+  errors += ErrorMessage(formula.ErrorKind(), formula.ErrorPositionText());
+  errors += '\n';
+}
+
+}  // namespace
+
+std::optional<int> ResistanceUnit(std::string_view unit) {
+  static const std::string items[3] = {"Ом"_cp, "кОм"_cp, "МОм"_cp};
+  static constexpr std::string_view aliases[3] = {"ohm", "kohm", "megohm"};
+  return UnitIndex(unit, items, aliases);
+}
+
+std::optional<int> CapacitanceUnit(std::string_view unit) {
+  static const std::string items[3] = {"мкФ"_cp, "нФ"_cp, "пФ"_cp};
+  static constexpr std::string_view aliases[3] = {"uf", "nf", "pf"};
+  return UnitIndex(unit, items, aliases);
+}
+
+bool AcceptedAsNumber(std::string_view text) {
+  const std::string lowered = LowerAscii(text);
+  if (!NumberForm(lowered)) return false;
+  try {
+    TextToReal(lowered);
+  } catch (const FloatFailure&) {
+    return false;  // the box treats a number beyond the double range as no number
+  }
+  return true;
+}
+
+Calculator::Calculator()
+    : previous_(platform::HasCurrent() ? &platform::Current() : nullptr), user_(windows_) {
+  platform::SetCurrent(&windows_);
+  ResetDispatch();  // events raised while the scheme is built must reach nobody
+  scheme_ = std::make_unique<RcFilterScheme>();
+  scheme_->MainWindow->Start();
+  user_.wait(10);  // the start-up timer's tick selects the default units
+}
+
+Calculator::~Calculator() {
+  scheme_.reset();
+  ResetDispatch();
+  platform::SetCurrent(previous_);
+}
+
+Results Calculator::Compute(std::string_view resistance, int resistanceUnit,
+                            std::string_view capacitance, int capacitanceUnit) {
+  RcFilterScheme& s = *scheme_;
+  for (auto [box, text] : {std::pair{s.EditR.get(), resistance}, {s.EditC.get(), capacitance}}) {
+    platform::EditControl& edit = box->edit();
+    edit.setSelection(0, static_cast<int>(edit.text().size()));
+    user_.paste(edit, text);
+  }
+  user_.chooseItem(s.UnitR->list(), resistanceUnit);
+  user_.chooseItem(s.UnitC->list(), capacitanceUnit);
+  user_.settle();
+
+  // A failed time constant stops the chain: the frequency formula did not run after it, and all
+  // three labels still show older values.
+  Results r;
+  if (s.FormulaTau->ErrorKind() != ErrorNone) {
+    AddError(*s.FormulaTau, r.errors);
+    return r;
+  }
+  r.tau = s.ResultTau->Text();
+  r.tau3 = s.Result95->Text();
+  if (s.FormulaFreq->ErrorKind() != ErrorNone) {
+    AddError(*s.FormulaFreq, r.errors);
+  } else {
+    r.frequency = s.ResultFreq->Text();
+  }
+  return r;
+}
+
+}  // namespace rcf::cli
