@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The real rcfilter program on an X display (run under xvfb-run, screen 1024x768): the window
+# opens centred with its title and size, a screenshot is written, closing exits 0 and leaves no
+# window; "/ih" shows its box and exits 0 when Enter is pressed.
+# Usage: SmokeTest.sh PATH-TO-rcfilter SCREENSHOT.png
+set -u
+app=$1
+shot=$2
+here=$(dirname "$0")
+title='Калькулятор RC-фильтра'
+failures=0
+cases=0
+check() {  # check DESCRIPTION CONDITION-EXIT-CODE
+  cases=$((cases + 1))
+  if [ "$2" -ne 0 ]; then failures=$((failures + 1)); echo "FAIL: $1"; fi
+}
+# waits up to 10 s for a child to end; sets code to its exit code, or "running"
+wait_exit() {
+  code=running
+  for _ in $(seq 100); do
+    if ! kill -0 "$1" 2>/dev/null; then
+      wait "$1"
+      code=$?
+      return
+    fi
+    sleep 0.1
+  done
+}
+
+# The calculator window.
+"$app" &
+pid=$!
+win=$(timeout 10 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+check "the window opens with its title" $([ -n "$win" ]; echo $?)
+if [ -n "$win" ]; then
+  sleep 0.5  # the start-up tick
+  geometry=$(xdotool getwindowgeometry "$win")
+  # Without a window manager there is no frame: the client area is the outer 375 x 240 less the
+  # fixed frame the window allows for, and it sits where the outer window is centred.
+  echo "$geometry" | grep -q 'Position: 324,264' ; check "centred on 1024x768: $geometry" $?
+  echo "$geometry" | grep -q 'Geometry: 369x215' ; check "fixed size: $geometry" $?
+  import -window root -crop 369x215+324+264 "$shot" ; check "screenshot written" $?
+  python3 "$here/close_window.py" "$win"
+  wait_exit "$pid"
+  check "closing the window exits 0 (got $code)" $([ "$code" = 0 ]; echo $?)
+  left=$(xdotool search --name "^$title\$" 2>/dev/null | wc -l)
+  check "no window is left ($left)" $([ "$left" -eq 0 ]; echo $?)
+fi
+kill "$pid" 2>/dev/null
+
+# The information box.
+"$app" /ih &
+pid=$!
+box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Scheme Info$' | head -n 1)
+check "/ih shows the box titled Scheme Info" $([ -n "$box" ]; echo $?)
+calc=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | wc -l)
+check "/ih opens no calculator window" $([ "$calc" -eq 0 ]; echo $?)
+if [ -n "$box" ]; then
+  xdotool windowfocus --sync "$box" 2>/dev/null
+  xdotool key Return
+  wait_exit "$pid"
+  check "/ih exits 0 after Enter (got $code)" $([ "$code" = 0 ]; echo $?)
+fi
+kill "$pid" 2>/dev/null
+
+echo "$((cases - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]
