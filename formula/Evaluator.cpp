@@ -349,9 +349,14 @@ inline double Parser::Product() {
       default: {
         const std::int64_t a = Round(v);
         const std::int64_t b = Round(w);
-        // A zero divisor, and the one quotient beyond the 64-bit range, are division failures.
-        if (b == 0 || (b == -1 && a == INT64_MIN)) Fail(ErrorCalculation);
-        v = static_cast<double>(op == OpDiv ? a / b : a % b);
+        if (b == 0) Fail(ErrorCalculation);
+        if (b == -1 && a == INT64_MIN) {
+          // The one quotient beyond the 64-bit range is 2^63, which a double still holds; the
+          // remainder is 0. Neither is an integer operation here: the hardware would trap.
+          v = op == OpDiv ? 9223372036854775808.0 : 0;
+        } else {
+          v = static_cast<double>(op == OpDiv ? a / b : a % b);
+        }
         break;
       }
     }

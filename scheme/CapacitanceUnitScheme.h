@@ -7,15 +7,11 @@
 
 #include <memory>
 
-#include "runtime/Branch.h"
-#include "runtime/Constant.h"
-#include "runtime/Hub.h"
-#include "runtime/MemoryCell.h"
-#include "runtime/SubScheme.h"
+#include "scheme/UnitChoiceScheme.h"
 
 namespace rcf {
 
-class CapacitanceUnitScheme : public SubSchemeBase {
+class CapacitanceUnitScheme : public UnitChoiceScheme {
  public:
   // The holder's Creator.
   static SubSchemeBoundary* Create(SubSchemeHolder& holder, platform::Window* parent, void* owner);
@@ -23,16 +19,6 @@ class CapacitanceUnitScheme : public SubSchemeBase {
   CapacitanceUnitScheme(SubSchemeHolder& holder, platform::Window* parent, void* owner);
   ~CapacitanceUnitScheme() override;
 
-  void* Owner;
-  std::unique_ptr<SubSchemeBoundary> Boundary;
-  std::unique_ptr<Branch> Is0;
-  std::unique_ptr<Branch> Is1;
-  std::unique_ptr<Branch> Is2;
-  std::unique_ptr<Constant> Value0;
-  std::unique_ptr<Constant> Value1;
-  std::unique_ptr<Constant> Value2;
-  std::unique_ptr<MemoryCell> Chosen;
-  std::unique_ptr<Hub> Merge;
 };
 
 }  // namespace rcf

@@ -66,6 +66,8 @@ expect 0 '0.785398163397448' '' -- eval 'arctg(1)'
 # Failures: nothing on standard output, the kind and line:column on standard error, exit 2.
 expect 2 '' 'rcfilter-cli: calculation error at 1:4' -- eval '1/0'
 expect 2 '' 'rcfilter-cli: calculation error at 1:19' -- eval '1/ (%1 * 3.14 * 2)' 0
+expect 2 '' 'rcfilter-cli: calculation error at 1:18' -- eval '%1 * %2 * %3 / %4' 1 1 1 0
+expect 0 '9223372036854780000' '' -- eval '(-2^63) div (-1)'
 expect 2 '' 'rcfilter-cli: calculation error at 1:1' -- eval '1e999'
 expect 2 '' 'rcfilter-cli: syntax error at 1:1' -- eval ''
 expect 2 '' 'rcfilter-cli: syntax error at 1:1' -- eval '%1'

@@ -130,6 +130,39 @@ TEST(BuiltinsTest, ValuesInRadians) {
       // Beyond 2^63 the sine and the cosine give 0.
       {"sin(2^63)", 0, true},
       {"cos(-2^64)", 0, true},
+      {"cos(2^63)", 0, true},
+      {"sin(-2^63)", 0, true},
+      {"PI", Pi, true},
+      {"Sin(0) + COS(0)", 1, true},
+      {"odd(-2.5)", 0, true},  // R(-2.5) is -2
+      {"even(0.5)", 1, true},
+      {"odd(-2^63)", 0, true},
+      {"round(-7, 5)", -5, true},
+      {"round(-7.5, 5)", -10, true},  // R(-1.5) is -2
+      {"round(7.5, 5)", 10, true},    // R(1.5) is 2
+      {"ceil(-7, 2)", -6, true},
+      {"floor(7, -2)", 8, true},  // v = -3.5
+      {"ceil(7, -2)", 6, true},
+      {"trunc(7.9, 0)", 7.9, true},
+      {"floor(7.5, 0)", 7.5, true},
+      {"ceil(7, 0)", 7, true},
+      {"frac(7.5, 0.5)", 0, true},
+      {"frac(-7.5)", -0.5, true},
+      {"trunc(-2^63)", -9223372036854775808.0, true},
+      {"max(2, 2)", 2, true},
+      {"min(5, 4, 3, 2, 1)", 1, true},
+      {"max(-1, -2) + min(-1, -2)", -3, true},
+      {"log(2, 0.5)", -1, true},
+      {"log(0.5, 4)", -2, true},
+      {"atan(0, 0)", 0, true},
+      {"atan(1, 0)", Pi / 2, true},
+      {"atan(0, -1)", Pi, true},
+      {"arcctg(1)", Pi / 4, true},
+      {"sign(1e-300)", 1, true},
+      {"ch(-710) > 1e308", 1, true},  // e^-710 is subnormal; its reciprocal stays in range
+      {"cth(-400)", -1, true},        // e^-800 underflows to 0
+      {"sqrt(0)", 0, true},
+      {"arcsin(-1)", -Pi / 2, true},
   };
   for (const ValueCase& c : cases) {
     const EvalResult r = Calc(c.formula);
@@ -154,6 +187,12 @@ TEST(BuiltinsTest, ValuesInDegrees) {
       {"arcctg(1)", 45, false},
       {"atan(1, -1)", 135, false},
       {"ch(1)", 1.5430806348152437, false},  // hyperbolic functions ignore the unit
+      {"atan(1, 1)", 45, false},
+      {"arccos(-1)", 180, false},
+      {"arcctg(-1)", 135, false},
+      {"sin(-90)", -1, false},
+      {"sin(6e20)", 0, true},  // 2^63 or more after the factor
+      {"cos(-6e20)", 0, true},
   };
   for (const ValueCase& c : cases) {
     const EvalResult r = Calc(c.formula, Degrees);
@@ -166,6 +205,7 @@ struct FailureCase {
   const char* formula;
   std::int16_t kind;
   std::int16_t pos;
+  double angleFactor = Radians;
 };
 
 TEST(BuiltinsTest, Failures) {
@@ -207,6 +247,29 @@ TEST(BuiltinsTest, Failures) {
       {"even(-1e19)", C, 10},
       {"tg(2^63)", C, 7},
       {"ctg(-2^63)", C, 9},
+      {"tg(2^64)", C, 7},
+      // In degrees the limit applies to the argument after the factor.
+      {"tg(6e20)", C, 7, Degrees},
+      {"ctg(-6e20)", C, 9, Degrees},
+      {"ctg(0)", C, 5, Degrees},
+      {"ctg(1e-320)", C, 10},  // 1/tiny leaves the double range
+      {"cth(1e-20)", C, 9},    // e^2e-20 rounds to 1
+      {"ch(-746)", C, 7},      // e^-746 is 0: its reciprocal divides by zero
+      {"sh(-745)", C, 7},      // the reciprocal of the smallest subnormal leaves the range
+      {"cth(400)", C, 7},
+      {"exp(1e308)", C, 9},
+      {"arccos(1.0000000000000002)", C, 25},
+      {"arcsin(-1.5)", C, 11},
+      {"arcsh(1e308) + sqr(1e308)", C, 24},
+      {"log(-2, 8)", C, 9},
+      {"log(2, 0)", C, 8},
+      {"round(-1e19, 0.5)", C, 16},
+      {"round(5, 1e-300)", C, 15},
+      {"odd(2^63)", C, 8},
+      // Computed before the ")" is checked, whatever the token after the last argument is.
+      {"sqrt(-1 2)", C, 8},
+      {"trunc(1e20, 1, 2)", C, 13},
+      {"max(1, 2, 3 4)", S, 12},
       {"1 + ln(0) * 2", C, 8},
       {"max(1, 2, 1/0)", C, 13},
       // The value is computed before the ")" is checked.
@@ -226,6 +289,15 @@ TEST(BuiltinsTest, Failures) {
       {"min(1)", S, 5},
       {"min(1, 2", S, 8},
       {"log(8)", S, 5},
+      {"log(0)", S, 5},  // the missing argument comes before the computation
+      {"log(2 8)", S, 6},
+      {"min(1, 2, 3", S, 11},
+      {"min(1, , 2)", S, 7},
+      {"sqrt(-1", C, 7},
+      {"PI(1)", S, 2},
+      {"Sqrt[4]", S, 4},
+      {"NOT", S, 3},
+      {"1 + Div", S, 4},
       {"atan(1)", S, 6},
       {"round(1, 2, 3)", S, 10},
       {"and", S, 0},
@@ -236,7 +308,7 @@ TEST(BuiltinsTest, Failures) {
       {"sin2(1)", S, 0},
   };
   for (const FailureCase& c : cases) {
-    const EvalResult r = Calc(c.formula);
+    const EvalResult r = Calc(c.formula, c.angleFactor);
     EXPECT_FALSE(r.Ok) << c.formula << " gave " << r.Value;
     EXPECT_EQ(r.ErrorKind, c.kind) << c.formula;
     EXPECT_EQ(r.ErrorPos, c.pos) << c.formula;

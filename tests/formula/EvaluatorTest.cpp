@@ -148,6 +148,15 @@ TEST_F(EvaluatorTest, Values) {
       {"2^0.5", {}, std::sqrt(2.0)},
       {"4^0.5", {}, 2},
       {"10^(-3)", {}, 0.001},
+      {"2^31", {}, 2147483648.0},
+      {"(-2)^31", {}, -2147483648.0},
+      {"(-1)^(-2147483648)", {}, 1},  // the lowest 32-bit exponent is still integral
+      {"2^(-1075)", {}, 0},           // underflow is silent
+      {"0.1^400", {}, 0},
+      {"0^1e10", {}, 0},  // integral, but beyond 32 bits: the zero base rule
+      {"1^1e10", {}, 1},
+      {"2^0", {}, 1},
+      {"(-0)^2", {}, 0},
       // Integer division and remainder on R of both operands.
       {"7 div 2", {}, 3},
       {"(-7) div 2", {}, -3},
@@ -159,6 +168,12 @@ TEST_F(EvaluatorTest, Values) {
       {"7.6 mod 3", {}, 2},
       {"7 MOD 4 DIV 2", {}, 1},
       {"(-2^63) div 1", {}, -9223372036854775808.0},
+      // The one quotient beyond 64 bits is still a double; its remainder is 0.
+      {"(-2^63) div (-1)", {}, 9223372036854775808.0},
+      {"(-2^63) mod (-1)", {}, 0},
+      {"5 div (-1)", {}, -5},
+      {"-7 div 2", {}, -3},  // the sign applies after the division
+      {"-2 div 3 + 1", {}, 1},
       // Comparison chains, negation and logic.
       {"1 < 2 < 3", {}, 1},
       {"1 < 3 > 2", {}, 1},
@@ -180,6 +195,16 @@ TEST_F(EvaluatorTest, Values) {
       {"1 xor 0", {}, 1},
       {"2 AND 3 Or 0", {}, 1},
       {"(1 < 2) * 5", {}, 5},
+      {"1 < 2 = 1", {}, 0},  // each adjacent pair, not the result so far
+      {"1 <= 1 >= 1 <> 2", {}, 1},
+      {"-1 < 0", {}, 1},  // a sign opens every operand of a chain
+      {"1 > -1", {}, 1},
+      {"not -1", {}, 0},
+      {"not 1 < 2 < 3", {}, 0},
+      {"not 0 and 0", {}, 0},
+      {"1 and not 0", {}, 1},
+      {"0 or 0.5", {}, 1},
+      {"3 xor 0 xor 1", {}, 0},
       // Bit operations: tighter than powers, on R of both operands.
       {"6 & 3", {}, 2},
       {"6 | 3", {}, 7},
@@ -194,6 +219,12 @@ TEST_F(EvaluatorTest, Values) {
       {"-16 >> 2", {}, -4},
       {"2 ^ 1 | 2", {}, 8},
       {"2.5 & 3", {}, 2},
+      {"1 << 4.5", {}, 16},  // R of the count too
+      {"(-1) >> 0", {}, -1},
+      {"(-1) >> 63", {}, 1},
+      {"(-1) >> 64", {}, 0},
+      {"3 << 63", {}, -9223372036854775808.0},
+      {"6 & 3 | 8 ! 1", {}, 11},  // one level, from the left
       {"~0", {}, -1},
       {"~(~5)", {}, 5},
       {"~2.5", {}, -3},
@@ -204,6 +235,15 @@ TEST_F(EvaluatorTest, Values) {
       {"0x7fffffff", {}, 2147483647},
       {"$FFFFFFFF", {}, -1},
       {"$100000001", {}, 1},
+      {"$7FFFFFFF + 1", {}, 2147483648.0},
+      {"$a", {}, 10},
+      {"0x0", {}, 0},
+      {"0x80000000", {}, -2147483648.0},
+      {"1.e2", {}, 100},
+      {"0.5e1", {}, 5},
+      {"1e-3", {}, 0.001},
+      {"1.5e-3", {}, 0.0015},
+      {"1e+0", {}, 1},
       {"1e3", {}, 1000},
       {"1E+3", {}, 1000},
       {"2.5e-1", {}, 0.25},
@@ -211,6 +251,7 @@ TEST_F(EvaluatorTest, Values) {
       {"5.", {}, 5},
       {"0.3", {}, 0.30000000000000004},  // the text-to-real rule: the double just above 0.3
       {"1e-400", {}, 0},
+      {"159.2356687898", {}, 159.23566878979994},
       // Digit by digit, each step rounded to a double: not the nearest double to the text.
       {"123456789012345678", {}, 123456789012345696.0},
       {"007", {}, 7},
@@ -227,6 +268,9 @@ TEST_F(EvaluatorTest, Values) {
       {"%1 - %2", {10, 3}, 7},
       {"%4294967297 * 2", {21}, 42},
       {"%01", {5}, 5},
+      {"%0", {}, 42},
+      {"%4294967296 + 1", {}, 43},  // the digits wrap to 0: the last result
+      {"~%1 * 2", {5}, -12},        // the complement of a plain argument
       // Array and matrix forms: point 1 offers the squares, point 2 the grid.
       {"%1[3]", {0}, 9},
       {"%1[1 + 1] + 1", {0}, 5},
@@ -278,7 +322,13 @@ TEST_F(EvaluatorTest, FailuresAndTheirPositions) {
       {"~~0", S, 1},
       {"1 < ", S, 4},
       {"\"1\"", S, 0},
-      {"1 \x01 2", S, 2},  // a typed end-marker character is no end
+      {"1 \x01 2", S, 2},   // a typed end-marker character is no end
+      {"2 * not 1", S, 4},  // "not" opens a comparison only
+      {"1 < = 2", S, 4},
+      {"1 => 2", S, 3},
+      {"1 =< 2", S, 3},
+      {"%0[1]", S, 2},  // %0 takes no index
+      {"1 2 / 0", S, 2},
       // Literals that do not form.
       {"0XFF", S, 1},
       {"$", S, 0},
@@ -289,6 +339,16 @@ TEST_F(EvaluatorTest, FailuresAndTheirPositions) {
       {"1e+", S, 0},
       {"%", S, 0},
       {"5 + %", S, 4},
+      {"5..", S, 2},
+      {".e5", S, 0},
+      {".5e", S, 0},
+      {"1e5.5", S, 3},
+      {"0x$1", S, 0},
+      {"0xG", S, 0},
+      {"$FFG", S, 3},
+      {"10x5", S, 2},  // only a leading 0 opens "0x"
+      {"2e", S, 0},
+      {"2 e", S, 2},
       // Names: unknown (no external point), keywords as operands.
       {"foo", S, 0},
       {"2 * abc + 1", S, 4},
@@ -302,9 +362,22 @@ TEST_F(EvaluatorTest, FailuresAndTheirPositions) {
       {"%2147483648", S, 0},
       // Arithmetic failures come at the token after the right operand.
       {"1/0", C, 3},
+      {"1/0;", C, 3},  // the division fails before the leftover is seen
+      {"1/0 2", C, 4},
+      {"1/(-0)", C, 6},
+      {"1e308 * 10", C, 10},
+      {"(-1e308) - 1e308", C, 16},
+      {"2^1024", C, 6},
+      {"(-2)^2147483648", C, 15},  // beyond 32 bits an exponent is not integral
+      {"0^(-1e10)", C, 9},
+      {"0.5^1e19", C, 8},
+      {"~(2^63)", C, 7},
+      {"1 << (2^63)", C, 11},
       {"1/0 + 2", C, 4},
       {"1/(2-2)", C, 7},
       {"0 and 1/0", C, 9},
+      {"1 or 1/0", C, 8},
+      {"0 > 1 < 1/0", C, 11},  // a chain evaluates every operand
       {"5 div 0", C, 7},
       {"5 mod 0", C, 7},
       {"1e300 * 1e300", C, 13},
@@ -319,7 +392,6 @@ TEST_F(EvaluatorTest, FailuresAndTheirPositions) {
       {"1e19 & 1", C, 8},
       {"~1e19", C, 5},
       {"1e19 div 1", C, 10},
-      {"(-2^63) div (-1)", C, 16},  // the one quotient beyond 64 bits
       // Failures while converting a literal come at the literal.
       {"1 + 1e999", C, 4},
       {"1e400", C, 0},
@@ -330,6 +402,31 @@ TEST_F(EvaluatorTest, FailuresAndTheirPositions) {
     const EvalResult r = Run(c.formula, setup);
     EXPECT_FALSE(r.Ok) << c.formula << " gave " << r.Value;
     EXPECT_EQ(r.ErrorKind, c.kind) << c.formula;
+    EXPECT_EQ(r.ErrorPos, c.pos) << c.formula;
+  }
+}
+
+TEST_F(EvaluatorTest, FailuresAfterAnArgumentComeAtTheTokenAfterIt) {
+  const struct {
+    const char* formula;
+    std::vector<double> args;
+    std::int16_t pos;
+  } cases[] = {
+      // The calculator's formulas with a zero divisor: at the end marker.
+      {"1/ (%1 * 3.14 * 2)", {0}, 18},
+      {"%1 * %2 * %3 / %4", {1, 1, 1, 0}, 17},
+      {"%1 * %2 * %3 / %4", {0, 1, 1, 0}, 17},
+      {"%1 / %2 + 1", {1, 0}, 8},
+      {"%1 * %2", {1e300, 1e300}, 7},
+      {"~%1 + 1", {1e19}, 4},
+      {"%1 div 2", {-1e19}, 8},
+  };
+  for (const auto& c : cases) {
+    Inputs setup;
+    for (double a : c.args) setup.args.push_back(Real(a));
+    const EvalResult r = Run(c.formula, setup);
+    EXPECT_FALSE(r.Ok) << c.formula;
+    EXPECT_EQ(r.ErrorKind, ErrorCalculation) << c.formula;
     EXPECT_EQ(r.ErrorPos, c.pos) << c.formula;
   }
 }

@@ -132,6 +132,18 @@ TEST_F(FormulaTest, TheCalculatorsTwoFormulas) {
   EXPECT_EQ(freq.ErrorKind(), ErrorNone);
   EXPECT_EQ(freq.ErrorPos(), -1);
   EXPECT_EQ(freqResults.seen.size(), 2u);
+
+  // A zero divisor in the time-constant formula fails at its end marker too, and fires nothing on.
+  dc.value = Text("0");
+  Calc(tau);
+  EXPECT_EQ(tau.ErrorKind(), ErrorCalculation);
+  EXPECT_EQ(tau.ErrorPos(), 17);
+  EXPECT_EQ(freqResults.seen.size(), 2u);
+  ASSERT_EQ(system.messageBoxes().size(), 2u);
+  EXPECT_EQ(
+      system.messageBoxes()[1].text,
+      std::string("Ошибка вычисления в элементе MathParser\r\nОбнаружена в строке:позиции - "_cp) +
+          "1:18");
 }
 
 TEST_F(FormulaTest, LastResultFeedsPercentZero) {
