@@ -6,41 +6,7 @@ cli=$1
 version=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-cases=0
-
-# expect CODE STDOUT STDERR-FIRST-LINE -- ARGS...   (STDOUT without its final newline; "" = none)
-expect() {
-  local code=$1 out=$2 err=$3
-  shift 4
-  cases=$((cases + 1))
-  "$cli" "$@" >"$work/out" 2>"$work/err"
-  local rc=$?
-  if [ -n "$out" ]; then printf '%s\n' "$out" >"$work/want"; else : >"$work/want"; fi
-  local errline
-  errline=$(head -n 1 "$work/err")
-  if [ "$rc" -ne "$code" ] || ! cmp -s "$work/out" "$work/want" || [ "$errline" != "$err" ]; then
-    failures=$((failures + 1))
-    printf 'FAIL: rcfilter-cli%s\n' "$(printf ' [%s]' "$@")"
-    printf '  exit   %s, expected %s\n' "$rc" "$code"
-    printf '  stdout %s\n  wanted %s\n' "$(cat -A "$work/out")" "$(cat -A "$work/want")"
-    printf '  stderr %s\n  wanted %s\n' "$errline" "$err"
-  fi
-}
-
-# expect_first CODE STDOUT-FIRST-LINE -- ARGS...   (help texts: the first line and an empty stderr)
-expect_first() {
-  local code=$1 first=$2
-  shift 3
-  cases=$((cases + 1))
-  "$cli" "$@" >"$work/out" 2>"$work/err"
-  local rc=$?
-  if [ "$rc" -ne "$code" ] || [ "$(head -n 1 "$work/out")" != "$first" ] || [ -s "$work/err" ]; then
-    failures=$((failures + 1))
-    printf 'FAIL: rcfilter-cli%s\n  exit %s, first line: %s\n' "$(printf ' [%s]' "$@")" "$rc" \
-      "$(head -n 1 "$work/out")"
-  fi
-}
+. "$(dirname "$0")/lib.sh"
 
 # The calculator's two formulas: 1 kOhm with 1 uF, and the cut-off frequency for 1 pF.
 expect 0 '0.001' '' -- eval '%1 * %2 * %3 / %4' 1 1 1 1000
@@ -97,5 +63,4 @@ expect_first 0 'Usage: rcfilter-cli COMMAND [OPTIONS] [ARGS...]' -- --help
 expect_first 0 'Usage: rcfilter-cli eval [--degrees] [--fixed WIDTH DECIMALS] [--] FORMULA [ARG...]' -- eval --help
 expect_first 0 'Usage: rcfilter-cli eval [--degrees] [--fixed WIDTH DECIMALS] [--] FORMULA [ARG...]' -- eval '1' -h
 
-echo "$cases cases, $failures failed"
-[ "$failures" -eq 0 ]
+finish
