@@ -27,7 +27,8 @@ void ReadText(std::string_view text) {
     const double x = rcf::TextToReal(text);
     Check(std::isfinite(x), "TextToReal gives a finite value", x);
   } catch (const rcf::FloatFailure& failure) {
-    Check(failure.kind() == rcf::FloatFailure::Kind::Overflow, "TextToReal fails only by overflow", 0);
+    Check(failure.kind() == rcf::FloatFailure::Kind::Overflow, "TextToReal fails only by overflow",
+          0);
   }
 }
 

@@ -57,7 +57,7 @@ constexpr void DecodeUtf8(std::string_view utf8, Sink&& sink) {
   std::size_t i = 0;
   while (i < utf8.size()) {
     const auto b0 = static_cast<unsigned char>(utf8[i]);
-    const int extra = b0 < 0x80            ? 0
+    const int extra = b0 < 0x80             ? 0
                       : (b0 & 0xE0) == 0xC0 ? 1
                       : (b0 & 0xF0) == 0xE0 ? 2
                       : (b0 & 0xF8) == 0xF0 ? 3
@@ -91,7 +91,7 @@ struct Cp1251Text {
   std::size_t size = 0;
   constexpr std::string_view view() const { return {bytes.data(), size}; }
   operator std::string() const { return std::string(view()); }  // NOLINT: meant to convert
-  operator std::string_view() const { return view(); }           // NOLINT: meant to convert
+  operator std::string_view() const { return view(); }          // NOLINT: meant to convert
 };
 
 template <std::size_t N>

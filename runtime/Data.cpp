@@ -81,9 +81,9 @@ void ContinueWith(TData& d, const TLink& link, const TData& src) {
 }
 
 std::int32_t RoundToInt32(double x) {
-  const double r = std::nearbyint(x);  // default mode: to nearest, ties to even
+  const double r = std::nearbyint(x);              // default mode: to nearest, ties to even
   constexpr double Limit = 9223372036854775808.0;  // 2^63
-  if (!(r >= -Limit && r < Limit)) return 0;        // integer indefinite: 0x8000000000000000
+  if (!(r >= -Limit && r < Limit)) return 0;       // integer indefinite: 0x8000000000000000
   const auto wide = static_cast<std::int64_t>(r);
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));
 }

@@ -43,7 +43,8 @@ void Call(void* target, TData& d, std::uint16_t index) {
 
 // MakeLink<&Hub::inEvent>(2, hub): a link to a member point, one indirect call per hop.
 template <auto Point>
-TLink MakeLink(std::uint16_t index, typename link_detail::PointOwner<decltype(Point)>::type* target) {
+TLink MakeLink(std::uint16_t index,
+               typename link_detail::PointOwner<decltype(Point)>::type* target) {
   return TLink{&link_detail::Call<Point>, target, index};
 }
 

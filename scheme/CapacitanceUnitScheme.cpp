@@ -3,8 +3,8 @@
 
 namespace rcf {
 
-SubSchemeBoundary* CapacitanceUnitScheme::Create(SubSchemeHolder& holder,
-                                                 platform::Window* parent, void* owner) {
+SubSchemeBoundary* CapacitanceUnitScheme::Create(SubSchemeHolder& holder, platform::Window* parent,
+                                                 void* owner) {
   // Owned by the holder through the boundary's SubScheme from here on.
   auto* scheme = new CapacitanceUnitScheme(holder, parent, owner);
   return scheme->Boundary.get();

@@ -18,7 +18,6 @@ class CapacitanceUnitScheme : public UnitChoiceScheme {
 
   CapacitanceUnitScheme(SubSchemeHolder& holder, platform::Window* parent, void* owner);
   ~CapacitanceUnitScheme() override;
-
 };
 
 }  // namespace rcf

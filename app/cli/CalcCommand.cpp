@@ -101,8 +101,8 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
     return ExitFailed;
   }
   Calculator calculator;
-  const Results r = calculator.Compute(in.resistance, in.resistanceUnit, in.capacitance,
-                                       in.capacitanceUnit);
+  const Results r =
+      calculator.Compute(in.resistance, in.resistanceUnit, in.capacitance, in.capacitanceUnit);
   io.err << ForTerminal(r.errors);
   io.out << ToUtf8(r.tau) << '\n' << ToUtf8(r.tau3) << '\n' << ToUtf8(r.frequency) << '\n';
   return r.failed() ? ExitNoResult : ExitOk;
@@ -132,8 +132,8 @@ int RunBatch(std::span<const std::string_view> args, Io io) {
       status = ExitFailed;
       continue;
     }
-    const Results r = calculator.Compute(in.resistance, in.resistanceUnit, in.capacitance,
-                                         in.capacitanceUnit);
+    const Results r =
+        calculator.Compute(in.resistance, in.resistanceUnit, in.capacitance, in.capacitanceUnit);
     if (r.failed()) {
       io.err << ProgramName << ": line " << number << ":\n" << ForTerminal(r.errors);
       if (status == ExitOk) status = ExitNoResult;

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string_view>
@@ -13,8 +13,8 @@ namespace rcf::cli {
 
 inline constexpr int ExitOk = 0;
 inline constexpr int ExitNoResult = 1;  // the command ran, and a result could not be computed
-inline constexpr int ExitFailed = 2;  // the command ran and its work failed
-inline constexpr int ExitUsage = 64;  // wrong usage, as sysexits' EX_USAGE
+inline constexpr int ExitFailed = 2;    // the command ran and its work failed
+inline constexpr int ExitUsage = 64;    // wrong usage, as sysexits' EX_USAGE
 
 inline constexpr std::string_view ProgramName = "rcfilter-cli";
 

@@ -48,7 +48,8 @@ std::string FirstArgument(std::string_view commandLine) {
   i = TokenEnd(commandLine, i);  // the program name
   i = SkipBlanks(commandLine, i);
   std::string arg(commandLine.substr(i, TokenEnd(commandLine, i) - i));
-  if (arg.size() >= 2 && arg.front() == '"' && arg.back() == '"') arg = arg.substr(1, arg.size() - 2);
+  if (arg.size() >= 2 && arg.front() == '"' && arg.back() == '"')
+    arg = arg.substr(1, arg.size() - 2);
   return arg;
 }
 

@@ -12,14 +12,14 @@ TEST(CommandLineTest, FirstArgument) {
       {"rcfilter /ih", "/ih"},
       {"rcfilter /IH", "/IH"},
       {"rcfilter /ih more args", "/ih"},
-      {"rcfilter \"/ih\"", "/ih"},                     // quotes removed once
-      {"rcfilter \"a\"b\"c\"", "a\"b\"c"},             // only the outer pair
-      {"rcfilter \"\"/ih\"\"", "/ih\"\""},              // a leading "" is an empty argument
-      {"\"C:\\Program Files\\rc.exe\" /ih", "/ih"},     // a quoted path is one token
+      {"rcfilter \"/ih\"", "/ih"},                   // quotes removed once
+      {"rcfilter \"a\"b\"c\"", "a\"b\"c"},           // only the outer pair
+      {"rcfilter \"\"/ih\"\"", "/ih\"\""},           // a leading "" is an empty argument
+      {"\"C:\\Program Files\\rc.exe\" /ih", "/ih"},  // a quoted path is one token
       {"  rcfilter   \t /ih2", "/ih2"},
-      {"rcfilter \"\" /ih", "/ih"},                     // an empty quoted argument is skipped
-      {"rcfilter a\"b c\"d e", "a\"b c\"d"},            // quoted stretch inside a token
-      {"rcfilter \"open", "\"open"},                    // unclosed quote runs to the end
+      {"rcfilter \"\" /ih", "/ih"},           // an empty quoted argument is skipped
+      {"rcfilter a\"b c\"d e", "a\"b c\"d"},  // quoted stretch inside a token
+      {"rcfilter \"open", "\"open"},          // unclosed quote runs to the end
       {"rcfilter \"", "\""},
       {"", ""},
   };

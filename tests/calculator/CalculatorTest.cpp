@@ -124,8 +124,9 @@ TEST_F(CalculatorTest, ZeroResistanceShowsTheCalculationErrorOfTheCutOffFormula)
   EXPECT_EQ(Results(), (Texts{"0", "0", "   159.236"}));  // the frequency keeps its text
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "String-Debug");
-  EXPECT_EQ(boxes[0].text,
-            "Ошибка вычисления в элементе MathParser\r\nОбнаружена в строке:позиции - 1:19"_cp.view());
+  EXPECT_EQ(
+      boxes[0].text,
+      "Ошибка вычисления в элементе MathParser\r\nОбнаружена в строке:позиции - 1:19"_cp.view());
 
   TypeOver(*scheme->EditR, "5");  // the next good value computes again
   EXPECT_EQ(Results(), (Texts{"0.005", "0.015", "    31.847"}));

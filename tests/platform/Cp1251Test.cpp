@@ -22,11 +22,12 @@ TEST(Cp1251Test, EveryByteSurvivesTheRoundTrip) {
 
 TEST(Cp1251Test, ConversionsAtTheEdge) {
   const std::pair<std::string, std::string> rows[] = {
-      {"Калькулятор RC-фильтра", "\xCA\xE0\xEB\xFC\xEA\xF3\xEB\xFF\xF2\xEE\xF0 RC-\xF4\xE8\xEB\xFC\xF2\xF0\xE0"},
+      {"Калькулятор RC-фильтра",
+       "\xCA\xE0\xEB\xFC\xEA\xF3\xEB\xFF\xF2\xEE\xF0 RC-\xF4\xE8\xEB\xFC\xF2\xF0\xE0"},
       {"€ – —", "\x88 \x96 \x97"},
-      {"日本", "??"},       // outside the code page
-      {"\xFF\x41", "?A"},   // malformed UTF-8 is replaced, never skipped
-      {"\xD0", "?"},        // a sequence cut at the end
+      {"日本", "??"},      // outside the code page
+      {"\xFF\x41", "?A"},  // malformed UTF-8 is replaced, never skipped
+      {"\xD0", "?"},       // a sequence cut at the end
   };
   for (const auto& [utf8, cp] : rows) EXPECT_EQ(ToCp1251(utf8), cp) << utf8;
   EXPECT_EQ(ToUtf8("\xCA\xE0\xEB"), "Кал");

@@ -46,22 +46,14 @@ struct ConversionRow {
 
 TEST(DataTest, ConversionsOfEveryKind) {
   const ConversionRow rows[] = {
-      {TData{}, "", 0, 0.0, -1},
-      {Other(KindArray), "", 0, 0.0, -1},
-      {Other(KindMatrix), "", 0, 0.0, -1},
-      {Other(KindUnlinked), "", 0, 0.0, -1},
-      {Int(-5), "-5", -5, -5.0, -5},
-      {Real(2.5), "2.5", 2, 2.5, 2},
-      {Real(3.5), "3.5", 4, 3.5, 4},
-      {Real(-2.5), "-2.5", -2, -2.5, -2},
-      {Real(-0.5), "-0.5", 0, -0.5, 0},
-      {Text(""), "", 0, 0.0, -1},
-      {Text("0"), "0", 0, 0.0, 0},
-      {Text("7"), "7", 7, 7.0, 7},
-      {Text("00"), "00", 0, 0.0, 0},
-      {Text("abc"), "abc", 0, 0.0, -1},
-      {Text("-0"), "-0", 0, -0.0, -1},
-      {Text("4,7"), "4,7", 4, 47.0, 4},
+      {TData{}, "", 0, 0.0, -1},           {Other(KindArray), "", 0, 0.0, -1},
+      {Other(KindMatrix), "", 0, 0.0, -1}, {Other(KindUnlinked), "", 0, 0.0, -1},
+      {Int(-5), "-5", -5, -5.0, -5},       {Real(2.5), "2.5", 2, 2.5, 2},
+      {Real(3.5), "3.5", 4, 3.5, 4},       {Real(-2.5), "-2.5", -2, -2.5, -2},
+      {Real(-0.5), "-0.5", 0, -0.5, 0},    {Text(""), "", 0, 0.0, -1},
+      {Text("0"), "0", 0, 0.0, 0},         {Text("7"), "7", 7, 7.0, 7},
+      {Text("00"), "00", 0, 0.0, 0},       {Text("abc"), "abc", 0, 0.0, -1},
+      {Text("-0"), "-0", 0, -0.0, -1},     {Text("4,7"), "4,7", 4, 47.0, 4},
       {Text("3.9"), "3.9", 3, 3.9, 3},
   };
   for (const auto& row : rows) {
@@ -76,11 +68,11 @@ TEST(DataTest, ConversionsOfEveryKind) {
 
 TEST(DataTest, RealToIntegerKeepsLowBitsOfTheRounded64BitValue) {
   const std::pair<double, std::int32_t> rows[] = {
-      {4294967296.0 + 5.0, 5},             // 2^32 + 5
-      {2147483648.0, -2147483647 - 1},     // 2^31 wraps to the most negative
-      {-4294967297.0, -1},                 // low 32 bits of -(2^32 + 1)
-      {6442450944.5, -2147483648},         // 1.5 * 2^32 + 0.5: tie to even, then cut
-      {1e300, 0},                          // beyond 64 bits: integer indefinite
+      {4294967296.0 + 5.0, 5},          // 2^32 + 5
+      {2147483648.0, -2147483647 - 1},  // 2^31 wraps to the most negative
+      {-4294967297.0, -1},              // low 32 bits of -(2^32 + 1)
+      {6442450944.5, -2147483648},      // 1.5 * 2^32 + 0.5: tie to even, then cut
+      {1e300, 0},                       // beyond 64 bits: integer indefinite
       {std::numeric_limits<double>::quiet_NaN(), 0},
   };
   for (const auto& [x, expected] : rows) {
@@ -139,7 +131,6 @@ TEST(DataTest, ContinueWithKeepsTheChainOfItsSource) {
   EXPECT_EQ(d.IntValue, 1);
   EXPECT_EQ(d.Next, &second);
   EXPECT_EQ(d.Continuation, &link);
-
 
   TData self = Real(0.25);
   ContinueWith(self, link, self);  // an element continuing with its own incoming record
@@ -204,8 +195,8 @@ TEST(DataTest, CutAt) {
   struct Row {
     std::string text, head, rest;
   };
-  const Row rows[] = {{"a=b", "a", "b"}, {"ab=", "ab", ""}, {"ab", "ab", "ab"},
-                      {"=x=y", "", "x=y"}, {"", "", ""}};
+  const Row rows[] = {
+      {"a=b", "a", "b"}, {"ab=", "ab", ""}, {"ab", "ab", "ab"}, {"=x=y", "", "x=y"}, {"", "", ""}};
   for (const auto& row : rows) {
     std::string text = row.text;
     EXPECT_EQ(CutAt(text, '='), row.head) << row.text;
