@@ -214,8 +214,10 @@ double TextToReal(std::string_view text) {
           r = StoreDouble((static_cast<Extended>(r) * 10 + c) - 48);
         }
       } else {
+        // r stays a finite double and d * s < 1 here, so the sum cannot leave the double range:
+        // the plain rounding is the checked one. A zero digit adds exactly nothing.
         const double s = FractionScale(++fractionDigits);
-        r = StoreDouble(r + static_cast<Extended>(c - '0') * s);
+        if (c != '0') r = static_cast<double>(r + static_cast<Extended>(c - '0') * s);
       }
     } else if (c == '.') {
       if (fractionDigits >= 0) break;
