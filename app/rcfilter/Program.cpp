@@ -44,11 +44,15 @@ int RunProgram(std::string_view commandLine) {
     ShowInformation();
     return 0;
   }
-  auto scheme = std::make_unique<RcFilterScheme>();
+  // Owned by hand: after an exception that escapes everything the scheme is deliberately not
+  // taken down (its elements may be in the middle of a chain).
+  auto* scheme = new RcFilterScheme();
   scheme->MainWindow->Start();
-  const auto benchQuit = QuitAfterFirstResults(*scheme);
-  RunMessageLoop();
-  scheme.reset();
+  {
+    const auto benchQuit = QuitAfterFirstResults(*scheme);
+    RunMessageLoop();
+  }
+  delete scheme;
   return 0;
 }
 

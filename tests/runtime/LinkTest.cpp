@@ -170,6 +170,22 @@ TEST_F(LinkTest, UnlinkedOperandsTakeTheChainInOrder) {
   EXPECT_EQ(PullText(d, TLink{}, ""), "");
 }
 
+// A null incoming value is not consumed, but PullValue detaches whatever chain it still heads.
+TEST_F(LinkTest, ANullIncomingValueKeepsItsChainExceptForPullValue) {
+  EnableDispatch();
+  TData rest = Int(2);
+  TData d;
+  d.Next = &rest;
+  EXPECT_EQ(PullText(d, TLink{}, ""), "");
+  EXPECT_EQ(PullReal(d, TLink{}, 0.0), 0.0);
+  EXPECT_EQ(d.Next, &rest);
+  TData result = Int(9);
+  PullValue(d, TLink{}, nullptr, result);
+  EXPECT_TRUE(IsNull(result));
+  EXPECT_EQ(result.Next, nullptr);
+  EXPECT_EQ(d.Next, nullptr);
+}
+
 TEST_F(LinkTest, ALinkedPointWinsEvenWithANullAnswer) {
   EnableDispatch();
   Source nothing;  // answers null
@@ -210,6 +226,10 @@ struct OneItem : ArraySource {
   }
 };
 
+struct OneCell : MatrixSource {
+  void ReadItem(std::int32_t, std::int32_t, TData& out) override { MakeInt(out, 1); }
+};
+
 TEST_F(LinkTest, PullIntArrayAndMatrix) {
   EnableDispatch();
   OneItem array;
@@ -219,6 +239,11 @@ TEST_F(LinkTest, PullIntArrayAndMatrix) {
   EXPECT_EQ(PullArray(link), &array);
   EXPECT_EQ(PullMatrix(link), nullptr);
   EXPECT_EQ(PullArray(TLink{}), nullptr);
+  OneCell matrix;
+  MakeMatrix(s.value, &matrix);
+  EXPECT_EQ(PullMatrix(link), &matrix);
+  EXPECT_EQ(PullArray(link), nullptr);
+  EXPECT_EQ(PullMatrix(TLink{}), nullptr);
   s.value = Int(12);
   EXPECT_EQ(PullInt(link), 12);
   EXPECT_EQ(PullArray(link), nullptr);
