@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "runtime/Extended.h"
+#include "tests/Values.h"
 
 namespace rcf {
 namespace {
+
+using values::Real;
+using values::Text;
 
 // Item i of the array is i squared, for 0 <= i <= 9; other indices fail to read.
 struct Squares : ArraySource {
@@ -59,18 +63,6 @@ struct Fixture : ArgumentSource {
     }
   }
 };
-
-TData Real(double x) {
-  TData d;
-  MakeReal(d, x);
-  return d;
-}
-
-TData Text(std::string s) {
-  TData d;
-  MakeText(d, std::move(s));
-  return d;
-}
 
 TData ErrorRecord(std::int32_t kind) {
   TData d;

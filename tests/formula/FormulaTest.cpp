@@ -10,21 +10,13 @@
 
 #include "platform/Cp1251.h"
 #include "platform/headless/HeadlessWindowSystem.h"
+#include "tests/Values.h"
 
 namespace rcf {
 namespace {
 
-TData Real(double x) {
-  TData d;
-  MakeReal(d, x);
-  return d;
-}
-
-TData Text(std::string s) {
-  TData d;
-  MakeText(d, std::move(s));
-  return d;
-}
+using values::Real;
+using values::Text;
 
 // A variable point answering a set value, counting its pulls.
 struct Source {

@@ -8,25 +8,15 @@
 
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "runtime/Link.h"
+#include "tests/Values.h"
 
 namespace rcf {
 namespace {
 
-TData Int(std::int32_t v) {
-  TData d;
-  MakeInt(d, v);
-  return d;
-}
-TData Real(double x) {
-  TData d;
-  MakeReal(d, x);
-  return d;
-}
-TData Text(std::string s) {
-  TData d;
-  MakeText(d, std::move(s));
-  return d;
-}
+using values::Int;
+using values::Real;
+using values::Text;
+
 TData Other(std::uint8_t kind) {
   TData d;
   d.Kind = kind;

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "runtime/Hub.h"
+#include "tests/Values.h"
 
 namespace rcf {
 namespace {
+
+using values::Int;
 
 std::vector<std::string> calls;
 
@@ -60,12 +63,6 @@ class LinkTest : public ::testing::Test {
   }
   void TearDown() override { ResetDispatch(); }
 };
-
-TData Int(std::int32_t v) {
-  TData d;
-  MakeInt(d, v);
-  return d;
-}
 
 TEST_F(LinkTest, NothingIsDeliveredBeforeEnableDispatch) {
   Probe target{"t"};

@@ -10,30 +10,15 @@
 #include <gtest/gtest.h>
 
 #include "runtime/Link.h"
+#include "tests/Values.h"
 
 namespace rcf::probe {
 
-inline TData Null() { return TData{}; }
-inline TData Int(std::int32_t v) {
-  TData d;
-  MakeInt(d, v);
-  return d;
-}
-inline TData Real(double x) {
-  TData d;
-  MakeReal(d, x);
-  return d;
-}
-inline TData Text(std::string s) {
-  TData d;
-  MakeText(d, std::move(s));
-  return d;
-}
-inline TData Unlinked() {
-  TData d;
-  d.Kind = KindUnlinked;
-  return d;
-}
+using values::Int;
+using values::Null;
+using values::Real;
+using values::Text;
+using values::Unlinked;
 
 // "null", "int 3", "real 0.001", "str abc", "kind 21"; reals with every digit they have.
 inline std::string Describe(const TData& d) {
