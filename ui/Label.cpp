@@ -18,8 +18,11 @@ Label::Label(platform::Window* parent) : WindowElement(parent) {
 void Label::Fit() {
   if (!HasControl() || autoSize_ != 1) return;
   std::string text = label().text();
-  if ((Font.Style & 2) != 0) text += ' ';  // an italic text leans out of its measured box
-  const platform::Size extent = text.empty() ? platform::Size{0, 0} : label().measureText(text);
+  platform::Size extent{0, 0};  // an empty label shrinks to one pixel, italic or not
+  if (!text.empty()) {
+    if ((Font.Style & 2) != 0) text += ' ';  // an italic text leans out of its measured box
+    extent = label().measureText(text);
+  }
   Width = extent.width + 1;
   Height = extent.height + 1;
   Control->setGeometry({Left, Top, Width, Height});

@@ -183,5 +183,40 @@ TEST_F(ComboBoxTest, TypingIntoTheFieldFiresTheTextEventOnly) {
   EXPECT_EQ(index(*unitR), 0);
 }
 
+TEST_F(ComboBoxTest, BothEventsChainTheItemsDataValue) {
+  start();
+  unitR->list().setItemData(1, 7);
+  TData one = Int(1);
+  unitR->inSelect(one, 6);
+  ASSERT_EQ(selects.fired.size(), 1u);
+  EXPECT_EQ(ints(selects.fired[0]), (std::vector<std::int32_t>{1, 7}));
+  user().chooseItem(unitR->list(), 0);
+  user().chooseItem(unitR->list(), 1);
+  ASSERT_EQ(changes.fired.size(), 2u);
+  EXPECT_EQ(ints(changes.fired[0]), (std::vector<std::int32_t>{0, 0}));
+  EXPECT_EQ(ints(changes.fired[1]), (std::vector<std::int32_t>{1, 7}));
+  EXPECT_EQ(changes.fired[1][1].Kind, KindInt);
+}
+
+TEST_F(ComboBoxTest, ArrowKeysAreChoicesToo) {
+  start();
+  TData zero = Int(0);
+  unitR->inSelect(zero, 6);
+  unitR->list().setFocus();
+  user().settle();
+  user().pressKey(unitR->list(), platform::Key::Down);
+  user().settle();
+  user().pressKey(unitR->list(), platform::Key::Down);
+  user().settle();
+  user().pressKey(unitR->list(), platform::Key::Up);
+  user().settle();
+  ASSERT_EQ(changes.fired.size(), 3u);
+  EXPECT_EQ(ints(changes.fired[0]), (std::vector<std::int32_t>{1, 0}));
+  EXPECT_EQ(ints(changes.fired[1]), (std::vector<std::int32_t>{2, 0}));
+  EXPECT_EQ(ints(changes.fired[2]), (std::vector<std::int32_t>{1, 0}));
+  EXPECT_EQ(unitR->list().editText(), ToCp1251("кОм"));
+  EXPECT_EQ(selects.fired.size(), 1u);
+}
+
 }  // namespace
 }  // namespace rcf::test

@@ -252,5 +252,40 @@ TEST_F(EditBoxTest, AnySequenceOfKeysAndPastesLeavesANumberOrItsBeginning) {
   for (const auto& chain : changes.fired) EXPECT_EQ(chain.front().Kind, KindReal);
 }
 
+// Each row: a text put into the box behind its back, what a pull answers (NaN: null), the text
+// and the last good text left after the pull.
+struct PullCase {
+  const char* put;
+  double answer;
+  const char* text;
+  const char* last;
+};
+
+TEST_F(EditBoxTest, APullReadsTheTextAnewAndCorrectsItSilently) {
+  const PullCase cases[] = {
+      {"2.5", 2.5, "2.5", "2.5"},      {"-", std::nan(""), "-", "2.5"},
+      {"", std::nan(""), "0", "0"},    {"abc", std::nan(""), "0", "0"},
+      {"1e", std::nan(""), "1e", "0"}, {"1e400", std::nan(""), "0", "0"},
+      {"7 ", 7, "7 ", "7 "},
+  };
+  for (const PullCase& c : cases) {
+    SCOPED_TRACE(c.put);
+    box->NotifyEnabled = 0;
+    edit().setText(c.put);
+    ASSERT_EQ(box->NotifyEnabled, 1);
+    changes.fired.clear();
+    const double answer = pulled();
+    if (std::isnan(c.answer)) {
+      EXPECT_TRUE(std::isnan(answer));
+    } else {
+      EXPECT_EQ(answer, c.answer);
+    }
+    EXPECT_EQ(edit().text(), c.text);
+    EXPECT_EQ(box->LastText, c.last);
+    EXPECT_EQ(box->NotifyEnabled, 1);
+    EXPECT_TRUE(changes.fired.empty());
+  }
+}
+
 }  // namespace
 }  // namespace rcf::test

@@ -127,6 +127,25 @@ TEST_F(LabelTest, ACaptionLabelRefitsWhenItsTextChanges) {
   EXPECT_EQ(label->Control->geometry().width, extent.width + 1);
 }
 
+// An italic text leans out of its box, so one blank more is measured; an empty one is 1 x 1.
+TEST_F(LabelTest, AnItalicCaptionIsMeasuredWithOneBlankMore) {
+  label = std::make_unique<Label>(parent());
+  label->Left = 20;
+  label->Top = 20;
+  MakeFont(label->Font, "MS Sans Serif", 10, 2, 0, 1);
+  label->SetAutoSize(1);
+  label->SetAlignment(0);
+  label->Init();
+  EXPECT_EQ(label->Control->geometry(), (platform::Rect{20, 20, 1, 1}));
+  TData d;
+  MakeText(d, "ab");
+  label->inText(d, 0);
+  const platform::Size extent = label->label().measureText("ab ");
+  EXPECT_GT(extent.width, label->label().measureText("ab").width);
+  EXPECT_EQ(label->Control->geometry(),
+            (platform::Rect{20, 20, extent.width + 1, extent.height + 1}));
+}
+
 TEST_F(LabelTest, TheStatusBarShowsOneCentredLineWithoutGrip) {
   StatusBar status(parent());
   status.SizeGrip = 0;
