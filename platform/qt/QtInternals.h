@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,19 @@ QFont ResolveFont(const Font& font);
 // window manager draws around the client area.
 inline constexpr int FrameWidth = 6;
 inline constexpr int FrameHeight = 25;
+
+// The application object. Exceptions cannot cross Qt's own frames: one thrown by a handler ends
+// the running event loop and is thrown again where the loop was entered.
+class GuardedApplication : public QApplication {
+ public:
+  GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  bool notify(QObject* receiver, QEvent* event) override;
+  // Throws the failure a handler raised, if any, once.
+  void rethrowFailure();
+
+ private:
+  std::exception_ptr failure_;
+};
 
 class QtSystem;
 class QtWindow;
@@ -315,7 +329,7 @@ class QtSystem final : public WindowSystem {
   }
 
  private:
-  std::unique_ptr<QApplication> app_;
+  std::unique_ptr<GuardedApplication> app_;
   bool scripted_ = false;
   std::function<void(const MessageBoxRequest&)> whileBoxOpen_;
 };

@@ -195,12 +195,31 @@ void QtApplicationWindow::setIcon(std::string_view resource) {
   if (!icon.isNull()) QApplication::setWindowIcon(icon);
 }
 
+// ---- GuardedApplication ----
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    if (!failure_) failure_ = std::current_exception();
+    QCoreApplication::exit(1);
+    return false;
+  }
+}
+
+void GuardedApplication::rethrowFailure() {
+  if (!failure_) return;
+  std::exception_ptr failure = failure_;
+  failure_ = nullptr;
+  std::rethrow_exception(failure);
+}
+
 // ---- QtSystem ----
 
 QtSystem::QtSystem(int& argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("rcfilter"));
   QApplication::setDesktopFileName(QStringLiteral("rcfilter"));
-  app_ = std::make_unique<QApplication>(argc, argv);
+  app_ = std::make_unique<GuardedApplication>(argc, argv);
   // The program ends when its main window closes, not when the last window happens to.
   QApplication::setQuitOnLastWindowClosed(false);
   // One look on every desktop, so that the fixed layout looks the same everywhere.
@@ -240,6 +259,7 @@ void QtSystem::showMessageBox(const MessageBoxRequest& request) {
     });
   }
   box.exec();
+  app_->rethrowFailure();  // a handler failed while the box was open: on to the outer loop
 }
 
 std::unique_ptr<Timer> QtSystem::createTimer(std::function<void()> onTick) {
@@ -266,7 +286,11 @@ std::unique_ptr<StaticControl> QtSystem::createStatic(Window& parent) {
   return std::make_unique<QtStatic>(*this, dynamic_cast<QtWindow&>(parent));
 }
 
-void QtSystem::runEventLoop() { QApplication::exec(); }
+void QtSystem::runEventLoop() {
+  app_->rethrowFailure();  // a handler failed before the loop ran (while the window was shown)
+  QApplication::exec();
+  app_->rethrowFailure();
+}
 
 void QtSystem::quit() { QCoreApplication::exit(0); }
 

@@ -3,6 +3,8 @@
 // choices, focus and Tab, the window's close and size, timers and the modal box.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -551,6 +553,21 @@ TEST_F(ControlTest, TimersTickFromTheRunningLoopAndStopWhenDisabled) {
   EXPECT_EQ(ticks, 3);
   user().wait(40);
   EXPECT_EQ(ticks, 3);
+}
+
+// The program shows its fatal-error box for a failure that escapes every handler: the failure
+// must leave the event loop and reach the code that runs it.
+TEST_F(ControlTest, AFailureInAHandlerLeavesTheEventLoop) {
+  auto timer = sys().createTimer([] { throw std::runtime_error("tick failed"); });
+  timer->setInterval(5);
+  timer->setEnabled(true);
+  try {
+    sys().runEventLoop();
+    ADD_FAILURE() << "the event loop returned normally";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "tick failed");
+  }
+  timer->setEnabled(false);
 }
 
 TEST_F(ControlTest, AModalBoxRunsTheLoopWhileItIsOpen) {
