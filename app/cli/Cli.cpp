@@ -14,7 +14,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 void PrintHelp(std::ostream& out) {
   out << "Usage: " << ProgramName << " COMMAND [OPTIONS] [ARGS...]\n"
       << "       " << ProgramName << " --help | --version\n\n"
-      << "The RC filter calculator's formula engine on the command line.\n\n"
+      << "The RC filter calculator on the command line: the window's own scheme, without a "
+         "window.\n\n"
       << "Commands:\n";
   for (const Command& command : Commands()) {
     out << "  " << command.name
@@ -22,7 +23,8 @@ void PrintHelp(std::ostream& out) {
         << command.summary << '\n';
   }
   out << "\nRun '" << ProgramName << " COMMAND --help' for the options of a command.\n"
-      << "Exit status: 0 success, 2 the command failed, 64 wrong usage.\n";
+      << "Exit status: 0 success, 1 a result could not be computed, 2 bad input or a failed\n"
+      << "command, 64 wrong usage.\n";
 }
 
 int MainUsageError(std::string_view message, Io io) {
