@@ -253,14 +253,6 @@ class HeadlessWindow final : public HeadlessControl<Window> {
   void setStatusPanels(const std::vector<StatusPanel>& panels) override;
   void setStatusSizeGrip(bool on) override { statusGrip_ = on; }
   void setStatusVisible(bool on) override { statusVisible_ = on; }
-  std::string statusText() const override { return statusText_; }
-  std::vector<StatusPanel> statusPanels() const override { return panels_; }
-  void setOnCloseRequest(std::function<bool()> handler) override { onClose_ = std::move(handler); }
-  void setOnShown(std::function<void()> handler) override { onShown_ = std::move(handler); }
-  void setOnActivation(std::function<void(bool)> handler) override {
-    onActivation_ = std::move(handler);
-  }
-  void setOnMoved(std::function<void()> handler) override { onMoved_ = std::move(handler); }
   bool saveImage(const std::string&) override { return false; }
 
   // The user's actions on the window itself.
@@ -302,15 +294,9 @@ class HeadlessWindow final : public HeadlessControl<Window> {
   int opacity_ = 255;
   bool tabNavigation_ = false;
   std::function<void(SizeLimits&)> sizeQuery_;
-  std::string statusText_;
-  std::vector<StatusPanel> panels_;
   bool statusExists_ = false;
   bool statusGrip_ = true;
   bool statusVisible_ = true;
-  std::function<bool()> onClose_;
-  std::function<void()> onShown_;
-  std::function<void(bool)> onActivation_;
-  std::function<void()> onMoved_;
 };
 
 class HeadlessApplicationWindow final : public ApplicationWindow {

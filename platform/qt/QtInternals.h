@@ -245,14 +245,6 @@ class QtWindow final : public QtControl<Window> {
   void setStatusPanels(const std::vector<StatusPanel>& panels) override;
   void setStatusSizeGrip(bool on) override;
   void setStatusVisible(bool on) override;
-  std::string statusText() const override { return statusText_; }
-  std::vector<StatusPanel> statusPanels() const override { return panels_; }
-  void setOnCloseRequest(std::function<bool()> handler) override { onClose_ = std::move(handler); }
-  void setOnShown(std::function<void()> handler) override { onShown_ = std::move(handler); }
-  void setOnActivation(std::function<void(bool)> handler) override {
-    onActivation_ = std::move(handler);
-  }
-  void setOnMoved(std::function<void()> handler) override { onMoved_ = std::move(handler); }
   bool saveImage(const std::string& path) override;
 
   FormWidget* form() const { return static_cast<FormWidget*>(widget_.data()); }
@@ -279,15 +271,9 @@ class QtWindow final : public QtControl<Window> {
   FrameStyle frame_;
   bool tabNavigation_ = false;
   std::function<void(SizeLimits&)> sizeQuery_;
-  std::string statusText_;
-  std::vector<StatusPanel> panels_;
   bool statusGrip_ = true;
   bool statusVisible_ = true;
   std::vector<QPointer<QLabel>> statusLabels_;
-  std::function<bool()> onClose_;
-  std::function<void()> onShown_;
-  std::function<void(bool)> onActivation_;
-  std::function<void()> onMoved_;
 };
 
 class QtApplicationWindow final : public ApplicationWindow {
