@@ -76,6 +76,14 @@ if(NOT WIN32)
     set(month "0${month}")
   endif()
   set(RCF_RELEASE_DATE "${year}-${month}-${day}")
+  # The screenshot's size, as its PNG header gives it (width and height, big-endian, at byte 16).
+  set(screenshot ${PROJECT_SOURCE_DIR}/docs/rcfilter.png)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${screenshot})
+  file(READ ${screenshot} png_header LIMIT 24 HEX)
+  string(SUBSTRING "${png_header}" 32 8 width_hex)
+  string(SUBSTRING "${png_header}" 40 8 height_hex)
+  math(EXPR RCF_SCREENSHOT_WIDTH "0x${width_hex}")
+  math(EXPR RCF_SCREENSHOT_HEIGHT "0x${height_hex}")
   configure_file(${res}/${RCF_APPSTREAM_ID}.metainfo.xml.in
                  ${out}/${RCF_APPSTREAM_ID}.metainfo.xml @ONLY)
 
