@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The layer checker must flag each breach below and pass each allowed include: one small tree per row.
+set -uo pipefail
+checker=$(dirname "$0")/check_layers.sh
+failures=0
+# file | include line | expected: breach or ok
+while IFS='|' read -r file include expected; do
+  tree=$(mktemp -d)
+  mkdir -p "$tree/$(dirname "$file")"
+  printf '%s\n' "$include" > "$tree/$file"
+  if output=$("$checker" "$tree" 2>&1); then got=ok; else got=breach; fi
+  if [ "$got" != "$expected" ]; then
+    echo "FAIL: $file with '$include': expected $expected, got $got"
+    echo "$output"
+    failures=$((failures + 1))
+  fi
+  rm -rf "$tree"
+done <<'ROWS'
+runtime/Timer.cpp|#include "platform/WindowSystem.h"|ok
+runtime/Data.cpp|#include "ui/Label.h"|breach
+runtime/Data.cpp|#include "formula/Formula.h"|breach
+runtime/Data.cpp|#include "scheme/RcFilterScheme.h"|breach
+runtime/Data.cpp|#include "platform/headless/HeadlessControls.h"|breach
+formula/Formula.cpp|#include "runtime/Link.h"|ok
+formula/Formula.cpp|#include "ui/Label.h"|breach
+ui/Label.cpp|#include "formula/Formula.h"|breach
+ui/Label.cpp|#include "platform/qt/QtInternals.h"|breach
+ui/EditBox.cpp|#include "platform/win32/Win32Controls.h"|breach
+scheme/RcFilterScheme.cpp|#include "ui/Label.h"|ok
+scheme/RcFilterScheme.cpp|#include "platform/headless/HeadlessWindowSystem.h"|breach
+scheme/RcFilterScheme.cpp|#include "app/cli/Cli.h"|breach
+platform/WindowSystem.cpp|#include "runtime/Data.h"|breach
+platform/qt/QtControls.cpp|#include <QWidget>|ok
+platform/qt/QtControls.cpp|#include "platform/headless/HeadlessControls.h"|breach
+platform/headless/HeadlessControls.cpp|#include <QtCore/QString>|breach
+ui/Label.cpp|#include <QLabel>|breach
+scheme/RcFilterScheme.cpp|  #  include <QWidget>|breach
+runtime/Timer.cpp|#include <windows.h>|breach
+platform/win32/Win32Controls.cpp|#include <windows.h>|ok
+platform/win32/Win32Controls.cpp|#include <QWidget>|breach
+app/rcfilter/main.cpp|#include "platform/qt/QtWindowSystem.h"|ok
+app/cli/main.cpp|#include <windows.h>|ok
+app/cli/main.cpp|#include "platform/qt/QtWindowSystem.h"|breach
+ROWS
+[ $failures -eq 0 ] && echo "the checker flags every breach in the table" || exit 1
