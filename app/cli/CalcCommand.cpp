@@ -7,6 +7,7 @@
 
 #include "app/cli/Calculator.h"
 #include "app/cli/Commands.h"
+#include "app/cli/InputText.h"
 #include "platform/Cp1251.h"
 
 namespace rcf::cli {
@@ -21,15 +22,15 @@ constexpr std::string_view CalcHelp =
     "R and C are read as the window's edit boxes read them: '.' is the decimal point, an\n"
     "exponent may follow ('4.7e3'); a negative value is a value, not an option.\n\n"
     "Exit status: 0 success; 1 a result could not be computed (the window's error box text\n"
-    "goes to standard error and the result's line is empty); 2 a value is not a number or a\n"
-    "unit is unknown; 64 wrong usage.\n";
+    "goes to standard error and the result's line is empty); 2 an argument is not valid UTF-8,\n"
+    "a value is not a number or a unit is unknown; 64 wrong usage.\n";
 
 constexpr std::string_view BatchHelp =
     "Reads lines 'R RUNIT C CUNIT' from standard input and writes, for each, one line with the\n"
     "three results separated by tabs, through one running calculator. A line that cannot be\n"
-    "read gives a line starting with 'error: ' that says why; the following lines go on.\n"
-    "Blank lines are skipped.\n\n"
-    "Exit status: 0 every line computed; 1 some result could not be computed; 2 some line\n"
+    "read (not valid UTF-8, not four fields, not a number, an unknown unit) gives a line\n"
+    "starting with 'error: ' that says why; the following lines go on. Blank lines are skipped.\n"
+    "\nExit status: 0 every line computed; 1 some result could not be computed; 2 some line\n"
     "could not be read; 64 wrong usage.\n";
 
 struct Inputs {
@@ -42,15 +43,15 @@ std::string ReadInputs(const std::vector<std::string_view>& operands, Inputs& in
   in.resistance = ToCp1251(operands[0]);
   in.capacitance = ToCp1251(operands[2]);
   if (!AcceptedAsNumber(in.resistance)) {
-    return "resistance: not a number: '" + std::string(operands[0]) + "'";
+    return "resistance: not a number: '" + Echo(operands[0]) + "'";
   }
   if (!AcceptedAsNumber(in.capacitance)) {
-    return "capacitance: not a number: '" + std::string(operands[2]) + "'";
+    return "capacitance: not a number: '" + Echo(operands[2]) + "'";
   }
   const auto r = ResistanceUnit(ToCp1251(operands[1]));
-  if (!r) return "unknown resistance unit: '" + std::string(operands[1]) + "'";
+  if (!r) return "unknown resistance unit: '" + Echo(operands[1]) + "'";
   const auto c = CapacitanceUnit(ToCp1251(operands[3]));
-  if (!c) return "unknown capacitance unit: '" + std::string(operands[3]) + "'";
+  if (!c) return "unknown capacitance unit: '" + Echo(operands[3]) + "'";
   in.resistanceUnit = *r;
   in.capacitanceUnit = *c;
   return {};
@@ -81,7 +82,7 @@ int Operands(const Command& self, std::string_view help, std::span<const std::st
       io.out << "Usage: " << ProgramName << ' ' << self.synopsis << "\n\n" << help;
       return ExitOk;
     } else {
-      return UsageError(self, "unknown option '" + std::string(arg) + "'", io);
+      return UsageError(self, "unknown option '" + Echo(arg) + "'", io);
     }
   }
   return -1;
@@ -118,6 +119,11 @@ int RunBatch(std::span<const std::string_view> args, Io io) {
   int status = ExitOk;
   std::string line;
   for (int number = 1; std::getline(io.in, line); ++number) {
+    if (const auto at = FirstInvalidUtf8(line)) {
+      io.out << "error: line " << number << ": not valid UTF-8 text (byte " << *at + 1 << ")\n";
+      status = ExitFailed;
+      continue;
+    }
     std::istringstream words(line);
     std::vector<std::string> fields;
     for (std::string w; words >> w;) fields.push_back(w);

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/cli/InputText.h"
+
 namespace rcf::cli {
 
 namespace {
@@ -37,6 +39,15 @@ int MainUsageError(std::string_view message, Io io) {
 }  // namespace
 
 int Run(std::span<const std::string_view> args, Io io) {
+  // Checked before anything reads them: a malformed sequence would otherwise decode to some
+  // other text (an overlong "\xC0\xB1" to "1") and be taken for it.
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (const auto at = FirstInvalidUtf8(args[i])) {
+      io.err << ProgramName << ": argument " << i + 1 << " is not valid UTF-8 text (byte "
+             << *at + 1 << ")\n";
+      return ExitFailed;
+    }
+  }
   if (args.empty()) return MainUsageError("missing command", io);
   const std::string_view first = args[0];
   if (first == "--help" || first == "-h") {
@@ -47,12 +58,11 @@ int Run(std::span<const std::string_view> args, Io io) {
     io.out << ProgramName << ' ' << RCF_VERSION << '\n';
     return ExitOk;
   }
-  if (IsOption(first, false))
-    return MainUsageError("unknown option '" + std::string(first) + "'", io);
+  if (IsOption(first, false)) return MainUsageError("unknown option '" + Echo(first) + "'", io);
   for (const Command& command : Commands()) {
     if (command.name == first) return command.run(args.subspan(1), io);
   }
-  return MainUsageError("unknown command '" + std::string(first) + "'", io);
+  return MainUsageError("unknown command '" + Echo(first) + "'", io);
 }
 
 bool LooksLikeNumber(std::string_view arg) {

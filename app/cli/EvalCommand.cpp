@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/cli/Commands.h"
+#include "app/cli/InputText.h"
 #include "formula/Formula.h"
 #include "platform/Cp1251.h"
 #include "runtime/NumberText.h"
@@ -25,8 +26,10 @@ constexpr std::string_view Help =
     "  rcfilter-cli eval '%1*2' -4.7\n"
     "works as it reads; a formula that begins with '-' needs '--' only when it is no number:\n"
     "  rcfilter-cli eval -- '-%1' 3\n\n"
-    "Exit status: 0 success; 2 syntax or calculation error, reported on standard error as\n"
-    "'syntax error at LINE:COLUMN' or 'calculation error at LINE:COLUMN'; 64 wrong usage.\n";
+    "Exit status: 0 success; 1 calculation error (the result could not be computed), reported\n"
+    "on standard error as 'calculation error at LINE:COLUMN'; 2 syntax error in FORMULA,\n"
+    "reported as 'syntax error at LINE:COLUMN', or an argument that is not valid UTF-8;\n"
+    "64 wrong usage.\n";
 
 // A data point answering one command-line text as a string value.
 struct TextArgument {
@@ -77,7 +80,7 @@ int RunEval(std::span<const std::string_view> args, Io io) {
       decimals = *d;
       i += 2;
     } else {
-      return UsageError(self, "unknown option '" + std::string(arg) + "'", io);
+      return UsageError(self, "unknown option '" + Echo(arg) + "'", io);
     }
   }
   if (operands.empty()) return UsageError(self, "missing FORMULA", io);
@@ -108,7 +111,7 @@ int RunEval(std::span<const std::string_view> args, Io io) {
     const bool syntax = formula.ErrorKind() == ErrorSyntax;
     io.err << ProgramName << ": " << (syntax ? "syntax" : "calculation") << " error at "
            << formula.ErrorPositionText() << '\n';
-    return ExitFailed;
+    return syntax ? ExitFailed : ExitNoResult;
   }
   const double value = AsReal(result.value);
   io.out << ToUtf8(fixed ? RealToFixed(value, width, decimals) : RealToText(value)) << '\n';
