@@ -68,32 +68,13 @@ std::string ForTerminal(const std::string& cp1251) {
   return out;
 }
 
-// Splits the command's arguments into operands; answers an exit code when it ran --help or
-// found wrong usage, or -1 to go on.
-int Operands(const Command& self, std::string_view help, std::span<const std::string_view> args,
-             std::vector<std::string_view>& operands, Io io) {
-  bool optionsEnded = false;
-  for (std::string_view arg : args) {
-    if (!IsOption(arg, optionsEnded)) {
-      operands.push_back(arg);
-    } else if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg == "--help" || arg == "-h") {
-      io.out << "Usage: " << ProgramName << ' ' << self.synopsis << "\n\n" << help;
-      return ExitOk;
-    } else {
-      return UsageError(self, "unknown option '" + Echo(arg) + "'", io);
-    }
-  }
-  return -1;
-}
-
 }  // namespace
 
 int RunCalc(std::span<const std::string_view> args, Io io) {
   const Command& self = CommandNamed("calc");
-  std::vector<std::string_view> operands;
-  if (const int code = Operands(self, CalcHelp, args, operands, io); code >= 0) return code;
+  ParsedArgs parsed;
+  if (const auto code = ParseOptions(self, CalcHelp, {}, args, parsed, io)) return *code;
+  const std::vector<std::string_view>& operands = parsed.operands;
   if (operands.size() != 4) return UsageError(self, "expected R RUNIT C CUNIT", io);
 
   Inputs in;
@@ -111,9 +92,10 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
 
 int RunBatch(std::span<const std::string_view> args, Io io) {
   const Command& self = CommandNamed("batch");
-  std::vector<std::string_view> operands;
-  if (const int code = Operands(self, BatchHelp, args, operands, io); code >= 0) return code;
-  if (!operands.empty()) return UsageError(self, "batch reads its input from standard input", io);
+  ParsedArgs parsed;
+  if (const auto code = ParseOptions(self, BatchHelp, {}, args, parsed, io)) return *code;
+  if (!parsed.operands.empty())
+    return UsageError(self, "batch reads its input from standard input", io);
 
   Calculator calculator;
   int status = ExitOk;

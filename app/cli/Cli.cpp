@@ -85,6 +85,56 @@ std::optional<std::int32_t> ParseCount(std::string_view text) {
   return value;
 }
 
+bool ParsedArgs::has(std::string_view option) const {
+  for (const auto& [name, values] : given_) {
+    if (name == option) return true;
+  }
+  return false;
+}
+
+std::span<const std::string_view> ParsedArgs::values(std::string_view option) const {
+  for (const auto& [name, values] : given_) {
+    if (name == option) return values;
+  }
+  return {};
+}
+
+std::optional<int> ParseOptions(const Command& command, std::string_view help,
+                                std::span<const OptionSpec> options,
+                                std::span<const std::string_view> args, ParsedArgs& parsed, Io io) {
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (!IsOption(arg, optionsEnded)) {
+      parsed.operands.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
+      io.out << "Usage: " << ProgramName << ' ' << command.synopsis << "\n\n" << help;
+      return ExitOk;
+    }
+    const OptionSpec* spec = nullptr;
+    for (const OptionSpec& o : options) {
+      if (o.name == arg) spec = &o;
+    }
+    if (spec == nullptr) return UsageError(command, "unknown option '" + Echo(arg) + "'", io);
+    if (parsed.has(arg)) return UsageError(command, "option '" + Echo(arg) + "' given twice", io);
+    const auto count = static_cast<std::size_t>(spec->valueCount);
+    if (args.size() - i - 1 < count) {
+      return UsageError(command, std::string(arg) + " needs " + std::string(spec->needs), io);
+    }
+    parsed.given_.emplace_back(arg, std::vector<std::string_view>(
+                                        args.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                        args.begin() + static_cast<std::ptrdiff_t>(i + 1 + count)));
+    i += count;
+  }
+  return std::nullopt;
+}
+
 const Command& CommandNamed(std::string_view name) {
   for (const Command& command : Commands()) {
     if (command.name == name) return command;

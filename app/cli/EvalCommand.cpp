@@ -51,38 +51,24 @@ struct Catcher {
 
 int RunEval(std::span<const std::string_view> args, Io io) {
   const Command& self = CommandNamed("eval");
-  bool degrees = false;
-  bool fixed = false;
+  static constexpr OptionSpec Options[] = {{"--degrees", 0, ""},
+                                           {"--fixed", 2, "WIDTH and DECIMALS"}};
+  ParsedArgs parsed;
+  if (const auto code = ParseOptions(self, Help, Options, args, parsed, io)) return *code;
+  const bool degrees = parsed.has("--degrees");
+  const bool fixed = parsed.has("--fixed");
   std::int32_t width = 0;
   std::int32_t decimals = 0;
-  std::vector<std::string_view> operands;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (!IsOption(arg, optionsEnded)) {
-      operands.push_back(arg);
-    } else if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg == "--help" || arg == "-h") {
-      io.out << "Usage: " << ProgramName << ' ' << self.synopsis << "\n\n" << Help;
-      return ExitOk;
-    } else if (arg == "--degrees") {
-      degrees = true;
-    } else if (arg == "--fixed") {
-      if (i + 2 >= args.size()) return UsageError(self, "--fixed needs WIDTH and DECIMALS", io);
-      const auto w = ParseCount(args[i + 1]);
-      const auto d = ParseCount(args[i + 2]);
-      if (!w || !d) {
-        return UsageError(self, "WIDTH and DECIMALS must be whole numbers from 0 to 9999", io);
-      }
-      fixed = true;
-      width = *w;
-      decimals = *d;
-      i += 2;
-    } else {
-      return UsageError(self, "unknown option '" + Echo(arg) + "'", io);
+  if (fixed) {
+    const auto w = ParseCount(parsed.values("--fixed")[0]);
+    const auto d = ParseCount(parsed.values("--fixed")[1]);
+    if (!w || !d) {
+      return UsageError(self, "WIDTH and DECIMALS must be whole numbers from 0 to 9999", io);
     }
+    width = *w;
+    decimals = *d;
   }
+  const std::vector<std::string_view>& operands = parsed.operands;
   if (operands.empty()) return UsageError(self, "missing FORMULA", io);
 
   std::vector<TextArgument> texts;

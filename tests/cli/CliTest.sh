@@ -89,6 +89,8 @@ expect 64 '' 'rcfilter-cli: missing FORMULA' -- eval --degrees
 expect 64 '' "rcfilter-cli: unknown option '--bogus'" -- eval --bogus 1
 expect 64 '' "rcfilter-cli: unknown option '-x'" -- eval '%1' -x
 expect 64 '' 'rcfilter-cli: --fixed needs WIDTH and DECIMALS' -- eval '1' --fixed 10
+expect 64 '' "rcfilter-cli: option '--degrees' given twice" -- eval --degrees '1' --degrees
+expect 64 '' "rcfilter-cli: option '--fixed' given twice" -- eval --fixed 10 3 '1' --fixed 5 2
 expect 64 '' 'rcfilter-cli: WIDTH and DECIMALS must be whole numbers from 0 to 9999' -- eval --fixed a 3 '1'
 expect 64 '' 'rcfilter-cli: WIDTH and DECIMALS must be whole numbers from 0 to 9999' -- eval --fixed 10 -3 '1'
 
