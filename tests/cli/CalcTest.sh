@@ -38,7 +38,8 @@ expect 2 '' "rcfilter-cli: resistance: not a number: '$(printf '9%.0s' {1..39})�
 expect 2 '' "rcfilter-cli: unknown capacitance unit: '$(printf 'Ф%.0s' {1..39})…'" -- calc 1 kohm 1 "$(printf 'Ф%.0s' {1..41})"
 expect 64 '' 'rcfilter-cli: expected R RUNIT C CUNIT' -- calc 1 kohm 1
 expect 64 '' "rcfilter-cli: unknown option '--fast'" -- calc --fast 1 kohm 1 uf
-expect_first 0 'Usage: rcfilter-cli calc [--] R RUNIT C CUNIT' -- calc --help
+expect_first 0 'Usage: rcfilter-cli calc [--json] [--] R RUNIT C CUNIT' -- calc --help
+expect_first 0 'Usage: rcfilter-cli batch [--json] < LINES' -- batch -h
 
 # batch: one running calculator; a bad line says what is wrong and the rest go on.
 printf '1 кОм 1 мкФ\n\n4.7 kohm 10 uf\n4,7 kohm 1 uf\n1 ohm\n0 kohm 1 uf\n100 kohm 47 nf\n' >"$work/lines"
