@@ -119,7 +119,7 @@ Row Evaluate(Calculator& calculator, const Component& r, const Component& c, dou
 
 Json RowJson(const Row& row) {
   Json j = {{"r", ComponentJson(Kind::Resistance, row.r, true)},
-                      {"c", ComponentJson(Kind::Capacitance, row.c, true)}};
+            {"c", ComponentJson(Kind::Capacitance, row.c, true)}};
   j.update(ResultsJson(row.results));
   j["error"] = row.error;
   return j;
