@@ -46,8 +46,9 @@ constexpr std::string_view Help =
     "Numbers are read as the window's edit boxes read them; units as in calc (Ом кОм МОм or\n"
     "ohm kohm megohm; мкФ нФ пФ or uf nf pf). FREQ must lie from 0.001 to 1000000000 Гц,\n"
     "R (given or found) from 0.001 Ом to 1000 МОм, C from 0.001 пФ to 1000000 мкФ.\n\n"
-    "Exit status: 0 success; 2 a value is not a positive number, out of range or has an\n"
-    "unknown unit, or an unknown series; 64 wrong usage.\n";
+    "Exit status: 0 success; 1 the window cannot compute the exact value's pair (its error box\n"
+    "text goes to standard error); 2 an argument is not valid UTF-8, a value is not a positive\n"
+    "number, is out of range or has an unknown unit, or the series is unknown; 64 wrong usage.\n";
 
 // Limits in ohms, farads and hertz. Three decimals of the frequency text show 0.001 Hz; the
 // component limits are three decades beyond the smallest and largest unit of each list.
@@ -338,6 +339,7 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     rows.push_back(Evaluate(calculator, r, cap, *frequency));
   }
   const int status = rows[0].results.failed() ? ExitNoResult : ExitOk;
+  io.err << ErrorsText(rows[0].results);
   if (json) {
     out["given"] = ComponentJson(givenKind, given.component, true);
     out["exact"] = RowJson(rows[0]);
