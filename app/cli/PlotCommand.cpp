@@ -2,10 +2,10 @@
 // an SVG or PNG file; the cut-off and the time constants come from the window's own scheme.
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -269,6 +269,28 @@ void DrawStep(Canvas& c, double w, double h, const PlotInput& in) {
   c.frame(b);
 }
 
+using Drawing = void (*)(Canvas&, double, double, const PlotInput&);
+
+// Draws onto a white page and writes the file; answers cairo's status.
+cairo_status_t Draw(const std::string& file, bool svg, int w, int h, Drawing drawing,
+                    const PlotInput& plot) {
+  cairo_surface_t* surface = svg ? cairo_svg_surface_create(file.c_str(), w, h)
+                                 : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (svg) cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  Canvas canvas(cr, LayoutFor(w, h).scale);
+  drawing(canvas, w, h, plot);
+  cairo_destroy(cr);
+  cairo_status_t status =
+      svg ? CAIRO_STATUS_SUCCESS : cairo_surface_write_to_png(surface, file.c_str());
+  cairo_surface_finish(surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  return status;
+}
+
 bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && LowerAscii(text.substr(text.size() - end.size())) == end;
 }
@@ -332,21 +354,11 @@ int RunPlot(std::span<const std::string_view> args, Io io) {
                std::string(UnitName(Kind::Capacitance, in.capacitanceUnit));
 
   const auto [w, h] = size;
-  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-      svg ? cairo_svg_surface_create(file.c_str(), w, h)
-          : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h),
-      &cairo_surface_destroy);
-  if (svg) cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
-  cairo_t* cr = cairo_create(surface.get());
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  Canvas canvas(cr, LayoutFor(w, h).scale);
-  (kind == "bode" ? DrawBode : DrawStep)(canvas, w, h, plot);
-  cairo_destroy(cr);
-  cairo_status_t status =
-      svg ? CAIRO_STATUS_SUCCESS : cairo_surface_write_to_png(surface.get(), file.c_str());
-  cairo_surface_finish(surface.get());
-  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface.get());
+  const cairo_status_t status = Draw(file, svg, w, h, kind == "bode" ? DrawBode : DrawStep, plot);
+  // cairo and fontconfig keep their font caches for the life of the process; let them go so
+  // that a leak checker sees only what is ours.
+  cairo_debug_reset_static_data();
+  FcFini();
   if (status != CAIRO_STATUS_SUCCESS) {
     io.err << ProgramName << ": cannot write '" << Echo(file)
            << "': " << cairo_status_to_string(status) << '\n';
