@@ -1,6 +1,7 @@
 // Driving the calculator scheme headless, and reading what its labels show.
 #include "app/cli/Calculator.h"
 
+#include "app/cli/InputText.h"
 #include "platform/Cp1251.h"
 #include "runtime/NumberText.h"
 
@@ -18,10 +19,9 @@ std::optional<int> UnitIndex(std::string_view unit, const std::string (&items)[3
 }
 
 // The error box text of a formula whose last evaluation failed, as the window shows it.
-void AddError(const Formula& formula, std::string& errors) {
+void AddError(const Formula& formula, std::vector<std::string>& errors) {
   if (formula.ErrorKind() == ErrorNone) return;
-  errors += ErrorMessage(formula.ErrorKind(), formula.ErrorPositionText());
-  errors += '\n';
+  errors.push_back(ErrorMessage(formula.ErrorKind(), formula.ErrorPositionText()));
 }
 
 }  // namespace
@@ -47,6 +47,26 @@ bool AcceptedAsNumber(std::string_view text) {
     return false;  // the box treats a number beyond the double range as no number
   }
   return true;
+}
+
+std::string ReadInputs(std::span<const std::string_view> operands, Inputs& in) {
+  in.resistanceText = operands[0];
+  in.capacitanceText = operands[2];
+  in.resistance = ToCp1251(operands[0]);
+  in.capacitance = ToCp1251(operands[2]);
+  if (!AcceptedAsNumber(in.resistance)) {
+    return "resistance: not a number: '" + Echo(operands[0]) + "'";
+  }
+  if (!AcceptedAsNumber(in.capacitance)) {
+    return "capacitance: not a number: '" + Echo(operands[2]) + "'";
+  }
+  const auto r = ResistanceUnit(ToCp1251(operands[1]));
+  if (!r) return "unknown resistance unit: '" + Echo(operands[1]) + "'";
+  const auto c = CapacitanceUnit(ToCp1251(operands[3]));
+  if (!c) return "unknown capacitance unit: '" + Echo(operands[3]) + "'";
+  in.resistanceUnit = *r;
+  in.capacitanceUnit = *c;
+  return {};
 }
 
 Calculator::Calculator()
@@ -85,10 +105,13 @@ Results Calculator::Compute(std::string_view resistance, int resistanceUnit,
   }
   r.tau = s.ResultTau->Text();
   r.tau3 = s.Result95->Text();
+  r.tauValue = s.FormulaTau->LastResult();
+  r.tau3Value = s.Times3->Result();
   if (s.FormulaFreq->ErrorKind() != ErrorNone) {
     AddError(*s.FormulaFreq, r.errors);
   } else {
     r.frequency = s.ResultFreq->Text();
+    r.frequencyValue = s.FormulaFreq->LastResult();
   }
   return r;
 }

@@ -4,8 +4,10 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/headless/HeadlessUserInput.h"
 #include "platform/headless/HeadlessWindowSystem.h"
@@ -21,11 +23,25 @@ std::optional<int> CapacitanceUnit(std::string_view unit);
 // Whether the edit box takes the text as a number (not just the beginning of one).
 bool AcceptedAsNumber(std::string_view text);
 
+// The four operands of a pair, as calc, batch and plot take them.
+struct Inputs {
+  std::string resistanceText, capacitanceText;  // UTF-8, as given
+  std::string resistance, capacitance;          // Windows-1251, for the edit boxes
+  int resistanceUnit = 0, capacitanceUnit = 0;
+};
+
+// Reads R RUNIT C CUNIT (UTF-8); answers what is wrong (UTF-8, the operand cut to a short echo)
+// or an empty text.
+std::string ReadInputs(std::span<const std::string_view> operands, Inputs& in);
+
 struct Results {
   // As the labels show them; empty where the window showed the error box instead.
   std::string tau, tau3, frequency;
+  // The numbers behind those texts, as the formulas and the multiplier computed them; 0 where
+  // the text is empty.
+  double tauValue = 0, tau3Value = 0, frequencyValue = 0;
   // The text of each error box the last inputs left standing, one per failing formula.
-  std::string errors;
+  std::vector<std::string> errors;
   bool failed() const { return !errors.empty(); }
 };
 
@@ -40,6 +56,9 @@ class Calculator {
   // Texts in Windows-1251, checked with AcceptedAsNumber; units are list indices.
   Results Compute(std::string_view resistance, int resistanceUnit, std::string_view capacitance,
                   int capacitanceUnit);
+  Results Compute(const Inputs& in) {
+    return Compute(in.resistance, in.resistanceUnit, in.capacitance, in.capacitanceUnit);
+  }
 
  private:
   platform::WindowSystem* previous_;

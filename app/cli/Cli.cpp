@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/cli/InputText.h"
+
 namespace rcf::cli {
 
 namespace {
@@ -37,6 +39,15 @@ int MainUsageError(std::string_view message, Io io) {
 }  // namespace
 
 int Run(std::span<const std::string_view> args, Io io) {
+  // Checked before anything reads them: a malformed sequence would otherwise decode to some
+  // other text (an overlong "\xC0\xB1" to "1") and be taken for it.
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (const auto at = FirstInvalidUtf8(args[i])) {
+      io.err << ProgramName << ": argument " << i + 1 << " is not valid UTF-8 text (byte "
+             << *at + 1 << ")\n";
+      return ExitFailed;
+    }
+  }
   if (args.empty()) return MainUsageError("missing command", io);
   const std::string_view first = args[0];
   if (first == "--help" || first == "-h") {
@@ -47,12 +58,11 @@ int Run(std::span<const std::string_view> args, Io io) {
     io.out << ProgramName << ' ' << RCF_VERSION << '\n';
     return ExitOk;
   }
-  if (IsOption(first, false))
-    return MainUsageError("unknown option '" + std::string(first) + "'", io);
+  if (IsOption(first, false)) return MainUsageError("unknown option '" + Echo(first) + "'", io);
   for (const Command& command : Commands()) {
     if (command.name == first) return command.run(args.subspan(1), io);
   }
-  return MainUsageError("unknown command '" + std::string(first) + "'", io);
+  return MainUsageError("unknown command '" + Echo(first) + "'", io);
 }
 
 bool LooksLikeNumber(std::string_view arg) {
@@ -73,6 +83,56 @@ std::optional<std::int32_t> ParseCount(std::string_view text) {
     value = value * 10 + (c - '0');
   }
   return value;
+}
+
+bool ParsedArgs::has(std::string_view option) const {
+  for (const auto& [name, values] : given_) {
+    if (name == option) return true;
+  }
+  return false;
+}
+
+std::span<const std::string_view> ParsedArgs::values(std::string_view option) const {
+  for (const auto& [name, values] : given_) {
+    if (name == option) return values;
+  }
+  return {};
+}
+
+std::optional<int> ParseOptions(const Command& command, std::string_view help,
+                                std::span<const OptionSpec> options,
+                                std::span<const std::string_view> args, ParsedArgs& parsed, Io io) {
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (!IsOption(arg, optionsEnded)) {
+      parsed.operands.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
+      io.out << "Usage: " << ProgramName << ' ' << command.synopsis << "\n\n" << help;
+      return ExitOk;
+    }
+    const OptionSpec* spec = nullptr;
+    for (const OptionSpec& o : options) {
+      if (o.name == arg) spec = &o;
+    }
+    if (spec == nullptr) return UsageError(command, "unknown option '" + Echo(arg) + "'", io);
+    if (parsed.has(arg)) return UsageError(command, "option '" + Echo(arg) + "' given twice", io);
+    const auto count = static_cast<std::size_t>(spec->valueCount);
+    if (args.size() - i - 1 < count) {
+      return UsageError(command, std::string(arg) + " needs " + std::string(spec->needs), io);
+    }
+    parsed.given_.emplace_back(arg, std::vector<std::string_view>(
+                                        args.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                        args.begin() + static_cast<std::ptrdiff_t>(i + 1 + count)));
+    i += count;
+  }
+  return std::nullopt;
 }
 
 const Command& CommandNamed(std::string_view name) {

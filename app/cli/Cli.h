@@ -8,6 +8,8 @@
 #include <ostream>
 #include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace rcf::cli {
 
@@ -46,6 +48,36 @@ bool LooksLikeNumber(std::string_view arg);
 bool IsOption(std::string_view arg, bool optionsEnded);
 // A whole number from 0 to 9999 written with digits only, or nothing.
 std::optional<std::int32_t> ParseCount(std::string_view text);
+
+// An option of a command: its name and how many values follow it ("--fixed" takes 2).
+struct OptionSpec {
+  std::string_view name;
+  int valueCount = 0;
+  std::string_view needs;  // what the values are, for "--fixed needs WIDTH and DECIMALS"
+};
+
+// A command's arguments, split into options with their values and operands.
+class ParsedArgs {
+ public:
+  std::vector<std::string_view> operands;
+  bool has(std::string_view option) const;
+  // The values given with option; empty when it was not given.
+  std::span<const std::string_view> values(std::string_view option) const;
+
+ private:
+  friend std::optional<int> ParseOptions(const Command&, std::string_view,
+                                         std::span<const OptionSpec>,
+                                         std::span<const std::string_view>, ParsedArgs&, Io);
+  std::vector<std::pair<std::string_view, std::vector<std::string_view>>> given_;
+};
+
+// The one option loop of every command. "-h" and "--help" print "Usage: ..." and help; "--" ends
+// the options; an argument that reads as a number is an operand; the values of an option are
+// the arguments after it, whatever they look like. Answers an exit code when it printed the help
+// or found wrong usage (an unknown option, one given twice, one without its values), else nothing.
+std::optional<int> ParseOptions(const Command& command, std::string_view help,
+                                std::span<const OptionSpec> options,
+                                std::span<const std::string_view> args, ParsedArgs& parsed, Io io);
 
 // Reports wrong usage of a command on the error stream; returns ExitUsage.
 int UsageError(const Command& command, std::string_view message, Io io);

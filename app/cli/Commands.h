@@ -8,10 +8,17 @@ namespace rcf::cli {
 // eval [--degrees] [--fixed WIDTH DECIMALS] [--] FORMULA [ARG...]
 int RunEval(std::span<const std::string_view> args, Io io);
 
-// calc [--] R RUNIT C CUNIT
+// calc [--json] [--] R RUNIT C CUNIT
 int RunCalc(std::span<const std::string_view> args, Io io);
 
-// batch < lines of "R RUNIT C CUNIT"
+// batch [--json] < lines of "R RUNIT C CUNIT"
 int RunBatch(std::span<const std::string_view> args, Io io);
+
+// solve --f FREQ [--r R RUNIT | --c C CUNIT] [--series NAME] [--json]
+int RunSolve(std::span<const std::string_view> args, Io io);
+
+// plot R RUNIT C CUNIT --out FILE [--kind bode|step] [--size WxH]; PlotCommand.cpp with cairo,
+// PlotUnavailable.cpp without
+int RunPlot(std::span<const std::string_view> args, Io io);
 
 }  // namespace rcf::cli

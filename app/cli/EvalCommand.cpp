@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/cli/Commands.h"
+#include "app/cli/InputText.h"
 #include "formula/Formula.h"
 #include "platform/Cp1251.h"
 #include "runtime/NumberText.h"
@@ -25,8 +26,10 @@ constexpr std::string_view Help =
     "  rcfilter-cli eval '%1*2' -4.7\n"
     "works as it reads; a formula that begins with '-' needs '--' only when it is no number:\n"
     "  rcfilter-cli eval -- '-%1' 3\n\n"
-    "Exit status: 0 success; 2 syntax or calculation error, reported on standard error as\n"
-    "'syntax error at LINE:COLUMN' or 'calculation error at LINE:COLUMN'; 64 wrong usage.\n";
+    "Exit status: 0 success; 1 calculation error (the result could not be computed), reported\n"
+    "on standard error as 'calculation error at LINE:COLUMN'; 2 syntax error in FORMULA,\n"
+    "reported as 'syntax error at LINE:COLUMN', or an argument that is not valid UTF-8;\n"
+    "64 wrong usage.\n";
 
 // A data point answering one command-line text as a string value.
 struct TextArgument {
@@ -48,38 +51,24 @@ struct Catcher {
 
 int RunEval(std::span<const std::string_view> args, Io io) {
   const Command& self = CommandNamed("eval");
-  bool degrees = false;
-  bool fixed = false;
+  static constexpr OptionSpec Options[] = {{"--degrees", 0, ""},
+                                           {"--fixed", 2, "WIDTH and DECIMALS"}};
+  ParsedArgs parsed;
+  if (const auto code = ParseOptions(self, Help, Options, args, parsed, io)) return *code;
+  const bool degrees = parsed.has("--degrees");
+  const bool fixed = parsed.has("--fixed");
   std::int32_t width = 0;
   std::int32_t decimals = 0;
-  std::vector<std::string_view> operands;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (!IsOption(arg, optionsEnded)) {
-      operands.push_back(arg);
-    } else if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg == "--help" || arg == "-h") {
-      io.out << "Usage: " << ProgramName << ' ' << self.synopsis << "\n\n" << Help;
-      return ExitOk;
-    } else if (arg == "--degrees") {
-      degrees = true;
-    } else if (arg == "--fixed") {
-      if (i + 2 >= args.size()) return UsageError(self, "--fixed needs WIDTH and DECIMALS", io);
-      const auto w = ParseCount(args[i + 1]);
-      const auto d = ParseCount(args[i + 2]);
-      if (!w || !d) {
-        return UsageError(self, "WIDTH and DECIMALS must be whole numbers from 0 to 9999", io);
-      }
-      fixed = true;
-      width = *w;
-      decimals = *d;
-      i += 2;
-    } else {
-      return UsageError(self, "unknown option '" + std::string(arg) + "'", io);
+  if (fixed) {
+    const auto w = ParseCount(parsed.values("--fixed")[0]);
+    const auto d = ParseCount(parsed.values("--fixed")[1]);
+    if (!w || !d) {
+      return UsageError(self, "WIDTH and DECIMALS must be whole numbers from 0 to 9999", io);
     }
+    width = *w;
+    decimals = *d;
   }
+  const std::vector<std::string_view>& operands = parsed.operands;
   if (operands.empty()) return UsageError(self, "missing FORMULA", io);
 
   std::vector<TextArgument> texts;
@@ -108,7 +97,7 @@ int RunEval(std::span<const std::string_view> args, Io io) {
     const bool syntax = formula.ErrorKind() == ErrorSyntax;
     io.err << ProgramName << ": " << (syntax ? "syntax" : "calculation") << " error at "
            << formula.ErrorPositionText() << '\n';
-    return ExitFailed;
+    return syntax ? ExitFailed : ExitNoResult;
   }
   const double value = AsReal(result.value);
   io.out << ToUtf8(fixed ? RealToFixed(value, width, decimals) : RealToText(value)) << '\n';

@@ -30,9 +30,16 @@ expect 2 '' "rcfilter-cli: capacitance: not a number: ''" -- calc 1 kohm '' uf
 expect 2 '' "rcfilter-cli: resistance: not a number: '1e400'" -- calc 1e400 kohm 1 uf
 expect 2 '' "rcfilter-cli: unknown resistance unit: 'F'" -- calc 1 F 1 uf
 expect 2 '' "rcfilter-cli: unknown capacitance unit: 'kohm'" -- calc 1 kohm 1 kohm
+# Malformed UTF-8 in an argument; echoed texts cut to 40 characters.
+expect 2 '' 'rcfilter-cli: argument 2 is not valid UTF-8 text (byte 1)' -- calc $'\xC0\xB1' kohm 1 uf
+expect 2 '' 'rcfilter-cli: argument 5 is not valid UTF-8 text (byte 3)' -- calc 1 kohm 1 $'\xD0\xBC\xED\xA0\x80'
+digits=$(printf '9%.0s' {1..100000})  # one argument may hold at most 128 KiB
+expect 2 '' "rcfilter-cli: resistance: not a number: '$(printf '9%.0s' {1..39})…'" -- calc "$digits" kohm 1 uf
+expect 2 '' "rcfilter-cli: unknown capacitance unit: '$(printf 'Ф%.0s' {1..39})…'" -- calc 1 kohm 1 "$(printf 'Ф%.0s' {1..41})"
 expect 64 '' 'rcfilter-cli: expected R RUNIT C CUNIT' -- calc 1 kohm 1
 expect 64 '' "rcfilter-cli: unknown option '--fast'" -- calc --fast 1 kohm 1 uf
-expect_first 0 'Usage: rcfilter-cli calc [--] R RUNIT C CUNIT' -- calc --help
+expect_first 0 'Usage: rcfilter-cli calc [--json] [--] R RUNIT C CUNIT' -- calc --help
+expect_first 0 'Usage: rcfilter-cli batch [--json] < LINES' -- batch -h
 
 # batch: one running calculator; a bad line says what is wrong and the rest go on.
 printf '1 кОм 1 мкФ\n\n4.7 kohm 10 uf\n4,7 kohm 1 uf\n1 ohm\n0 kohm 1 uf\n100 kohm 47 nf\n' >"$work/lines"
@@ -42,6 +49,16 @@ error: line 4: resistance: not a number: '4,7'
 error: line 5: expected R RUNIT C CUNIT, got 2 fields
 0	0	
 0.0047	0.0141	    33.880" 'rcfilter-cli: line 6:' -- batch
+# Lines that are not valid UTF-8 are refused, and a long echoed field is cut.
+{ printf '1 kohm 1 uf\n\xC0\xB1 kohm 1 uf\n1 kohm 1 \xED\xA0\x80\n1 kohm 1 \xFF\n'
+  head -c 1000000 /dev/zero | tr '\0' 9; printf ' kohm 1 uf\n'  # a million digits
+  printf '1 kohm 1 uf\n'; } >"$work/bad"
+stdin="$work/bad" expect 2 "0.001	0.003	   159.236
+error: line 2: not valid UTF-8 text (byte 1)
+error: line 3: not valid UTF-8 text (byte 10)
+error: line 4: not valid UTF-8 text (byte 10)
+error: line 5: resistance: not a number: '$(printf '9%.0s' {1..39})…'
+0.001	0.003	   159.236" '' -- batch
 printf '1 kohm 1 uf\n' >"$work/one"
 stdin="$work/one" expect 0 "0.001	0.003	   159.236" '' -- batch
 stdin=/dev/null expect 0 '' '' -- batch

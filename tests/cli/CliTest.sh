@@ -29,12 +29,13 @@ expect 0 '0.5' '' -- eval --degrees 'sin(30)'
 expect 0 '45' '' -- eval --degrees 'arctg(1)'
 expect 0 '0.785398163397448' '' -- eval 'arctg(1)'
 
-# Failures: nothing on standard output, the kind and line:column on standard error, exit 2.
-expect 2 '' 'rcfilter-cli: calculation error at 1:4' -- eval '1/0'
-expect 2 '' 'rcfilter-cli: calculation error at 1:19' -- eval '1/ (%1 * 3.14 * 2)' 0
-expect 2 '' 'rcfilter-cli: calculation error at 1:18' -- eval '%1 * %2 * %3 / %4' 1 1 1 0
+# Failures: nothing on standard output, the kind and line:column on standard error; a result
+# that cannot be computed exits 1, as calc does, a formula that cannot be read exits 2.
+expect 1 '' 'rcfilter-cli: calculation error at 1:4' -- eval '1/0'
+expect 1 '' 'rcfilter-cli: calculation error at 1:19' -- eval '1/ (%1 * 3.14 * 2)' 0
+expect 1 '' 'rcfilter-cli: calculation error at 1:18' -- eval '%1 * %2 * %3 / %4' 1 1 1 0
 expect 0 '9223372036854780000' '' -- eval '(-2^63) div (-1)'
-expect 2 '' 'rcfilter-cli: calculation error at 1:1' -- eval '1e999'
+expect 1 '' 'rcfilter-cli: calculation error at 1:1' -- eval '1e999'
 expect 2 '' 'rcfilter-cli: syntax error at 1:1' -- eval ''
 expect 2 '' 'rcfilter-cli: syntax error at 1:1' -- eval '%1'
 expect 2 '' 'rcfilter-cli: syntax error at 1:3' -- eval '1 2'
@@ -45,6 +46,40 @@ expect 2 '' 'rcfilter-cli: syntax error at 1:2' -- eval -- --degrees
 expect 2 '' 'rcfilter-cli: syntax error at 1:5' -- eval '1 + Ф'
 expect 2 '' 'rcfilter-cli: syntax error at 1:4' -- eval 'pi ₽ 1'  # no such letter in the code page
 
+# Malformed UTF-8 is refused before anything reads it, wherever it stands: overlong forms
+# (C0 B1 would read as "1"), surrogates, bytes F5..FF, code points past U+10FFFF, cut sequences.
+while read -r index bytes; do
+  expect 2 '' "rcfilter-cli: argument 2 is not valid UTF-8 text (byte $index)" -- eval "$(printf %b "$bytes")" 1
+done <<'CASES'
+1 \xC0\xB1
+1 \xC1\xBF
+1 \xE0\x80\xB1
+1 \xF0\x80\x80\xB1
+3 %1\xED\xA0\x80
+3 %1\xED\xBF\xBF
+1 \xF5\x80\x80\x80
+1 \xFF
+1 \xF4\x90\x80\x80
+2 1\x80
+2 1\xD0
+4 1+2\xE2\x82
+2 1\xF0\x9F\x98
+CASES
+expect 2 '' 'rcfilter-cli: argument 3 is not valid UTF-8 text (byte 1)' -- eval '%1' $'\xC0\xB1'
+expect 2 '' 'rcfilter-cli: argument 1 is not valid UTF-8 text (byte 5)' -- $'eval\xFF' 1
+# The largest code points that are allowed pass the check (and are no letter of the formulas).
+expect 2 '' 'rcfilter-cli: syntax error at 1:3' -- eval $'1 \xF4\x8F\xBF\xBF'
+expect 2 '' 'rcfilter-cli: syntax error at 1:3' -- eval $'1 \xED\x9F\xBF'
+
+# Echoed input is cut to 40 characters, the last of them "…"; 40 characters stay whole.
+long=$(printf 'x%.0s' {1..100000})  # one argument may hold at most 128 KiB
+forty=$(printf 'Ж%.0s' {1..40})
+expect 64 '' "rcfilter-cli: unknown command '$(printf 'x%.0s' {1..39})…'" -- "$long"
+expect 64 '' "rcfilter-cli: unknown command '$forty'" -- "$forty"
+expect 64 '' "rcfilter-cli: unknown command '$(printf 'Ж%.0s' {1..39})…'" -- "${forty}Ж"
+expect 64 '' "rcfilter-cli: unknown option '-$(printf 'x%.0s' {1..38})…'" -- eval "-$long"
+expect 64 '' "rcfilter-cli: unknown option '-$(printf 'x%.0s' {1..38})…'" -- "-$long"
+
 # Wrong usage: exit 64 and a short usage text on standard error.
 expect 64 '' 'rcfilter-cli: missing command' --
 expect 64 '' "rcfilter-cli: unknown command 'bogus'" -- bogus
@@ -54,6 +89,8 @@ expect 64 '' 'rcfilter-cli: missing FORMULA' -- eval --degrees
 expect 64 '' "rcfilter-cli: unknown option '--bogus'" -- eval --bogus 1
 expect 64 '' "rcfilter-cli: unknown option '-x'" -- eval '%1' -x
 expect 64 '' 'rcfilter-cli: --fixed needs WIDTH and DECIMALS' -- eval '1' --fixed 10
+expect 64 '' "rcfilter-cli: option '--degrees' given twice" -- eval --degrees '1' --degrees
+expect 64 '' "rcfilter-cli: option '--fixed' given twice" -- eval --fixed 10 3 '1' --fixed 5 2
 expect 64 '' 'rcfilter-cli: WIDTH and DECIMALS must be whole numbers from 0 to 9999' -- eval --fixed a 3 '1'
 expect 64 '' 'rcfilter-cli: WIDTH and DECIMALS must be whole numbers from 0 to 9999' -- eval --fixed 10 -3 '1'
 

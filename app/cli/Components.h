@@ -1,0 +1,52 @@
+// Component values as the window takes them: a number text and a unit of its lists, with the
+// power of ten each unit stands for, and the choice of unit a value reads best in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rcf::cli {
+
+enum class Kind { Resistance, Capacitance };
+
+// The unit list's item at index (UTF-8), and the power of ten of that unit in ohms or farads:
+// Ом 0, кОм 3, МОм 6; мкФ -6, нФ -9, пФ -12.
+std::string_view UnitName(Kind kind, int unit);
+int UnitExponent(Kind kind, int unit);
+
+// The unit a value in ohms or farads reads best in: the largest whose number is at least 1, or
+// the smallest unit for smaller values.
+int UnitFor(Kind kind, long double value);
+
+// mantissa * 10^exponent, exactly: a standard value such as 47 * 10^2 ohms.
+struct Decimal {
+  std::int64_t mantissa = 0;  // positive
+  int exponent = 0;
+
+  long double value() const;
+  // The power of ten of the leading digit: 3 for 4700.
+  int decade() const;
+};
+
+// The plain decimal text of mantissa * 10^exponent, without an exponent or trailing zeros:
+// "4.7", "470", "0.047".
+std::string DecimalText(std::int64_t mantissa, int exponent);
+
+// 10^n in extended precision, exact for |n| <= 27 and rounded once beyond.
+long double Pow10(int n);
+// x / 10^n with one rounding when 10^|n| is exact.
+long double ScaleDown(long double x, int n);
+
+// A component as the window is given it: the number text (ASCII), the unit index, and the value
+// in ohms or farads.
+struct Component {
+  std::string text;
+  int unit = 0;
+  double value = 0;
+};
+
+// A standard value in the unit it reads best in.
+Component ComponentOf(Kind kind, Decimal d);
+
+}  // namespace rcf::cli
