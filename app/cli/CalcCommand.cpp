@@ -45,7 +45,6 @@ constexpr std::string_view BatchHelp =
     "              one object a line: \"line\" (its number) and either \"error\" (why it could "
     "not\n"
     "              be read) or the fields of 'calc --json'\n"
-    "  --          end of the options\n"
     "  -h, --help  show this help\n\n"
     "Exit status: 0 every line computed; 1 some result could not be computed; 2 some line\n"
     "could not be read; 64 wrong usage.\n";

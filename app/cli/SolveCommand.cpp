@@ -41,7 +41,6 @@ constexpr std::string_view Help =
     "holds\n"
     "                    \"r\" and \"c\" ({\"text\", \"unit\", \"value\" in ohms or farads}), the\n"
     "                    fields of 'calc --json' and \"error\" (relative, a number)\n"
-    "  --                end of the options\n"
     "  -h, --help        show this help\n\n"
     "Numbers are read as the window's edit boxes read them; units as in calc (Ом кОм МОм or\n"
     "ohm kohm megohm; мкФ нФ пФ or uf nf pf). FREQ must lie from 0.001 to 1000000000 Гц,\n"

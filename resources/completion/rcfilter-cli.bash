@@ -32,7 +32,7 @@ _rcfilter_cli() {
     batch) options='--json --help' ;;
     eval) options='--degrees --fixed -- --help' ;;
     solve) options='--f --r --c --series --json --help' ;;
-    plot) options='--out --kind --size --help' ;;
+    plot) options='--out --kind --size -- --help' ;;
     *) return ;;
   esac
 
