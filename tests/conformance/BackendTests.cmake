@@ -5,7 +5,7 @@ function(rcf_backend_tests name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} rcf_backend_headless)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX headless.
+  rcf_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX headless.
                        PROPERTIES LABELS unit)
   if(RCF_QT)
     add_executable(${name}_qt ${sources})

@@ -1,0 +1,30 @@
+# The Windows build's test set-up: GoogleTest built from Debian's sources with the cross
+# compiler, and every test program run under Wine in one prefix and one X display per test run.
+set(RCF_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources to cross-build")
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${RCF_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+foreach(lib gtest gtest_main)
+  # GoogleTest's own build names them GTest::gtest and GTest::gtest_main too. Third-party code: its warnings are not ours to fix.
+  set_target_properties(${lib} PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
+  target_compile_options(${lib} PRIVATE -w)
+endforeach()
+
+# The Wine session of a test run: its prefix, its Xvfb display, a wineserver kept alive in
+# between so that each program starts quickly. Made by the first test, removed by the last.
+set(RCF_WINE_STATE ${CMAKE_BINARY_DIR}/wine)
+set(RCF_WINE_RUN ${PROJECT_SOURCE_DIR}/tests/windows/wine-run.sh)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${RCF_WINE_RUN} ${RCF_WINE_STATE})
+
+add_test(NAME wine.session.start
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/wine-session.sh start ${RCF_WINE_STATE})
+set_tests_properties(wine.session.start PROPERTIES FIXTURES_SETUP wine LABELS wine TIMEOUT 300)
+add_test(NAME wine.session.stop
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/wine-session.sh stop ${RCF_WINE_STATE})
+set_tests_properties(wine.session.stop PROPERTIES FIXTURES_CLEANUP wine LABELS wine)
+
+# rcf_wine_test(TEST...): the tests run inside the session.
+function(rcf_wine_test)
+  set_tests_properties(${ARGN} PROPERTIES FIXTURES_REQUIRED wine)
+  set_property(TEST ${ARGN} APPEND PROPERTY LABELS wine)
+endfunction()
