@@ -28,3 +28,29 @@ function(rcf_wine_test)
   set_tests_properties(${ARGN} PROPERTIES FIXTURES_REQUIRED wine)
   set_property(TEST ${ARGN} APPEND PROPERTY LABELS wine)
 endfunction()
+
+# rcfilter-cli.exe as a Linux command for the command-line test scripts: run under Wine, with
+# its CR LF line ends turned into LF (the only difference its output may have).
+set(RCF_WINE_CLI ${CMAKE_BINARY_DIR}/rcfilter-cli-wine)
+file(GENERATE OUTPUT ${RCF_WINE_CLI}
+     CONTENT "#!/usr/bin/env bash
+# rcfilter-cli.exe under Wine, its line ends as on Linux.
+out=$(mktemp) err=$(mktemp)
+trap 'rm -f \"$out\" \"$err\"' EXIT
+'${RCF_WINE_RUN}' '${RCF_WINE_STATE}' '$<TARGET_FILE:rcfilter-cli>' \"$@\" >\"$out\" 2>\"$err\"
+rc=$?
+sed 's/\\r$//' \"$out\"
+sed 's/\\r$//' \"$err\" >&2
+exit $rc
+"
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                      WORLD_EXECUTE)
+
+# rcf_wine_dir_tests(): every test of the calling folder runs inside the Wine session; called
+# deferred, at the end of the folder, it also covers tests added after the call.
+function(rcf_wine_dir_tests)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  if(tests)
+    rcf_wine_test(${tests})
+  endif()
+endfunction()
