@@ -172,6 +172,7 @@ void Win32Edit::setText(std::string_view text) {
   quiet_ = true;
   SetWindowTextW(hwnd_, wide.c_str());
   quiet_ = false;
+  reported_ = wide;
   SendMessageW(hwnd_, EM_SETSEL, wide.size(), static_cast<LPARAM>(wide.size()));
   if (onChange_) onChange_();
 }
@@ -224,7 +225,12 @@ void Win32Edit::setSunkenEdge(bool on) {
 }
 
 void Win32Edit::command(WORD code) {
-  if (code == EN_CHANGE && !quiet_ && onChange_) onChange_();
+  if (code != EN_CHANGE || quiet_) return;
+  // A key refused at the length limit is no change, though Wine reports one.
+  std::wstring now = TextOf(hwnd_);
+  if (now == reported_) return;
+  reported_ = std::move(now);
+  if (onChange_) onChange_();
 }
 
 void Win32Edit::tabbedInto() {
@@ -356,6 +362,10 @@ void Win32ComboBox::choiceSettled() {
 void Win32ComboBox::command(WORD code) {
   switch (code) {
     case CBN_SELCHANGE:
+      // Moving through the open list is no choice yet: closing it with an item is.
+      if (SendMessageW(hwnd_, CB_GETDROPPEDSTATE, 0, 0)) break;
+      postChoiceCheck();
+      break;
     case CBN_SELENDOK:
     case CBN_CLOSEUP:
       // Windows reports the change before the field shows the item: the report waits.
@@ -386,6 +396,16 @@ void Win32ComboBox::command(WORD code) {
       }
       break;
     case CBN_EDITCHANGE:
+      // Windows drops the selection when the typed text names no item; the item chosen stays
+      // current until another is chosen, so the list's own selection is put back, leaving the
+      // field as typed.
+      if (currentIndex() == -1 && known_ >= 0) {
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        if (GetComboBoxInfo(hwnd_, &info) && info.hwndList != nullptr) {
+          SendMessageW(info.hwndList, LB_SETCURSEL, static_cast<WPARAM>(known_), 0);
+        }
+      }
       if (onEdit_) onEdit_();
       break;
     default:

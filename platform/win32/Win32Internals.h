@@ -146,6 +146,7 @@ class Win32Edit final : public Win32Control<EditControl> {
   std::function<void()> onChange_;
   int maxLength_ = MaxEditLength;
   bool quiet_ = false;  // the program is setting the text: its own report follows
+  std::wstring reported_;  // the text of the last report
 };
 
 class Win32ComboBox final : public Win32Control<ComboBoxControl> {

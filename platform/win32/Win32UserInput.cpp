@@ -113,12 +113,13 @@ class Win32UserInput final : public UserInput {
     settle();
     SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
     settle();
-    COMBOBOXINFO info{};
-    info.cbSize = sizeof info;
-    if (!GetComboBoxInfo(combo, &info) || info.hwndList == nullptr) return;
-    // The pointer rests on the item, then Enter takes it, as a click would.
-    SendMessageW(info.hwndList, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    press(KeyTarget(list), VK_RETURN, NoModifier);
+    // The pointer moves through the open list to the item, then the click takes it: here the
+    // list's own keys, which move as the pointer does and end as a click does.
+    const HWND keys = KeyTarget(list);
+    for (int step = 0; step <= list.itemCount() && list.currentIndex() != index; ++step) {
+      press(keys, list.currentIndex() < index ? VK_DOWN : VK_UP, NoModifier);
+    }
+    press(keys, VK_RETURN, NoModifier);
   }
 
   void clickClose(Window& window) override {

@@ -32,6 +32,10 @@ case $action in
     DISPLAY=$(cat "$state/display")
     setsid wineserver -p </dev/null >/dev/null 2>&1
     wineboot -i </dev/null >"$state/wineboot.log" 2>&1
+    # No window manager runs on the display: Wine manages its windows itself, and does not
+    # wait for a manager's answer whenever one is shown or hidden.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null \
+      >>"$state/wineboot.log" 2>&1
     echo "Wine prefix ready on display $DISPLAY"
     ;;
   stop)
