@@ -156,9 +156,8 @@ void Win32Node::setStyleBits(LONG_PTR clear, LONG_PTR set, bool extended) {
 
 Win32Edit::Win32Edit(Win32Window& window)
     : Win32Control<EditControl>(
-          &window, CreateChild(window, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE),
+          &window, CreateChild(window, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT | WS_BORDER, 0),
           true) {
-  sunken_ = true;
   if (hwnd_ != nullptr) SendMessageW(hwnd_, EM_SETLIMITTEXT, MaxEditLength, 0);
 }
 
@@ -373,27 +372,8 @@ void Win32ComboBox::command(WORD code) {
       break;
     case CBN_DROPDOWN:
       // Opening the list ends editing the field: a text that names an item chooses it.
-      if (editable_) {
-        const std::wstring text = TextOf(hwnd_);
-        const auto found = SendMessageW(hwnd_, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                        reinterpret_cast<LPARAM>(text.c_str()));
-        if (found != CB_ERR && found != currentIndex()) {
-          SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
-        }
-      }
+      if (editable_) finishEditing();
       postChoiceCheck();
-      break;
-    case CBN_KILLFOCUS:
-      // So does leaving the field.
-      if (editable_) {
-        const std::wstring text = TextOf(hwnd_);
-        const auto found = SendMessageW(hwnd_, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                        reinterpret_cast<LPARAM>(text.c_str()));
-        if (found != CB_ERR && found != currentIndex()) {
-          SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
-          postChoiceCheck();
-        }
-      }
       break;
     case CBN_EDITCHANGE:
       // Windows drops the selection when the typed text names no item; the item chosen stays
@@ -411,6 +391,29 @@ void Win32ComboBox::command(WORD code) {
     default:
       break;
   }
+}
+
+LRESULT Win32ComboBox::childMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // Leaving the field for another control of the window ends editing it, as opening the list
+  // does; the focus leaving the window (or not yet there) ends nothing.
+  if (msg == WM_KILLFOCUS && editable_ && hwnd == field() && window_ != nullptr) {
+    const auto next = reinterpret_cast<HWND>(wParam);
+    if (next != nullptr && next != hwnd_ && !IsChild(hwnd_, next) &&
+        window_->childOf(next) != nullptr) {
+      finishEditing();
+    }
+  }
+  return Win32Node::childMessage(hwnd, msg, wParam, lParam);
+}
+
+void Win32ComboBox::finishEditing() {
+  const std::wstring text = TextOf(hwnd_);
+  if (text.empty() || WideToCp1251(text) == itemText(currentIndex())) return;
+  const auto found = SendMessageW(hwnd_, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                  reinterpret_cast<LPARAM>(text.c_str()));
+  if (found == CB_ERR) return;
+  SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
+  postChoiceCheck();
 }
 
 void Win32ComboBox::tabbedInto() {

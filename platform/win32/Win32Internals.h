@@ -169,6 +169,9 @@ class Win32ComboBox final : public Win32Control<ComboBoxControl> {
   void setGeometry(const Rect& rect) override;
   void command(WORD code) override;
   void tabbedInto() override;
+  LRESULT childMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // The field's text, when it names an item other than the current one, chooses that item.
+  void finishEditing();
   // The posted report of a choice: handled once the list has finished the change.
   void choiceSettled();
   HWND field() const;
@@ -336,6 +339,7 @@ class Win32System final : public WindowSystem {
   bool scripted_ = false;
   std::function<void(const MessageBoxRequest&)> whileBoxOpen_;
   bool boxPending_ = false;
+  const MessageBoxRequest* boxShown_ = nullptr;
 };
 
 // The box Windows is showing for this thread, if any.

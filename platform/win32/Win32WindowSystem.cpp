@@ -199,6 +199,7 @@ void Win32System::showMessageBox(const MessageBoxRequest& request) {
   const UINT type = MB_OK | BoxIcon(request.icon) | (owner == nullptr ? MB_TASKMODAL : 0);
   if (scripted_) {
     boxPending_ = true;
+    boxShown_ = &request;
     SetTimer(messages_, BoxTimer, 1, nullptr);
   }
   MessageBoxW(owner, text.c_str(), caption.empty() ? nullptr : caption.c_str(), type);
@@ -215,7 +216,7 @@ void Win32System::scriptedBoxTick() {
   if (box == nullptr) return;
   boxPending_ = false;
   KillTimer(messages_, BoxTimer);
-  MessageBoxRequest shown;
+  MessageBoxRequest shown = *boxShown_;
   shown.caption = WideToCp1251(WindowText(box));
   // The box's text is its static control with the id 0xFFFF.
   if (HWND label = GetDlgItem(box, 0xFFFF)) shown.text = WideToCp1251(WindowText(label));
