@@ -54,3 +54,7 @@ function(rcf_wine_dir_tests)
     rcf_wine_test(${tests})
   endif()
 endfunction()
+
+# The portable zip (cpack -G ZIP): both programs in bin/, the README and the licence beside.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .
+        OPTIONAL)

@@ -198,7 +198,40 @@ void Win32Edit::setAlignment(TextAlign align) {
   const LONG_PTR bits = align == TextAlign::Right    ? ES_RIGHT
                         : align == TextAlign::Center ? ES_CENTER
                                                      : ES_LEFT;
-  setStyleBits(ES_LEFT | ES_CENTER | ES_RIGHT, bits);
+  if (hwnd_ == nullptr) return;
+  const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+  if ((style & (ES_CENTER | ES_RIGHT)) == bits) return;
+  // An edit control keeps the alignment it was made with: a new control takes the old one's
+  // place, with its text, selection, font, limit and state.
+  const HWND old = hwnd_;
+  RECT r;
+  GetWindowRect(old, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(old), reinterpret_cast<POINT*>(&r), 2);
+  const std::wstring text = TextOf(old);
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(old, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const auto password = SendMessageW(old, EM_GETPASSWORDCHAR, 0, 0);
+  const HWND fresh = CreateWindowExW(
+      static_cast<DWORD>(GetWindowLongPtrW(old, GWL_EXSTYLE)), L"EDIT", text.c_str(),
+      static_cast<DWORD>((style & ~(ES_CENTER | ES_RIGHT)) | bits), r.left, r.top,
+      r.right - r.left, r.bottom - r.top, GetParent(old), nullptr, GetModuleHandleW(nullptr),
+      nullptr);
+  if (fresh == nullptr) return;
+  const bool focused = GetFocus() == old;
+  SetWindowPos(fresh, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SendMessageW(fresh, WM_SETFONT, SendMessageW(old, WM_GETFONT, 0, 0), FALSE);
+  SendMessageW(fresh, EM_SETLIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
+  SendMessageW(fresh, EM_SETPASSWORDCHAR, static_cast<WPARAM>(password), 0);
+  SendMessageW(fresh, EM_SETSEL, start, static_cast<LPARAM>(end));
+  RemoveWindowSubclass(old, ChildProc, 1);
+  RemovePropW(old, NodeProperty);
+  subclassed_.clear();
+  hwnd_ = fresh;
+  SetPropW(fresh, NodeProperty, static_cast<Win32Node*>(this));
+  subclass(fresh);
+  DestroyWindow(old);
+  if (focused) SetFocus(fresh);
 }
 
 void Win32Edit::setReadOnly(bool on) {
