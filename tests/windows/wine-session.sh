@@ -30,6 +30,7 @@ case $action in
     echo ":$(head -n 1 "$state/displayfd")" >"$state/display"
     export DISPLAY
     DISPLAY=$(cat "$state/display")
+    mkdir -p "$WINEPREFIX"
     setsid wineserver -p </dev/null >/dev/null 2>&1
     wineboot -i </dev/null >"$state/wineboot.log" 2>&1
     # No window manager runs on the display: Wine manages its windows itself, and does not
