@@ -43,8 +43,8 @@ HWND CreateChild(Win32Window& window, const wchar_t* cls, DWORD style, DWORD exS
 std::wstring TextOf(HWND hwnd) {
   if (hwnd == nullptr) return {};
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(
-      GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -156,7 +156,8 @@ void Win32Node::setStyleBits(LONG_PTR clear, LONG_PTR set, bool extended) {
 
 Win32Edit::Win32Edit(Win32Window& window)
     : Win32Control<EditControl>(
-          &window, CreateChild(window, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT | WS_BORDER, 0),
+          &window,
+          CreateChild(window, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT | WS_BORDER, 0),
           true) {
   if (hwnd_ != nullptr) SendMessageW(hwnd_, EM_SETLIMITTEXT, MaxEditLength, 0);
 }
@@ -214,9 +215,8 @@ void Win32Edit::setAlignment(TextAlign align) {
   const auto password = SendMessageW(old, EM_GETPASSWORDCHAR, 0, 0);
   const HWND fresh = CreateWindowExW(
       static_cast<DWORD>(GetWindowLongPtrW(old, GWL_EXSTYLE)), L"EDIT", text.c_str(),
-      static_cast<DWORD>((style & ~(ES_CENTER | ES_RIGHT)) | bits), r.left, r.top,
-      r.right - r.left, r.bottom - r.top, GetParent(old), nullptr, GetModuleHandleW(nullptr),
-      nullptr);
+      static_cast<DWORD>((style & ~(ES_CENTER | ES_RIGHT)) | bits), r.left, r.top, r.right - r.left,
+      r.bottom - r.top, GetParent(old), nullptr, GetModuleHandleW(nullptr), nullptr);
   if (fresh == nullptr) return;
   const bool focused = GetFocus() == old;
   SetWindowPos(fresh, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -313,7 +313,8 @@ void Win32ComboBox::addItem(std::string_view text) {
     while (at > 0 && LessNoCase(item, itemText(at - 1))) --at;
   }
   // Inserting before the selected item moves the selection along with it.
-  SendMessageW(hwnd_, CB_INSERTSTRING, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(wide.c_str()));
+  SendMessageW(hwnd_, CB_INSERTSTRING, static_cast<WPARAM>(at),
+               reinterpret_cast<LPARAM>(wide.c_str()));
   known_ = currentIndex();
 }
 
@@ -325,14 +326,16 @@ std::string Win32ComboBox::itemText(int index) const {
   if (hwnd_ == nullptr || index < 0 || index >= itemCount()) return {};
   const auto length = SendMessageW(hwnd_, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  SendMessageW(hwnd_, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+  SendMessageW(hwnd_, CB_GETLBTEXT, static_cast<WPARAM>(index),
+               reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<std::size_t>(length));
   return WideToCp1251(text);
 }
 
 std::int32_t Win32ComboBox::itemData(int index) const {
   if (hwnd_ == nullptr || index < 0 || index >= itemCount()) return -1;
-  return static_cast<std::int32_t>(SendMessageW(hwnd_, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+  return static_cast<std::int32_t>(
+      SendMessageW(hwnd_, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
 }
 
 void Win32ComboBox::setItemData(int index, std::int32_t value) {
@@ -581,9 +584,7 @@ void Win32Window::setVisible(bool visible) {
   if (hwnd_ != nullptr) activate();
 }
 
-void Win32Window::setBackground(Color color) {
-  Win32Control<Window>::setBackground(color);
-}
+void Win32Window::setBackground(Color color) { Win32Control<Window>::setBackground(color); }
 
 void Win32Window::setTitle(std::string_view text) {
   if (hwnd_ != nullptr) SetWindowTextW(hwnd_, Cp1251ToWide(text).c_str());
@@ -594,14 +595,15 @@ std::string Win32Window::title() const { return WideToCp1251(TextOf(hwnd_)); }
 void Win32Window::setIcon(std::string_view resource) {
   if (hwnd_ == nullptr) return;
   const std::wstring name = Cp1251ToWide(resource);
-  const auto big = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), name.c_str(),
-                                                 IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+  const auto big = static_cast<HICON>(
+      LoadImageW(GetModuleHandleW(nullptr), name.c_str(), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
   if (big == nullptr) return;
-  const auto small = static_cast<HICON>(
-      LoadImageW(GetModuleHandleW(nullptr), name.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                 GetSystemMetrics(SM_CYSMICON), 0));
+  const auto small = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), name.c_str(),
+                                                   IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                   GetSystemMetrics(SM_CYSMICON), 0));
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-  if (small != nullptr) SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+  if (small != nullptr)
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
   if (icon_ != nullptr) DestroyIcon(icon_);
   icon_ = big;
 }
@@ -666,9 +668,9 @@ void Win32Window::limits(MINMAXINFO& info) const {
 void Win32Window::buildStatusBar() {
   if (hwnd_ == nullptr) return;
   if (status_ == nullptr) {
-    status_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"",
-                              WS_CHILD | (statusGrip_ ? SBARS_SIZEGRIP : 0), 0, 0, 0, 0, hwnd_,
-                              nullptr, GetModuleHandleW(nullptr), nullptr);
+    status_ =
+        CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | (statusGrip_ ? SBARS_SIZEGRIP : 0), 0,
+                        0, 0, 0, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
   }
   if (panels_.empty()) {
     int whole = -1;
@@ -733,8 +735,9 @@ void Win32Window::tab(bool forward) {
   for (std::size_t i = 0; i < children_.size(); ++i) {
     const Win32Node* child = children_[i];
     const HWND h = child->hwnd_;
-    candidates.push_back({child->tabNumber_, h != nullptr && child->tabStop_ && IsWindowEnabled(h) &&
-                                                 (GetWindowLongPtrW(h, GWL_STYLE) & WS_VISIBLE) != 0});
+    candidates.push_back(
+        {child->tabNumber_, h != nullptr && child->tabStop_ && IsWindowEnabled(h) &&
+                                (GetWindowLongPtrW(h, GWL_STYLE) & WS_VISIBLE) != 0});
     if (child == focused) current = static_cast<int>(i);
   }
   const int next = NextTabStop(candidates, current, forward);
@@ -781,7 +784,8 @@ LRESULT Win32Window::message(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (status_ != nullptr) SendMessageW(status_, WM_SIZE, 0, 0);
       break;
     case WM_COMMAND:
-      if (Win32Node* child = childOf(reinterpret_cast<HWND>(lParam))) child->command(HIWORD(wParam));
+      if (Win32Node* child = childOf(reinterpret_cast<HWND>(lParam)))
+        child->command(HIWORD(wParam));
       return 0;
     case MsgListChoice:
       if (auto* list = dynamic_cast<Win32ComboBox*>(childOf(reinterpret_cast<HWND>(lParam)))) {

@@ -145,7 +145,7 @@ class Win32Edit final : public Win32Control<EditControl> {
  private:
   std::function<void()> onChange_;
   int maxLength_ = MaxEditLength;
-  bool quiet_ = false;  // the program is setting the text: its own report follows
+  bool quiet_ = false;     // the program is setting the text: its own report follows
   std::wstring reported_;  // the text of the last report
 };
 

@@ -137,7 +137,8 @@ class Win32UserInput final : public UserInput {
     limits.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
     SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
     const int width = std::clamp<int>(size.width, limits.ptMinTrackSize.x, limits.ptMaxTrackSize.x);
-    const int height = std::clamp<int>(size.height, limits.ptMinTrackSize.y, limits.ptMaxTrackSize.y);
+    const int height =
+        std::clamp<int>(size.height, limits.ptMinTrackSize.y, limits.ptMaxTrackSize.y);
     SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     settle();
   }
