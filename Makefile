@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets; the README names the two commands meant for users.
-.PHONY: run test deps build build-asan build-fuzz clean
+.PHONY: run test deps build build-asan build-fuzz build-windows clean
 
 deps:
 	@tools/install-deps
@@ -16,6 +16,11 @@ build-fuzz: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz
 
+# rcfilter.exe and rcfilter-cli.exe, cross-built with MinGW-w64 (tested under Wine).
+build-windows: deps
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows
+
 # Opens the calculator; without a display, shows the command-line tool's answer instead.
 run: deps
 	@cmake --preset default >/dev/null
@@ -27,12 +32,13 @@ run: deps
 	  build/default/app/cli/rcfilter-cli calc 1 кОм 1 мкФ; \
 	fi
 
-# Everything in the default build, each fuzz target for a bounded time, then the unit tests
-# again under ASan + UBSan.
-test: build build-fuzz build-asan
+# Everything in the default build, each fuzz target for a bounded time, the unit tests again
+# under ASan + UBSan, then the Windows build under Wine (compared with the default build).
+test: build build-fuzz build-asan build-windows
 	ctest --preset default
 	ctest --preset fuzz
 	ctest --preset asan
+	ctest --preset windows
 
 clean:
 	rm -rf build

@@ -147,6 +147,8 @@ TEST_F(CalculatorTest, AListWithoutSelectionStopsTheChain) {
   scheme->MainWindow->Start();  // dispatch on, but the start-up tick has not come yet
   TypeOver(*scheme->EditR, "2");
   TypeOver(*scheme->EditC, "3");
+  // Where typing is slower than the start-up tick (Wine), the lists were selected meanwhile.
+  if (scheme->UnitR->list().currentIndex() != -1) GTEST_SKIP() << "the start-up tick came first";
   EXPECT_EQ(Results(), (Texts{"0", "0", "0"}));
   EXPECT_TRUE(boxes.empty());
 }

@@ -1,0 +1,379 @@
+// Inside of the Win32 window system, shared by its source files only: the handles that stand for
+// windows and controls, the window procedures' boundary, and the Windows-1251 edge.
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/WindowSystem.h"
+#include "platform/win32/Wide.h"
+
+namespace rcf::platform::win32 {
+
+class Win32System;
+class Win32Window;
+
+// Private messages of the top-level window.
+inline constexpr UINT MsgListChoice = WM_APP + 1;  // wParam: the list's node; see Win32ComboBox
+
+// The one system of the process; window procedures find it here.
+Win32System& System();
+
+// Runs a piece of a window procedure. A failure must not unwind through Windows' frames: it is
+// kept, the running loop is told to end, and the fallback is answered.
+template <class F>
+LRESULT Guarded(F&& body, LRESULT fallback = 0) noexcept;
+
+COLORREF ResolveColor(Color color);
+
+// What every handle has: the window it drives, which Windows may destroy first.
+class Win32Node {
+ public:
+  Win32Node(Win32Window* window, HWND hwnd, bool tabStop);
+  virtual ~Win32Node();
+  Win32Node(const Win32Node&) = delete;
+  Win32Node& operator=(const Win32Node&) = delete;
+
+  virtual Control& control() = 0;
+  // A notification of the control (WM_COMMAND's code) reaching its window.
+  virtual void command(WORD /*code*/) {}
+  // The window procedure of the control, in front of the class's own.
+  virtual LRESULT childMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  // Gives the focus as Tab does.
+  virtual void tabbedInto();
+
+  void gone();
+  void destroyWindow();
+  void applyFont();
+  LRESULT colorMessage(HDC dc);
+  void setStyleBits(LONG_PTR clear, LONG_PTR set, bool extended = false);
+  // The control's windows that take keys: itself and, for a list with a field, the field.
+  void subclass(HWND hwnd);
+  std::vector<HWND> subclassed_;
+
+  Win32Window* window_;  // null for a top-level window
+  HWND hwnd_;
+  std::function<void()> onDestroyed_;
+  bool tabStop_;
+  int tabNumber_ = 0;
+  bool sunken_ = false;
+  Color background_ = ColorWindow;
+  Font font_;
+  bool hasFont_ = false;
+  HFONT hfont_ = nullptr;
+  HBRUSH brush_ = nullptr;
+};
+
+template <class Interface>
+class Win32Control : public Interface, public Win32Node {
+ public:
+  using Win32Node::Win32Node;
+  Control& control() override { return *this; }
+  bool exists() const override { return hwnd_ != nullptr; }
+  void destroy() override { destroyWindow(); }
+  void setOnDestroyed(std::function<void()> handler) override { onDestroyed_ = std::move(handler); }
+  void setGeometry(const Rect& rect) override {
+    if (hwnd_) MoveWindow(hwnd_, rect.left, rect.top, rect.width, rect.height, TRUE);
+  }
+  Rect geometry() const override;
+  void setVisible(bool visible) override {
+    if (hwnd_) ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+  }
+  bool visible() const override {
+    return hwnd_ && (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
+  }
+  void setEnabled(bool enabled) override {
+    if (hwnd_) EnableWindow(hwnd_, enabled);
+  }
+  bool enabled() const override { return hwnd_ && IsWindowEnabled(hwnd_); }
+  void setBackground(Color color) override {
+    background_ = color;
+    if (brush_) DeleteObject(brush_);
+    brush_ = nullptr;
+    if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+  }
+  void setFont(const Font& font) override {
+    font_ = font;
+    hasFont_ = true;
+    applyFont();
+  }
+  void setSunkenEdge(bool on) override {
+    sunken_ = on;
+    setStyleBits(WS_EX_CLIENTEDGE, on ? WS_EX_CLIENTEDGE : 0, true);
+  }
+  bool sunkenEdge() const override { return sunken_; }
+  // Tooltips are never shown by this program; the text is kept for the asking.
+  void setToolTip(std::string_view text) override { toolTip_ = std::string(text); }
+  void setTabStop(bool on) override {
+    tabStop_ = on;
+    setStyleBits(WS_TABSTOP, on ? WS_TABSTOP : 0);
+  }
+  bool tabStop() const override { return tabStop_; }
+  void setTabNumber(int number) override { tabNumber_ = number; }
+  int tabNumber() const override { return tabNumber_; }
+  void setFocus() override;
+  bool hasFocus() const override;
+
+ private:
+  std::string toolTip_;
+};
+
+class Win32Edit final : public Win32Control<EditControl> {
+ public:
+  explicit Win32Edit(Win32Window& window);
+  std::string text() const override;
+  void setText(std::string_view text) override;
+  int selectionStart() const override;
+  int selectionEnd() const override;
+  void setSelection(int start, int end) override;
+  void setAlignment(TextAlign align) override;
+  void setReadOnly(bool on) override;
+  void setPassword(bool on) override;
+  void setMaxLength(int length) override;
+  int maxLength() const override { return maxLength_; }
+  void setOnChange(std::function<void()> handler) override { onChange_ = std::move(handler); }
+  void setSunkenEdge(bool on) override;
+  void command(WORD code) override;
+  void tabbedInto() override;
+
+ private:
+  std::function<void()> onChange_;
+  int maxLength_ = MaxEditLength;
+  bool quiet_ = false;     // the program is setting the text: its own report follows
+  std::wstring reported_;  // the text of the last report
+};
+
+class Win32ComboBox final : public Win32Control<ComboBoxControl> {
+ public:
+  Win32ComboBox(Win32Window& window, bool editable);
+  void clearItems() override;
+  void addItem(std::string_view text) override;
+  int itemCount() const override;
+  std::string itemText(int index) const override;
+  std::int32_t itemData(int index) const override;
+  void setItemData(int index, std::int32_t value) override;
+  int currentIndex() const override;
+  void setCurrentIndex(int index) override;
+  std::string editText() const override;
+  void setEditText(std::string_view text) override;
+  void setSorted(bool on) override { sorted_ = on; }
+  void setVisibleItems(int count) override;
+  void setOnUserChoice(std::function<void()> handler) override { onChoice_ = std::move(handler); }
+  void setOnEditChange(std::function<void()> handler) override { onEdit_ = std::move(handler); }
+  void setGeometry(const Rect& rect) override;
+  void command(WORD code) override;
+  void tabbedInto() override;
+  LRESULT childMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // The field's text, when it names an item other than the current one, chooses that item.
+  void finishEditing();
+  // The posted report of a choice: handled once the list has finished the change.
+  void choiceSettled();
+  HWND field() const;
+
+ private:
+  void postChoiceCheck();
+  bool editable_;
+  bool sorted_ = false;
+  int visibleItems_ = 8;
+  int closedHeight_ = 0;
+  int known_ = -1;  // the index the program last set or was told of
+  bool checkPosted_ = false;
+  std::function<void()> onChoice_;
+  std::function<void()> onEdit_;
+};
+
+class Win32Static final : public Win32Control<StaticControl> {
+ public:
+  explicit Win32Static(Win32Window& window);
+  void setText(std::string_view text) override;
+  std::string text() const override;
+  void setAlignment(TextAlign align) override;
+  void setWordWrap(bool on) override;
+  Size measureText(std::string_view text) const override;
+  void setOnClick(std::function<void()> handler) override { onClick_ = std::move(handler); }
+  void command(WORD code) override;
+
+ private:
+  void applyStyle();
+  std::function<void()> onClick_;
+  TextAlign align_ = TextAlign::Left;
+  bool wordWrap_ = false;
+};
+
+class Win32ApplicationWindow;
+
+class Win32Window final : public Win32Control<Window> {
+ public:
+  explicit Win32Window(Win32ApplicationWindow* owner);
+  ~Win32Window() override;
+
+  void setGeometry(const Rect& rect) override;
+  Rect geometry() const override;
+  void setVisible(bool visible) override;
+  void setBackground(Color color) override;
+  void setTitle(std::string_view text) override;
+  std::string title() const override;
+  void setIcon(std::string_view resource) override;
+  void setFrameStyle(const FrameStyle& style) override;
+  FrameStyle frameStyle() const override { return frame_; }
+  void setState(WindowState state) override;
+  WindowState state() const override;
+  void setOpacity(int alpha) override;
+  void activate() override;
+  bool active() const override;
+  Control* focusedControl() const override;
+  void setTabNavigation(bool on) override { tabNavigation_ = on; }
+  void setSizeLimitQuery(std::function<void(SizeLimits&)> query) override {
+    sizeQuery_ = std::move(query);
+  }
+  void setStatusText(std::string_view text) override;
+  void setStatusPanels(const std::vector<StatusPanel>& panels) override;
+  void setStatusSizeGrip(bool on) override;
+  void setStatusVisible(bool on) override;
+  bool saveImage(const std::string& path) override;
+
+  void adopt(Win32Node* child);
+  void release(Win32Node* child);
+  Win32Node* childOf(HWND hwnd) const;
+  // Tab or Shift+Tab pressed in a control.
+  void tab(bool forward);
+  bool tabNavigation() const { return tabNavigation_; }
+  // The user's size limits as the system's sizing loop applies them.
+  void limits(MINMAXINFO& info) const;
+  LRESULT message(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  Win32ApplicationWindow* owner_;
+
+ private:
+  void buildStatusBar();
+  void focusFirstTabStop();
+
+  std::vector<Win32Node*> children_;
+  int created_ = 0;
+  FrameStyle frame_;
+  WindowState pendingState_ = WindowState::Normal;
+  bool tabNavigation_ = false;
+  std::function<void(SizeLimits&)> sizeQuery_;
+  HWND status_ = nullptr;
+  bool statusGrip_ = true;
+  bool statusVisible_ = true;
+  HWND savedFocus_ = nullptr;
+  HICON icon_ = nullptr;
+};
+
+class Win32ApplicationWindow final : public ApplicationWindow {
+ public:
+  ~Win32ApplicationWindow() override;
+  // The main window carries the taskbar entry, so title and icon are only kept here.
+  void setTitle(std::string_view text) override { title_ = std::string(text); }
+  void setIcon(std::string_view resource) override { icon_ = std::string(resource); }
+  void setVisible(bool visible) override { visible_ = visible; }
+  bool visible() const override { return visible_; }
+
+  std::vector<Win32Window*> windows_;
+
+ private:
+  std::string title_;
+  std::string icon_;
+  bool visible_ = false;
+};
+
+class Win32System final : public WindowSystem {
+ public:
+  Win32System();
+  ~Win32System() override;
+
+  Size screenSize() override;
+  int logicalDpiY() override;
+  void showMessageBox(const MessageBoxRequest& request) override;
+  std::unique_ptr<Timer> createTimer(std::function<void()> onTick) override;
+  std::unique_ptr<ApplicationWindow> createApplicationWindow() override;
+  std::unique_ptr<Window> createWindow(ApplicationWindow* owner) override;
+  std::unique_ptr<EditControl> createEdit(Window& parent) override;
+  std::unique_ptr<ComboBoxControl> createComboBox(Window& parent, bool editable) override;
+  std::unique_ptr<StaticControl> createStatic(Window& parent) override;
+  void runEventLoop() override;
+  void quit() override;
+
+  // A window procedure failed: keep the first failure and end the running loop.
+  void fail(std::exception_ptr failure);
+  // Throws the kept failure, if any, once.
+  void rethrowFailure();
+  bool failed() const { return failure_ != nullptr; }
+  // Takes one message off the queue and handles it; false when none was waiting.
+  bool pumpOne();
+
+  HWND messageWindow() const { return messages_; }
+  // Timers tick through the message window; a timer is known by its id there.
+  struct TimerState {
+    std::function<void()> onTick;
+    int depth = 0;
+  };
+  UINT_PTR addTimer(std::shared_ptr<TimerState> state);
+  void removeTimer(UINT_PTR id);
+  void tick(UINT_PTR id);
+
+  // For the scripted user: message boxes are then dismissed by the script, never by a person.
+  void scriptMessageBoxes(std::function<void(const MessageBoxRequest&)> hook) {
+    scripted_ = true;
+    whileBoxOpen_ = std::move(hook);
+  }
+  void scriptedBoxTick();
+
+ private:
+  HWND messages_ = nullptr;
+  std::exception_ptr failure_;
+  bool quitRequested_ = false;
+  struct TimerSlot {
+    UINT_PTR id;
+    std::shared_ptr<TimerState> state;
+  };
+  std::vector<TimerSlot> timers_;
+  UINT_PTR nextTimer_ = 100;
+  bool scripted_ = false;
+  std::function<void(const MessageBoxRequest&)> whileBoxOpen_;
+  bool boxPending_ = false;
+  const MessageBoxRequest* boxShown_ = nullptr;
+};
+
+// The box Windows is showing for this thread, if any.
+HWND OpenMessageBox();
+
+template <class F>
+LRESULT Guarded(F&& body, LRESULT fallback) noexcept {
+  try {
+    return body();
+  } catch (...) {
+    System().fail(std::current_exception());
+    return fallback;
+  }
+}
+
+template <class Interface>
+Rect Win32Control<Interface>::geometry() const {
+  if (!hwnd_) return {};
+  RECT r;
+  GetWindowRect(hwnd_, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(hwnd_), reinterpret_cast<POINT*>(&r), 2);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+template <class Interface>
+void Win32Control<Interface>::setFocus() {
+  if (hwnd_) SetFocus(hwnd_);
+}
+
+template <class Interface>
+bool Win32Control<Interface>::hasFocus() const {
+  if (!hwnd_) return false;
+  const HWND focus = GetFocus();
+  return focus != nullptr && (focus == hwnd_ || IsChild(hwnd_, focus));
+}
+
+}  // namespace rcf::platform::win32

@@ -1,0 +1,213 @@
+// The scripted user on Win32: the key and character messages the keyboard would bring, posted
+// to the control and put through the message loop (with the modifier keys held in the thread's
+// key state), the clipboard for pastes, the open list's own keys for a choice.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Cp1251.h"
+#include "platform/win32/Win32Internals.h"
+#include "platform/win32/Win32WindowSystem.h"
+
+namespace rcf::platform {
+
+namespace {
+
+using win32::Win32Node;
+
+// The window that takes the keys of a control: a list's field, or the control itself.
+HWND KeyTarget(Control& control) {
+  if (auto* list = dynamic_cast<win32::Win32ComboBox*>(&control)) return list->field();
+  auto* node = dynamic_cast<Win32Node*>(&control);
+  return node != nullptr ? node->hwnd_ : nullptr;
+}
+
+HWND HandleOf(Control& control) {
+  auto* node = dynamic_cast<Win32Node*>(&control);
+  return node != nullptr ? node->hwnd_ : nullptr;
+}
+
+UINT VirtualKey(Key key) {
+  switch (key) {
+    case Key::Tab:
+      return VK_TAB;
+    case Key::Enter:
+      return VK_RETURN;
+    case Key::Escape:
+      return VK_ESCAPE;
+    case Key::Backspace:
+      return VK_BACK;
+    case Key::Delete:
+      return VK_DELETE;
+    case Key::Left:
+      return VK_LEFT;
+    case Key::Right:
+      return VK_RIGHT;
+    case Key::Home:
+      return VK_HOME;
+    case Key::End:
+      return VK_END;
+    case Key::Up:
+      return VK_UP;
+    case Key::Down:
+      return VK_DOWN;
+  }
+  return 0;
+}
+
+bool Extended(UINT vk) {
+  return vk == VK_DELETE || vk == VK_LEFT || vk == VK_RIGHT || vk == VK_HOME || vk == VK_END ||
+         vk == VK_UP || vk == VK_DOWN;
+}
+
+class Win32UserInput final : public UserInput {
+ public:
+  explicit Win32UserInput(win32::Win32System& system) : system_(system) {
+    system_.scriptMessageBoxes(nullptr);
+  }
+
+  void typeText(Control& target, std::string_view text) override {
+    for (char c : text) {
+      if (c == '\t') {
+        pressKey(target, Key::Tab, NoModifier);
+        continue;
+      }
+      const HWND hwnd = KeyTarget(target);
+      if (hwnd == nullptr) return;
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) continue;
+      PostMessageW(hwnd, WM_CHAR, Cp1251ToUnicode(static_cast<unsigned char>(c)), 1);
+      settle();
+    }
+  }
+
+  void pressKey(Control& target, Key key, unsigned modifiers) override {
+    const HWND hwnd = KeyTarget(target);
+    if (hwnd != nullptr) press(hwnd, VirtualKey(key), modifiers);
+  }
+
+  void paste(Control& target, std::string_view text) override {
+    const HWND hwnd = KeyTarget(target);
+    if (hwnd == nullptr) return;
+    const std::wstring wide = win32::Cp1251ToWide(text);
+    if (OpenClipboard(system_.messageWindow())) {
+      EmptyClipboard();
+      const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+      if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        std::memcpy(GlobalLock(memory), wide.c_str(), bytes);
+        GlobalUnlock(memory);
+        SetClipboardData(CF_UNICODETEXT, memory);
+      }
+      CloseClipboard();
+    }
+    press(hwnd, 'V', ControlModifier);
+  }
+
+  void chooseItem(ComboBoxControl& list, int index) override {
+    const HWND combo = HandleOf(list);
+    if (combo == nullptr || index < 0 || index >= list.itemCount()) return;
+    if (!IsWindowVisible(combo) || !IsWindowEnabled(combo)) return;
+    SetFocus(combo);  // the click that opens the list
+    settle();
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    settle();
+    // The pointer moves through the open list to the item, then the click takes it: here the
+    // list's own keys, which move as the pointer does and end as a click does.
+    const HWND keys = KeyTarget(list);
+    for (int step = 0; step <= list.itemCount() && list.currentIndex() != index; ++step) {
+      press(keys, list.currentIndex() < index ? VK_DOWN : VK_UP, NoModifier);
+    }
+    press(keys, VK_RETURN, NoModifier);
+  }
+
+  void clickClose(Window& window) override {
+    if (const HWND hwnd = HandleOf(window)) PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    settle();
+  }
+
+  void dragSize(Window& window, Size size) override {
+    const HWND hwnd = HandleOf(window);
+    // A frame without a sizing border cannot be dragged at all.
+    if (hwnd == nullptr || (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_THICKFRAME) == 0) return;
+    // The system's sizing loop asks the window for its limits and keeps to them.
+    MINMAXINFO limits{};
+    limits.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    limits.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+    SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    const int width = std::clamp<int>(size.width, limits.ptMinTrackSize.x, limits.ptMaxTrackSize.x);
+    const int height =
+        std::clamp<int>(size.height, limits.ptMinTrackSize.y, limits.ptMaxTrackSize.y);
+    SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    settle();
+  }
+
+  bool activate(Window& window) override {
+    if (!window.visible()) return false;
+    window.activate();
+    for (int i = 0; i < 50 && !window.active(); ++i) wait(10);
+    settle();
+    return window.active();
+  }
+
+  void wait(int milliseconds) override {
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+    for (;;) {
+      while (system_.pumpOne()) {
+      }
+      system_.rethrowFailure();
+      const ULONGLONG now = GetTickCount64();
+      if (now >= end) return;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+    }
+  }
+
+  void settle() override {
+    // Handling one message may post the next (a list's report of a choice).
+    for (int round = 0; round < 3; ++round) {
+      while (system_.pumpOne()) {
+      }
+    }
+    system_.rethrowFailure();
+  }
+
+  void whileMessageBoxOpen(std::function<void(const MessageBoxRequest&)> hook) override {
+    system_.scriptMessageBoxes(std::move(hook));
+  }
+
+ private:
+  // A key pressed and released, its character (if any) made by the message loop.
+  void press(HWND hwnd, UINT vk, unsigned modifiers) {
+    BYTE saved[256];
+    GetKeyboardState(saved);
+    BYTE held[256];
+    std::memcpy(held, saved, sizeof held);
+    const auto hold = [&](int key, bool on) { held[key] = on ? 0x80 : 0; };
+    hold(VK_SHIFT, (modifiers & ShiftModifier) != 0);
+    hold(VK_CONTROL, (modifiers & ControlModifier) != 0);
+    hold(VK_MENU, (modifiers & AltModifier) != 0);
+    SetKeyboardState(held);
+    const UINT scan = MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
+    const LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16) | (Extended(vk) ? 1 << 24 : 0);
+    const LPARAM up = down | (LPARAM{1} << 30) | (LPARAM{1} << 31);
+    PostMessageW(hwnd, (modifiers & AltModifier) != 0 ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, down);
+    PostMessageW(hwnd, (modifiers & AltModifier) != 0 ? WM_SYSKEYUP : WM_KEYUP, vk, up);
+    for (int round = 0; round < 3; ++round) {
+      while (system_.pumpOne()) {
+      }
+    }
+    SetKeyboardState(saved);
+    settle();
+  }
+
+  win32::Win32System& system_;
+};
+
+}  // namespace
+
+std::unique_ptr<UserInput> CreateWin32UserInput(WindowSystem& win32System) {
+  return std::make_unique<Win32UserInput>(dynamic_cast<win32::Win32System&>(win32System));
+}
+
+}  // namespace rcf::platform

@@ -1,0 +1,332 @@
+// The Win32 system: common controls and window classes, screen metrics, timers on a message-only
+// window, message boxes, the message loop, and the boundary that keeps failures out of Windows.
+#include "platform/win32/Win32WindowSystem.h"
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "platform/win32/Win32Internals.h"
+
+namespace rcf::platform {
+
+namespace win32 {
+
+namespace {
+
+Win32System* theSystem = nullptr;
+
+constexpr wchar_t MessageClass[] = L"RcfMessages";
+constexpr wchar_t WindowClass[] = L"RcfWindow";
+// The timer that looks for a scripted message box once its modal loop runs.
+constexpr UINT_PTR BoxTimer = 1;
+
+LRESULT CALLBACK MessageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_TIMER && theSystem != nullptr) {
+    return Guarded([&] {
+      if (wParam == BoxTimer) {
+        theSystem->scriptedBoxTick();
+      } else {
+        theSystem->tick(wParam);
+      }
+      return LRESULT{0};
+    });
+  }
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    auto* window =
+        static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    window->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+  }
+  auto* window = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (window == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  if (msg == WM_NCDESTROY) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    Guarded([&] {
+      window->gone();
+      return LRESULT{0};
+    });
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+  }
+  return Guarded([&] { return window->message(msg, wParam, lParam); });
+}
+
+class Win32Timer final : public Timer {
+ public:
+  Win32Timer(Win32System& system, std::function<void()> onTick)
+      : system_(system), state_(std::make_shared<Win32System::TimerState>()) {
+    state_->onTick = std::move(onTick);
+    id_ = system_.addTimer(state_);
+  }
+  ~Win32Timer() override {
+    KillTimer(system_.messageWindow(), id_);
+    system_.removeTimer(id_);
+  }
+  void setInterval(int milliseconds) override {
+    interval_ = milliseconds;
+    if (enabled_) start();  // SetTimer on a running timer restarts it with the new period
+  }
+  void setEnabled(bool enabled) override {
+    if (enabled && !enabled_) start();
+    if (!enabled && enabled_) KillTimer(system_.messageWindow(), id_);
+    enabled_ = enabled;
+  }
+  bool enabled() const override { return enabled_; }
+  int interval() const override { return interval_; }
+
+ private:
+  void start() {
+    SetTimer(system_.messageWindow(), id_, static_cast<UINT>(std::max(interval_, 1)), nullptr);
+  }
+  Win32System& system_;
+  std::shared_ptr<Win32System::TimerState> state_;
+  UINT_PTR id_;
+  int interval_ = 1000;
+  bool enabled_ = false;
+};
+
+UINT BoxIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Error:
+      return MB_ICONERROR;
+    case MessageIcon::Information:
+      return MB_ICONINFORMATION;
+    case MessageIcon::None:
+      break;
+  }
+  return 0;
+}
+
+BOOL CALLBACK FindBox(HWND hwnd, LPARAM found) {
+  wchar_t name[16];
+  if (IsWindowVisible(hwnd) && GetClassNameW(hwnd, name, 16) > 0 &&
+      std::wstring_view(name) == L"#32770") {
+    *reinterpret_cast<HWND*>(found) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+std::wstring WindowText(HWND hwnd) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+}  // namespace
+
+Win32System& System() { return *theSystem; }
+
+HWND OpenMessageBox() {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+COLORREF ResolveColor(Color color) {
+  if ((color & SystemColorBit) != 0) return GetSysColor(static_cast<int>(color & 0xFF));
+  return static_cast<COLORREF>(color & 0x00FFFFFF);
+}
+
+std::string ProcessCommandLine() { return WideToCp1251(GetCommandLineW()); }
+
+std::string ModuleFileName() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n < path.size()) {
+      path.resize(n);
+      return WideToCp1251(path);
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+// ---- Win32System ----
+
+Win32System::Win32System() {
+  theSystem = this;
+  // The basic registration first, then every class group.
+  InitCommonControls();
+  INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), 0xFF};
+  InitCommonControlsEx(&controls);
+
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW messages{};
+  messages.cbSize = sizeof messages;
+  messages.lpfnWndProc = MessageProc;
+  messages.hInstance = instance;
+  messages.lpszClassName = MessageClass;
+  RegisterClassExW(&messages);
+  WNDCLASSEXW windows{};
+  windows.cbSize = sizeof windows;
+  windows.lpfnWndProc = WindowProc;
+  windows.hInstance = instance;
+  windows.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windows.lpszClassName = WindowClass;
+  RegisterClassExW(&windows);
+  messages_ = CreateWindowExW(0, MessageClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance,
+                              nullptr);
+}
+
+Win32System::~Win32System() {
+  if (messages_ != nullptr) DestroyWindow(messages_);
+  theSystem = nullptr;
+}
+
+Size Win32System::screenSize() {
+  return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+int Win32System::logicalDpiY() {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+void Win32System::showMessageBox(const MessageBoxRequest& request) {
+  HWND owner = nullptr;
+  if (const auto* window = dynamic_cast<const Win32Window*>(request.owner)) owner = window->hwnd_;
+  const std::wstring text = Cp1251ToWide(request.text);
+  const std::wstring caption = Cp1251ToWide(request.caption);
+  // Without an owner the box holds up every window of the program.
+  const UINT type = MB_OK | BoxIcon(request.icon) | (owner == nullptr ? MB_TASKMODAL : 0);
+  if (scripted_) {
+    boxPending_ = true;
+    boxShown_ = &request;
+    SetTimer(messages_, BoxTimer, 1, nullptr);
+  }
+  MessageBoxW(owner, text.c_str(), caption.empty() ? nullptr : caption.c_str(), type);
+  if (scripted_) {
+    KillTimer(messages_, BoxTimer);
+    boxPending_ = false;
+  }
+  rethrowFailure();  // a handler failed while the box was open: on to the outer loop
+}
+
+void Win32System::scriptedBoxTick() {
+  if (!boxPending_) return;
+  const HWND box = OpenMessageBox();
+  if (box == nullptr) return;
+  boxPending_ = false;
+  KillTimer(messages_, BoxTimer);
+  MessageBoxRequest shown = *boxShown_;
+  shown.caption = WideToCp1251(WindowText(box));
+  // The box's text is its static control with the id 0xFFFF.
+  if (HWND label = GetDlgItem(box, 0xFFFF)) shown.text = WideToCp1251(WindowText(label));
+  if (whileBoxOpen_) whileBoxOpen_(shown);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+std::unique_ptr<Timer> Win32System::createTimer(std::function<void()> onTick) {
+  return std::make_unique<Win32Timer>(*this, std::move(onTick));
+}
+
+UINT_PTR Win32System::addTimer(std::shared_ptr<TimerState> state) {
+  timers_.push_back({nextTimer_, std::move(state)});
+  return nextTimer_++;
+}
+
+void Win32System::removeTimer(UINT_PTR id) {
+  timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
+                               [id](const TimerSlot& slot) { return slot.id == id; }),
+                timers_.end());
+}
+
+void Win32System::tick(UINT_PTR id) {
+  for (const TimerSlot& slot : timers_) {
+    if (slot.id != id) continue;
+    // The handler may release its own timer; the state lives on until it returns. A tick that
+    // comes while the same handler runs (it opened a modal box) is skipped.
+    const std::shared_ptr<TimerState> state = slot.state;
+    if (state->depth > 0) return;
+    ++state->depth;
+    try {
+      state->onTick();
+    } catch (...) {
+      --state->depth;
+      throw;
+    }
+    --state->depth;
+    return;
+  }
+}
+
+std::unique_ptr<ApplicationWindow> Win32System::createApplicationWindow() {
+  return std::make_unique<Win32ApplicationWindow>();
+}
+
+std::unique_ptr<Window> Win32System::createWindow(ApplicationWindow* owner) {
+  return std::make_unique<Win32Window>(dynamic_cast<Win32ApplicationWindow*>(owner));
+}
+
+std::unique_ptr<EditControl> Win32System::createEdit(Window& parent) {
+  return std::make_unique<Win32Edit>(dynamic_cast<Win32Window&>(parent));
+}
+
+std::unique_ptr<ComboBoxControl> Win32System::createComboBox(Window& parent, bool editable) {
+  return std::make_unique<Win32ComboBox>(dynamic_cast<Win32Window&>(parent), editable);
+}
+
+std::unique_ptr<StaticControl> Win32System::createStatic(Window& parent) {
+  return std::make_unique<Win32Static>(dynamic_cast<Win32Window&>(parent));
+}
+
+void Win32System::fail(std::exception_ptr failure) {
+  if (!failure_) failure_ = std::move(failure);
+  PostQuitMessage(1);  // ends a modal loop too (a message box), which passes it on
+}
+
+void Win32System::rethrowFailure() {
+  if (!failure_) return;
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+  std::exception_ptr failure = failure_;
+  failure_ = nullptr;
+  std::rethrow_exception(failure);
+}
+
+bool Win32System::pumpOne() {
+  MSG msg;
+  if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (msg.message != WM_QUIT) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return true;
+}
+
+void Win32System::runEventLoop() {
+  rethrowFailure();  // a handler failed before the loop ran (while the window was shown)
+  quitRequested_ = false;
+  while (!quitRequested_ && !failure_) {
+    MSG msg;
+    if (GetMessageW(&msg, nullptr, 0, 0) <= 0) break;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  quitRequested_ = false;
+  rethrowFailure();
+}
+
+void Win32System::quit() {
+  quitRequested_ = true;
+  PostMessageW(messages_, WM_NULL, 0, 0);  // wakes a loop that waits for a message
+}
+
+}  // namespace win32
+
+std::unique_ptr<WindowSystem> CreateWin32WindowSystem() {
+  return std::make_unique<win32::Win32System>();
+}
+
+}  // namespace rcf::platform
