@@ -109,7 +109,7 @@ std::unique_ptr<SubSchemeHolder> MakeHolder(MainForm& form, void* owner) {
 
 }  // namespace
 
-RcFilterScheme::RcFilterScheme() {
+RcFilterScheme::RcFilterScheme() try {
   MainScheme = this;
 
   MainWindow = std::make_unique<MainForm>();
@@ -243,6 +243,9 @@ RcFilterScheme::RcFilterScheme() {
     e->SetupLayout();
   }
   MainWindow->TabNavigation();
+} catch (...) {
+  // The elements made so far are gone already; nothing may point at the half-made scheme.
+  if (MainScheme == this) MainScheme = nullptr;
 }
 
 RcFilterScheme::~RcFilterScheme() {
