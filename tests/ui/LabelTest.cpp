@@ -78,7 +78,7 @@ TEST_F(LabelTest, AResultLabelKeepsItsBoxAndStartsAtZero) {
 TEST_F(LabelTest, AResultWiderThanItsBoxShowsWholeInASmallerFont) {
   struct Row {
     std::string text;
-    bool shrinks;
+    bool shrinks;  // on the headless layer's fixed metrics
   };
   const Row rows[] = {
       {"0", false},
@@ -95,7 +95,7 @@ TEST_F(LabelTest, AResultWiderThanItsBoxShowsWholeInASmallerFont) {
   reference.Width = 96;
   MakeFont(reference.Font, "MS Sans Serif", 10, 0, 0, 1);
   reference.Init();
-  const int fullDigit = reference.label().measureText("0").width;
+  const int fullDigits = reference.label().measureText("0000000000").width;
   start();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
@@ -104,20 +104,26 @@ TEST_F(LabelTest, AResultWiderThanItsBoxShowsWholeInASmallerFont) {
     label->inText(d, 0);
     EXPECT_EQ(label->Text(), row.text);
     EXPECT_EQ(label->Control->geometry(), (platform::Rect{220, 95, 96, 20}));
+    // Every word fits the box in the font shown; a text that fits in the label's own font keeps
+    // it, any other shows smaller.
+    bool fitsInOwnFont = true;
     std::size_t start = row.text.find_first_not_of(' ');
     while (start != std::string::npos) {
       const std::size_t end = std::min(row.text.find(' ', start), row.text.size());
-      EXPECT_LE(label->label().measureText(row.text.substr(start, end - start)).width, 96);
+      const std::string word = row.text.substr(start, end - start);
+      EXPECT_LE(label->label().measureText(word).width, 96) << word;
+      fitsInOwnFont = fitsInOwnFont && reference.label().measureText(word).width <= 96;
       start = row.text.find_first_not_of(' ', end);
     }
-    const int digit = label->label().measureText("0").width;
-    if (row.shrinks) {
-      EXPECT_LT(digit, fullDigit);
+    const int digits = label->label().measureText("0000000000").width;
+    if (fitsInOwnFont) {
+      EXPECT_EQ(digits, fullDigits);
     } else {
-      EXPECT_EQ(digit, fullDigit);  // a text that fits keeps the label's own font
+      EXPECT_LT(digits, fullDigits);
     }
     if (auto* headless = dynamic_cast<platform::HeadlessStatic*>(label->Control.get())) {
       // Just enough: one pixel more and the widest word would not fit.
+      EXPECT_EQ(row.shrinks, !fitsInOwnFont);
       const int h = -headless->font().height;
       const std::size_t widest = row.text == "0.5 159235668789.809" ? 16 : row.text.size();
       EXPECT_LE(static_cast<int>(widest) * ((h + 1) / 2), 96);
