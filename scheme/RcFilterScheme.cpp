@@ -7,6 +7,7 @@
 #include "platform/Cp1251.h"
 #include "scheme/CapacitanceUnitScheme.h"
 #include "scheme/ResistanceUnitScheme.h"
+#include "scheme/SchemeParts.h"
 
 namespace rcf {
 
@@ -156,13 +157,7 @@ RcFilterScheme::RcFilterScheme() try {
   StartTimer->SetAutoStop(1);
   StartTimer->QueueTicks = false;
 
-  Times3 = std::make_unique<Arithmetic>();
-  Times3->Operation = Arithmetic::Multiply;
-  Times3->Op1 = 0.0;
-  Times3->Op2 = 3.0;
-  Times3->ResultType = 1;
-  Times3->SetDefault(0.0);
-  Times3->SetAngleMode(0);
+  Times3 = MakeArithmetic(Arithmetic::Multiply, 3.0);
 
   SelectKOhm = MakeSelector(1);
   FactorR = MakeHolder(form, this);

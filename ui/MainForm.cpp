@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/DebugBox.h"
+
 namespace rcf {
 
 namespace {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/DebugBox.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "tests/runtime/Probes.h"
 

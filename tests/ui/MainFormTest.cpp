@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Cp1251.h"
+#include "platform/DebugBox.h"
 #include "platform/headless/HeadlessControls.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/ComboBox.h"
