@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/Cp1251.h"
+#include "platform/DebugBox.h"
 #include "runtime/NumberText.h"
 
 namespace rcf {

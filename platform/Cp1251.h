@@ -79,6 +79,13 @@ constexpr void DecodeUtf8(std::string_view utf8, Sink&& sink) {
   }
 }
 
+// The lower-case form of a Windows-1251 byte: Latin and Cyrillic capitals fold, anything else
+// stays as it is.
+char LowerCp1251(char c);
+// Case-blind order of two Windows-1251 texts: byte order of their lower-case forms. Sorted lists
+// use it on every backend, so that they put Cyrillic items in the same order.
+bool LessNoCase(std::string_view a, std::string_view b);
+
 // UTF-8 -> Windows-1251; characters outside the code page become '?'.
 std::string ToCp1251(std::string_view utf8);
 // Windows-1251 -> UTF-8.

@@ -29,6 +29,8 @@ class UserInput {
   virtual void pressKey(Control& target, Key key, unsigned modifiers = NoModifier) = 0;
   // Puts the text on the clipboard and presses Ctrl+V in the control.
   virtual void paste(Control& target, std::string_view text) = 0;
+  // Turns the mouse wheel over the control by whole notches; positive turns away from the user.
+  virtual void turnWheel(Control& target, int notches) = 0;
   // Opens the list and picks an item, as with the mouse.
   virtual void chooseItem(ComboBoxControl& list, int index) = 0;
   // The close button of the window's caption.

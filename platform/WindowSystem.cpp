@@ -11,6 +11,10 @@ namespace {
 WindowSystem* current = nullptr;
 }
 
+WindowSystem::~WindowSystem() {
+  if (current == this) current = nullptr;
+}
+
 WindowSystem& Current() {
   assert(current != nullptr && "no window system installed");
   return *current;

@@ -115,8 +115,11 @@ class EditControl : public Control {
 inline constexpr int MaxEditLength = 32767;
 
 // A drop-down list, with or without a text field. The program changes items and the selection
-// silently; only the user's choice of an item is reported, once, after the control has completed
-// it (the field already shows the item), as an event of its own from the event loop.
+// silently; only the user's choice of another item is reported, once, after the control has
+// completed it (the field already shows the item), as an event of its own from the event loop.
+// Taking the item that is already selected reports nothing. The mouse wheel acts only on a list
+// that has the focus. When an editable list loses the focus, a field text that names an item
+// chooses it; any other text gives way, silently, to the selected item's text.
 class ComboBoxControl : public Control {
  public:
   // Removes every item and empties the field.
@@ -262,7 +265,8 @@ class Timer {
 
 class WindowSystem {
  public:
-  virtual ~WindowSystem() = default;
+  // A system that is the current one stops being it: Current() never answers a dead system.
+  virtual ~WindowSystem();
 
   // Screen metrics: the primary screen's full size and its logical pixels per inch (vertical).
   virtual Size screenSize() = 0;

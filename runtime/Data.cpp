@@ -1,9 +1,8 @@
-// TData constructors, conversions and chains; the font size rule and the debug message box.
+// TData constructors, conversions and chains.
 #include "runtime/Data.h"
 
 #include <cmath>
 
-#include "platform/WindowSystem.h"
 #include "runtime/Extended.h"
 #include "runtime/NumberText.h"
 
@@ -178,37 +177,6 @@ std::string CutAt(std::string& text, char ch) {
   std::string head = text.substr(0, p);
   text.erase(0, p + 1);
   return head;
-}
-
-void MakeFont(TFontRec& rec, std::string name, std::uint8_t size, std::uint8_t style,
-              std::uint32_t color, std::uint8_t charset) {
-  rec.Name = std::move(name);
-  rec.Size = size;
-  rec.Style = style;
-  rec.Color = color;
-  rec.CharSet = charset;
-}
-
-namespace {
-int cachedDpi = 0;
-const platform::Window* debugBoxOwner = nullptr;
-}  // namespace
-
-int PointsToHeight(int size) {
-  if (cachedDpi == 0) cachedDpi = platform::Current().logicalDpiY();
-  return (size * cachedDpi + 36) / -72;
-}
-
-void ForgetScreenDpiForTests() { cachedDpi = 0; }
-
-void SetDebugBoxOwner(const platform::Window* owner) { debugBoxOwner = owner; }
-
-void ShowDebugText(std::string_view s) {
-  platform::MessageBoxRequest box;
-  box.owner = debugBoxOwner;
-  box.caption = "String-Debug";
-  box.text = std::string(s);
-  platform::Current().showMessageBox(box);
 }
 
 }  // namespace rcf

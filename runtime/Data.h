@@ -1,5 +1,5 @@
 // TData, the tagged value that travels along every link: kinds, constructors, continuation
-// constructors, conversions, value chains; plus the font record and the debug message box.
+// constructors, conversions, value chains.
 #pragma once
 
 #include <cstdint>
@@ -7,10 +7,6 @@
 #include <string_view>
 
 namespace rcf {
-
-namespace platform {
-class Window;
-}
 
 struct TLink;
 struct TData;
@@ -87,25 +83,5 @@ void FreeChain(TData& d);
 // Returns the part of text before the first ch and leaves the part after it in text; without a
 // ch the head is the whole text and text stays as it is.
 std::string CutAt(std::string& text, char ch);
-
-struct TFontRec {
-  std::string Name;  // face name, Windows-1251
-  std::uint8_t Size = 0;
-  std::uint8_t Style = 0;  // 1 bold, 2 italic, 4 underline, 8 strike-out
-  std::uint32_t Color = 0;
-  std::uint8_t CharSet = 0;
-};
-
-void MakeFont(TFontRec& rec, std::string name, std::uint8_t size, std::uint8_t style,
-              std::uint32_t color, std::uint8_t charset);
-
-// Character height (negative) for a size in points; the screen's pixels per inch are read once.
-int PointsToHeight(int size);
-void ForgetScreenDpiForTests();
-
-// The window that owns the debug box; null when there is none.
-void SetDebugBoxOwner(const platform::Window* owner);
-// A modal box "String-Debug" with s as its message.
-void ShowDebugText(std::string_view s);
 
 }  // namespace rcf

@@ -30,17 +30,23 @@ void Timer::tick() {
     if (!QueueTicks) --busy_;
     return;
   }
-  for (;;) {
-    if (ticksLeft_ >= 0) --ticksLeft_;
-    const bool last = ticksLeft_ == 0;
-    FireNull(outTimer);
-    if (last) {
-      busy_ = 0;  // ticks queued meanwhile are discarded
-      platformTimer_->setEnabled(false);
-      FireNull(outStop);
+  try {
+    for (;;) {
+      if (ticksLeft_ >= 0) --ticksLeft_;
+      const bool last = ticksLeft_ == 0;
+      FireNull(outTimer);
+      if (last) {
+        busy_ = 0;  // ticks queued meanwhile are discarded
+        platformTimer_->setEnabled(false);
+        FireNull(outStop);
+      }
+      if (busy_ > 0) --busy_;
+      if (busy_ == 0) return;
     }
-    if (busy_ > 0) --busy_;
-    if (busy_ == 0) return;
+  } catch (...) {
+    // The chain failed: no tick is in hand any more, so later ticks are handled again.
+    busy_ = 0;
+    throw;
   }
 }
 

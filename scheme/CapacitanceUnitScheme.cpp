@@ -5,9 +5,7 @@ namespace rcf {
 
 SubSchemeBoundary* CapacitanceUnitScheme::Create(SubSchemeHolder& holder, platform::Window* parent,
                                                  void* owner) {
-  // Owned by the holder through the boundary's SubScheme from here on.
-  auto* scheme = new CapacitanceUnitScheme(holder, parent, owner);
-  return scheme->Boundary.get();
+  return CreateUnitScheme<CapacitanceUnitScheme>(holder, parent, owner);
 }
 
 CapacitanceUnitScheme::CapacitanceUnitScheme(SubSchemeHolder& holder, platform::Window* parent,

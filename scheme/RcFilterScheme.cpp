@@ -7,6 +7,7 @@
 #include "platform/Cp1251.h"
 #include "scheme/CapacitanceUnitScheme.h"
 #include "scheme/ResistanceUnitScheme.h"
+#include "scheme/SchemeParts.h"
 
 namespace rcf {
 
@@ -109,7 +110,7 @@ std::unique_ptr<SubSchemeHolder> MakeHolder(MainForm& form, void* owner) {
 
 }  // namespace
 
-RcFilterScheme::RcFilterScheme() {
+RcFilterScheme::RcFilterScheme() try {
   MainScheme = this;
 
   MainWindow = std::make_unique<MainForm>();
@@ -156,13 +157,7 @@ RcFilterScheme::RcFilterScheme() {
   StartTimer->SetAutoStop(1);
   StartTimer->QueueTicks = false;
 
-  Times3 = std::make_unique<Arithmetic>();
-  Times3->Operation = Arithmetic::Multiply;
-  Times3->Op1 = 0.0;
-  Times3->Op2 = 3.0;
-  Times3->ResultType = 1;
-  Times3->SetDefault(0.0);
-  Times3->SetAngleMode(0);
+  Times3 = MakeArithmetic(Arithmetic::Multiply, 3.0);
 
   SelectKOhm = MakeSelector(1);
   FactorR = MakeHolder(form, this);
@@ -243,6 +238,9 @@ RcFilterScheme::RcFilterScheme() {
     e->SetupLayout();
   }
   MainWindow->TabNavigation();
+} catch (...) {
+  // The elements made so far are gone already; nothing may point at the half-made scheme.
+  if (MainScheme == this) MainScheme = nullptr;
 }
 
 RcFilterScheme::~RcFilterScheme() {

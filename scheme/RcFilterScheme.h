@@ -16,6 +16,7 @@
 #include "ui/EditBox.h"
 #include "ui/Label.h"
 #include "ui/MainForm.h"
+#include "ui/StatusBar.h"
 
 namespace rcf {
 
@@ -60,7 +61,8 @@ class RcFilterScheme {
   std::unique_ptr<Converter> FreqText;
 };
 
-// The main scheme of the process: set by the constructor on entry, cleared by the destructor.
+// The main scheme of the process: set by the constructor on entry, cleared by the destructor, or
+// by the constructor when it fails.
 extern RcFilterScheme* MainScheme;
 
 }  // namespace rcf

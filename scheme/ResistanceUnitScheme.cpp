@@ -1,25 +1,19 @@
 // Construction of the resistance unit sub-scheme: elements, then links, in their fixed order.
 #include "scheme/ResistanceUnitScheme.h"
 
+#include "scheme/SchemeParts.h"
+
 namespace rcf {
 
 SubSchemeBoundary* ResistanceUnitScheme::Create(SubSchemeHolder& holder, platform::Window* parent,
                                                 void* owner) {
-  // Owned by the holder through the boundary's SubScheme from here on.
-  auto* scheme = new ResistanceUnitScheme(holder, parent, owner);
-  return scheme->Boundary.get();
+  return CreateUnitScheme<ResistanceUnitScheme>(holder, parent, owner);
 }
 
 ResistanceUnitScheme::ResistanceUnitScheme(SubSchemeHolder& holder, platform::Window* parent,
                                            void* owner)
     : UnitChoiceScheme(holder, parent, owner, {1.0, 1000.0, 1000000.0}) {
-  PerKilo = std::make_unique<Arithmetic>();
-  PerKilo->Operation = Arithmetic::Divide;
-  PerKilo->Op1 = 0.0;
-  PerKilo->Op2 = 1000.0;
-  PerKilo->ResultType = 1;
-  PerKilo->SetDefault(0.0);
-  PerKilo->SetAngleMode(0);
+  PerKilo = MakeArithmetic(Arithmetic::Divide, 1000.0);
 
   Boundary->outEvent[0] = MakeLink<&Branch::inCompare>(0, Is0.get());
   Boundary->getData[0] = MakeLink<&Arithmetic::varResult>(0, PerKilo.get());

@@ -37,4 +37,13 @@ class UnitChoiceScheme : public SubSchemeBase {
   void LinkChoice();
 };
 
+// The creation routine both unit sub-schemes share: the scheme is owned by the holder, through
+// the boundary's SubScheme, from here on.
+template <class Scheme>
+SubSchemeBoundary* CreateUnitScheme(SubSchemeHolder& holder, platform::Window* parent,
+                                    void* owner) {
+  auto* scheme = new Scheme(holder, parent, owner);
+  return scheme->Boundary.get();
+}
+
 }  // namespace rcf

@@ -116,6 +116,8 @@ bool EditBox::ReadNumber(double& value) {
     if (text.empty()) {
       NotifyEnabled = 0;
       e.setText("0");
+      // Selected, so that the next key replaces the "0" instead of writing beside it.
+      e.setSelection(0, 1);
       LastText = "0";
     }
     return false;

@@ -43,7 +43,8 @@ class EditBox : public WindowElement {
 
   void Init() override;
 
-  // Accepts the text when it is a number (value set), refills an emptied box with "0", leaves
+  // Accepts the text when it is a number (value set), refills an emptied box with a selected "0",
+  // leaves
   // the beginning of a number as it is, and puts anything else back to LastText and LastCaret.
   // A number beyond the range of doubles counts as no number.
   bool ReadNumber(double& value);

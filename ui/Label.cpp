@@ -1,4 +1,4 @@
-// Static text labels with their auto-size and alignment rules, and the status line.
+// Static text labels with their auto-size and alignment rules.
 #include "ui/Label.h"
 
 #include <algorithm>
@@ -28,6 +28,38 @@ void Label::Fit() {
   Control->setGeometry({Left, Top, Width, Height});
 }
 
+void Label::FitFont() {
+  if (!HasControl() || ParentFont == 1) return;
+  platform::Font font = ToPlatformFont(Font);
+  if (shrunk_) {
+    label().setFont(font);
+    shrunk_ = false;
+  }
+  // Only a fixed box that wraps its text, and a font given as a character height in pixels.
+  if (autoSize_ == 1 || !wraps_ || font.height >= 0) return;
+  const std::string text = label().text();
+  // The box breaks lines at blanks only: each word must fit on a line of its own, or it would
+  // show cut (a number missing its first digits reads as another number).
+  const auto widestWord = [&] {
+    int widest = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find_first_of(" \t", start);
+      if (end == std::string::npos) end = text.size();
+      if (end > start) {
+        widest = std::max(widest, label().measureText(text.substr(start, end - start)).width);
+      }
+      start = end + 1;
+    }
+    return widest;
+  };
+  while (font.height < -1 && widestWord() > Width) {
+    ++font.height;  // one pixel smaller
+    label().setFont(font);
+    shrunk_ = true;
+  }
+}
+
 void Label::SetAutoSize(std::uint8_t on) {
   autoSize_ = on;
   Fit();
@@ -40,12 +72,15 @@ void Label::SetAlignment(std::uint8_t alignment) {
                        : alignment == 2 ? platform::TextAlign::Center
                                         : platform::TextAlign::Left);
   label().setWordWrap(true);
+  wraps_ = true;
+  FitFont();
 }
 
 void Label::ShowText(std::string_view text) {
   if (!HasControl()) return;
   label().setText(text);
   Fit();
+  FitFont();
 }
 
 void Label::Init() {
@@ -56,35 +91,5 @@ void Label::Init() {
 std::string Label::Text() const { return HasControl() ? label().text() : std::string(); }
 
 void Label::inText(TData& d, std::uint16_t) { ShowText(PullText(d, getText, "")); }
-
-StatusBar::StatusBar(platform::Window* mainWindow)
-    : window_(mainWindow), ofForm_(MainForm::Of(mainWindow) != nullptr) {}
-
-void StatusBar::Build(std::string_view Parts) {
-  if (window_ == nullptr || (ofForm_ && MainForm::Of(window_) == nullptr)) return;
-  if (!window_->exists()) return;
-  window_->setStatusSizeGrip(SizeGrip == 1);
-  const std::string prefix = std::string("\t\t").substr(0, std::clamp(Justify, 0, 2));
-  window_->setStatusText(prefix + Text);
-  std::vector<platform::StatusPanel> panels;
-  int right = 0;
-  std::size_t start = 0;
-  while (start < Parts.size()) {
-    std::size_t end = Parts.find('\n', start);
-    if (end == std::string_view::npos) end = Parts.size();
-    std::string_view line = Parts.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    start = end + 1;
-    const std::size_t eq = line.find('=');
-    if (eq != std::string_view::npos) right += TextToInt(line.substr(eq + 1));
-    panels.push_back({prefix + std::string(line.substr(0, eq)), right});
-  }
-  if (!panels.empty()) {
-    // The panel after the last definition runs to the end of the bar with the whole text.
-    panels.push_back({prefix + Text, -1});
-    window_->setStatusPanels(panels);
-  }
-  window_->setStatusVisible(Visible != 0);
-}
 
 }  // namespace rcf

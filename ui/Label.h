@@ -1,12 +1,11 @@
-// Label: a line of static text, and StatusBar: the main window's status line.
+// Label: a line of static text.
 //
-// Label points:
+// Points:
 //   inText   (method) - shows a text: the value pulled through getText when that is linked (the
 //                       incoming value is then not used), else the incoming value's text (empty
 //                       for a null). Fires nothing.
 //   getText  (data)   - pulled by inText.
 //   outClick (event)  - fired with a null value when the label is clicked.
-// StatusBar has no points: Build shows its text once.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +26,9 @@ class Label : public WindowElement {
   // 1: after every change of its text the label takes the text's size plus one pixel each way;
   // 0: it keeps its size. Acts at once.
   void SetAutoSize(std::uint8_t on);
-  // 0 left, 1 right, 2 centred; from then on a text wider than the label wraps at blanks. Acts at
-  // once.
+  // 0 left, 1 right, 2 centred; from then on a text wider than the label wraps at blanks, and a
+  // label that keeps its size shows a word too wide for it in a font just small enough for the
+  // word to fit. Acts at once.
   void SetAlignment(std::uint8_t alignment);
   std::uint8_t AutoSize() const { return autoSize_; }
   std::uint8_t Alignment() const { return alignment_; }
@@ -46,27 +46,12 @@ class Label : public WindowElement {
  private:
   void ShowText(std::string_view text);
   void Fit();
+  void FitFont();
 
   std::uint8_t autoSize_ = 0;
   std::uint8_t alignment_ = 0;
-};
-
-// Owns no window: it puts its text into the main window's own status bar, while that exists.
-class StatusBar {
- public:
-  explicit StatusBar(platform::Window* mainWindow);
-
-  std::string Text;
-  std::uint8_t SizeGrip = 0;
-  std::int32_t Justify = 0;  // 0 left, 1 centred, 2 right
-  std::uint8_t Visible = 1;
-
-  // Parts: one panel per line, "caption=width"; empty for a single line across the whole bar.
-  void Build(std::string_view Parts);
-
- private:
-  platform::Window* window_;
-  bool ofForm_;  // the window is a main window element's
+  bool wraps_ = false;
+  bool shrunk_ = false;  // the control shows a smaller font than Font
 };
 
 }  // namespace rcf

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/DebugBox.h"
+
 namespace rcf {
 
 namespace {
@@ -138,6 +140,11 @@ bool MainForm::CloseRequested() {
 }
 
 void MainForm::Activated(bool active) {
+  // Typing goes on where it was when the window lost the activation (an error box, another
+  // window, minimising): the control that had the focus then gets it back.
+  if (!active && HasControl()) {
+    if (platform::Control* focused = window().focusedControl()) LastFocused = focused;
+  }
   if (active && LastFocused != nullptr && LastFocused->exists()) LastFocused->setFocus();
   FireNull(active ? outActivate : outDeactivate);
 }

@@ -41,7 +41,9 @@ class MainForm : public WindowElement {
   PlacementProcedure PlacementHandler = nullptr;
   bool OwnsAppWindow = false;
   bool ShownOnce = false;
-  platform::Control* LastFocused = nullptr;  // gets the focus whenever the window is activated
+  // Gets the focus whenever the window is activated: the first tab stop, the target of the last
+  // inSetFocus, or the control that had the focus when the window was last deactivated.
+  platform::Control* LastFocused = nullptr;
 
   TLink outStart;
   TLink outShow;

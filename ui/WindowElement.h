@@ -16,6 +16,7 @@
 
 #include "platform/WindowSystem.h"
 #include "runtime/Data.h"
+#include "ui/Font.h"
 
 namespace rcf {
 

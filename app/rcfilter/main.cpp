@@ -24,7 +24,11 @@ std::string Demangled(const std::type_info& type) {
 
 int main(int argc, char** argv) {
   const std::string commandLine = rcf::JoinCommandLine(argc, argv);
-  auto windows = rcf::platform::CreateQtWindowSystem(argc, argv);
+  // Qt reads options of its own from the arguments (-display, -reverse, -qwindowtitle, ...);
+  // every argument belongs to the program, so Qt sees the program's name only.
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  auto windows = rcf::platform::CreateQtWindowSystem(qtArgc, qtArgv);
   rcf::platform::SetCurrent(windows.get());
   try {
     return rcf::RunProgram(commandLine);

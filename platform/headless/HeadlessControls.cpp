@@ -3,7 +3,8 @@
 #include "platform/headless/HeadlessControls.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/Cp1251.h"
 
 namespace rcf::platform {
 
@@ -13,14 +14,6 @@ int Clamp(int value, int low, int high) { return std::max(low, std::min(value, h
 
 // A typed character goes into a field; control characters do not.
 bool Typeable(char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7F; }
-
-// Case-blind byte order, for sorted lists.
-bool LessNoCase(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) <
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
 
 // Keys that move the caret of a field; true when the key was one of them.
 bool MoveCaret(LineBuffer& line, Key key, unsigned modifiers) {
@@ -227,9 +220,11 @@ void HeadlessComboBox::setEditText(std::string_view text) {
 }
 
 void HeadlessComboBox::userSelect(int index) {
+  const bool changed = index != current_;
   select(index);
-  // The report comes as an event of its own, once the control has finished the change.
-  if (system_ != nullptr) {
+  // The report comes as an event of its own, once the control has finished the change; taking
+  // the item that is already chosen changes nothing and reports nothing.
+  if (changed && system_ != nullptr) {
     system_->post([this, life = lifeline_] {
       if (*life && alive_ && onChoice_) onChoice_();
     });
@@ -260,7 +255,19 @@ void HeadlessComboBox::finishEditing() {
 }
 
 void HeadlessComboBox::focusLost() {
-  if (alive_) finishEditing();
+  if (!alive_) return;
+  finishEditing();
+  // A typed text that names no item does not stay beside the item in use.
+  if (editable_ && current_ >= 0 && field_.text != itemText(current_)) {
+    field_.assign(itemText(current_));
+  }
+}
+
+void HeadlessComboBox::wheel(int notches) {
+  // Only the list that has the focus takes the wheel; up is towards the first item.
+  if (!acceptsInput() || !hasFocus() || notches == 0 || itemCount() == 0) return;
+  const int target = Clamp(current_ - notches, 0, itemCount() - 1);
+  if (target != current_) userSelect(target);
 }
 
 void HeadlessComboBox::tabbedInto() {

@@ -51,6 +51,8 @@ class HeadlessNode {
   virtual void key(Key key, unsigned modifiers);
   virtual void character(char c);
   virtual void pasteText(std::string_view text);
+  // Mouse wheel notches over the control, positive away from the user.
+  virtual void wheel(int) {}
   virtual void focusLost() {}
   // Reached by Tab: a field then selects all of its text, unless part of it is selected.
   virtual void tabbedInto() {}
@@ -175,8 +177,10 @@ class HeadlessComboBox final : public HeadlessControl<ComboBoxControl> {
   void key(Key key, unsigned modifiers) override;
   void character(char c) override;
   void pasteText(std::string_view text) override;
-  // Leaving an editable field whose text names an item selects that item, as a choice.
+  // Leaving an editable field whose text names an item selects that item, as a choice; any
+  // other text gives way to the chosen item's.
   void focusLost() override;
+  void wheel(int notches) override;
   void tabbedInto() override;
 
   bool editable() const { return editable_; }

@@ -26,6 +26,11 @@ void HeadlessUserInput::paste(Control& target, std::string_view text) {
   system_.processEvents();
 }
 
+void HeadlessUserInput::turnWheel(Control& target, int notches) {
+  if (HeadlessNode* node = Node(target)) node->wheel(notches);
+  system_.processEvents();
+}
+
 void HeadlessUserInput::chooseItem(ComboBoxControl& list, int index) {
   if (auto* combo = dynamic_cast<HeadlessComboBox*>(&list)) combo->choose(index);
   system_.processEvents();

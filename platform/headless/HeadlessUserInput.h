@@ -14,6 +14,7 @@ class HeadlessUserInput final : public UserInput {
   void typeText(Control& target, std::string_view text) override;
   void pressKey(Control& target, Key key, unsigned modifiers = NoModifier) override;
   void paste(Control& target, std::string_view text) override;
+  void turnWheel(Control& target, int notches) override;
   void chooseItem(ComboBoxControl& list, int index) override;
   void clickClose(Window& window) override;
   void dragSize(Window& window, Size size) override;

@@ -8,7 +8,11 @@
 
 namespace rcf::platform {
 
+// Shared by the timer handle and the system: a tick in progress keeps its slot (and the handler
+// it runs) alive when the handler destroys its own timer, and a handle that outlives the system
+// finds system null.
 struct HeadlessWindowSystem::TimerSlot {
+  HeadlessWindowSystem* system = nullptr;
   std::function<void()> onTick;
   int interval = 1000;
   bool enabled = false;
@@ -17,44 +21,50 @@ struct HeadlessWindowSystem::TimerSlot {
 
 class HeadlessTimer : public Timer {
  public:
-  HeadlessTimer(HeadlessWindowSystem& system, std::function<void()> onTick) : system_(system) {
-    slot_.onTick = std::move(onTick);
-    system_.timers_.push_back(&slot_);
+  HeadlessTimer(HeadlessWindowSystem& system, std::function<void()> onTick)
+      : slot_(std::make_shared<HeadlessWindowSystem::TimerSlot>()) {
+    slot_->system = &system;
+    slot_->onTick = std::move(onTick);
+    system.timers_.push_back(slot_);
   }
   ~HeadlessTimer() override {
-    auto& list = system_.timers_;
-    list.erase(std::remove(list.begin(), list.end(), &slot_), list.end());
+    slot_->enabled = false;
+    if (slot_->system == nullptr) return;
+    auto& list = slot_->system->timers_;
+    list.erase(std::remove(list.begin(), list.end(), slot_), list.end());
   }
   void setInterval(int milliseconds) override {
-    slot_.interval = milliseconds;
-    if (slot_.enabled) restart();
+    slot_->interval = milliseconds;
+    if (slot_->enabled) restart();
   }
   void setEnabled(bool enabled) override {
-    if (enabled && !slot_.enabled) {
-      slot_.enabled = true;
+    if (enabled && !slot_->enabled) {
+      slot_->enabled = true;
       restart();
     } else if (!enabled) {
-      slot_.enabled = false;
+      slot_->enabled = false;
     }
   }
-  bool enabled() const override { return slot_.enabled; }
-  int interval() const override { return slot_.interval; }
+  bool enabled() const override { return slot_->enabled; }
+  int interval() const override { return slot_->interval; }
 
  private:
-  void restart() { slot_.due = system_.now_ + period(slot_); }
-  static int period(const HeadlessWindowSystem::TimerSlot& slot) {
-    return std::max(slot.interval, 1);  // a zero period must not stall the clock
+  void restart() {
+    // A zero period must not stall the clock.
+    if (slot_->system != nullptr) slot_->due = slot_->system->now_ + std::max(slot_->interval, 1);
   }
-  friend class HeadlessWindowSystem;
 
-  HeadlessWindowSystem& system_;
-  HeadlessWindowSystem::TimerSlot slot_;
+  std::shared_ptr<HeadlessWindowSystem::TimerSlot> slot_;
 };
 
 HeadlessWindowSystem::HeadlessWindowSystem(Size screen, int dpi) : screen_(screen), dpi_(dpi) {}
 
 HeadlessWindowSystem::~HeadlessWindowSystem() {
   // Handles that outlive the system stay safe to call and to destroy.
+  for (const auto& slot : timers_) {
+    slot->system = nullptr;
+    slot->enabled = false;
+  }
   for (HeadlessWindow* window : windows_) {
     window->systemGone();
     for (HeadlessNode* child : window->children_) child->systemGone();
@@ -63,7 +73,12 @@ HeadlessWindowSystem::~HeadlessWindowSystem() {
 
 void HeadlessWindowSystem::showMessageBox(const MessageBoxRequest& request) {
   boxes_.push_back(request);
+  // The box is the active window while it is open; dismissed, it gives the activation back.
+  HeadlessWindow* const was = active_;
+  const std::weak_ptr<bool> wasAlive = was != nullptr ? was->lifeline_ : nullptr;
+  setActive(nullptr);
   if (whileBoxOpen_) whileBoxOpen_(request);
+  if (active_ == nullptr && !wasAlive.expired() && *wasAlive.lock()) was->activate();
 }
 
 std::unique_ptr<Timer> HeadlessWindowSystem::createTimer(std::function<void()> onTick) {
@@ -112,9 +127,9 @@ void HeadlessWindowSystem::forget(HeadlessWindow* window) {
   windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
 }
 
-HeadlessWindowSystem::TimerSlot* HeadlessWindowSystem::nextDue(std::int64_t until) {
-  TimerSlot* best = nullptr;
-  for (TimerSlot* slot : timers_) {
+std::shared_ptr<HeadlessWindowSystem::TimerSlot> HeadlessWindowSystem::nextDue(std::int64_t until) {
+  std::shared_ptr<TimerSlot> best;
+  for (const auto& slot : timers_) {
     if (slot->enabled && slot->due <= until && (best == nullptr || slot->due < best->due)) {
       best = slot;
     }
@@ -137,11 +152,11 @@ void HeadlessWindowSystem::processEvents() {
 void HeadlessWindowSystem::advance(std::int64_t milliseconds) {
   const std::int64_t target = now_ + milliseconds;
   processEvents();
-  while (TimerSlot* slot = nextDue(target)) {
+  while (const std::shared_ptr<TimerSlot> slot = nextDue(target)) {
     now_ = std::max(now_, slot->due);
     slot->due += std::max(slot->interval, 1);
-    // The handler may destroy the timer or advance the clock itself (a nested loop): the slot is
-    // not touched after this call.
+    // The handler may destroy its timer (the slot stays alive in `slot` until the call ends) or
+    // advance the clock itself (a nested loop).
     slot->onTick();
     processEvents();
   }
@@ -157,7 +172,7 @@ void HeadlessWindowSystem::runEventLoop() {
       event();
       continue;
     }
-    TimerSlot* slot = nextDue(INT64_MAX);
+    const std::shared_ptr<TimerSlot> slot = nextDue(INT64_MAX);
     if (slot == nullptr) break;
     advance(slot->due - now_);
   }

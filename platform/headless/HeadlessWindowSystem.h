@@ -26,7 +26,8 @@ class HeadlessWindowSystem : public WindowSystem {
   void setScreenSize(Size screen) { screen_ = screen; }
   void setLogicalDpiY(int dpi) { dpi_ = dpi; }
 
-  // Records the box, runs the while-open hook (if any), then returns as if OK were pressed.
+  // Records the box, runs the while-open hook (if any), then returns as if OK were pressed. The
+  // active window is inactive while the box is open.
   void showMessageBox(const MessageBoxRequest& request) override;
   const std::vector<MessageBoxRequest>& messageBoxes() const { return boxes_; }
   void clearMessageBoxes() { boxes_.clear(); }
@@ -70,7 +71,7 @@ class HeadlessWindowSystem : public WindowSystem {
   friend class HeadlessWindow;
   friend class HeadlessNode;
   struct TimerSlot;
-  TimerSlot* nextDue(std::int64_t until);
+  std::shared_ptr<TimerSlot> nextDue(std::int64_t until);
   void setActive(HeadlessWindow* window);
   void forget(HeadlessWindow* window);
 
@@ -80,7 +81,7 @@ class HeadlessWindowSystem : public WindowSystem {
   bool quitRequested_ = false;
   std::vector<MessageBoxRequest> boxes_;
   std::function<void(const MessageBoxRequest&)> whileBoxOpen_;
-  std::vector<TimerSlot*> timers_;
+  std::vector<std::shared_ptr<TimerSlot>> timers_;
   std::deque<std::function<void()>> posted_;
   std::vector<HeadlessWindow*> windows_;
   HeadlessWindow* active_ = nullptr;

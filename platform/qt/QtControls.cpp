@@ -7,9 +7,10 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QStatusBar>
+#include <QWheelEvent>
 #include <algorithm>
-#include <cctype>
 
+#include "platform/Cp1251.h"
 #include "platform/qt/QtInternals.h"
 
 namespace rcf::platform::qt {
@@ -26,14 +27,6 @@ Qt::Alignment Horizontal(TextAlign align) {
       break;
   }
   return Qt::AlignLeft;
-}
-
-// Case-blind byte order, for sorted lists.
-bool LessNoCase(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) <
-           std::tolower(static_cast<unsigned char>(y));
-  });
 }
 
 // A status text's leading tabs choose its alignment, as in a Windows status bar.
@@ -59,12 +52,38 @@ class StaticWidget final : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-      handle_->clicked();
+      Guarded([this] { handle_->clicked(); });
     }
   }
 
  private:
   QtStatic* handle_;
+};
+
+// The list: the wheel only while it has the focus, and a field left with a text that names no
+// item shows the selected item's again.
+class ListWidget final : public QComboBox {
+ public:
+  ListWidget(QtComboBox* handle, QWidget* parent) : QComboBox(parent), handle_(handle) {
+    // A turn of the wheel must not pull the focus to a list the pointer merely passes.
+    setFocusPolicy(Qt::StrongFocus);
+  }
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override {
+    if (hasFocus()) {
+      QComboBox::wheelEvent(event);
+    } else {
+      event->ignore();
+    }
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QComboBox::focusOutEvent(event);  // a field text that names an item chooses it here
+    if (event->reason() != Qt::PopupFocusReason) Guarded([this] { handle_->fieldLeft(); });
+  }
+
+ private:
+  QtComboBox* handle_;
 };
 
 }  // namespace
@@ -78,7 +97,9 @@ QtEdit::QtEdit(QtSystem& system, QtWindow& window)
   e->setMaxLength(MaxEditLength);
   // textChanged comes for every change, the program's own included, before the change returns.
   QObject::connect(e, &QLineEdit::textChanged, e, [this] {
-    if (onChange_) onChange_();
+    Guarded([this] {
+      if (onChange_) onChange_();
+    });
   });
 }
 
@@ -93,6 +114,7 @@ void QtEdit::setText(std::string_view text) {
   // Qt keeps quiet about a text that stays the same; this control reports every setting.
   const bool same = e->text() == value;
   e->setText(value);
+  GuardedApplication::RethrowFailure();  // the report failed inside Qt's signal: on to our caller
   if (same && onChange_) onChange_();
 }
 
@@ -134,7 +156,9 @@ void QtEdit::setPassword(bool on) {
 }
 
 void QtEdit::setMaxLength(int length) {
-  if (widget_) edit()->setMaxLength(length <= 0 || length > MaxEditLength ? MaxEditLength : length);
+  if (!widget_) return;
+  edit()->setMaxLength(length <= 0 || length > MaxEditLength ? MaxEditLength : length);
+  GuardedApplication::RethrowFailure();  // a shortened text was reported
 }
 
 int QtEdit::maxLength() const { return widget_ ? edit()->maxLength() : 0; }
@@ -147,7 +171,7 @@ void QtEdit::setSunkenEdge(bool on) {
 // ---- QtComboBox ----
 
 QtComboBox::QtComboBox(QtSystem& system, QtWindow& window, bool editable)
-    : QtControl<ComboBoxControl>(system, &window, new QComboBox(window.client())) {
+    : QtControl<ComboBoxControl>(system, &window, new ListWidget(this, window.client())) {
   tabStop_ = true;
   QComboBox* c = combo();
   c->setEditable(editable);
@@ -156,16 +180,33 @@ QtComboBox::QtComboBox(QtSystem& system, QtWindow& window, bool editable)
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setCompleter(nullptr);
     QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [this] {
-      if (onEdit_) onEdit_();
+      Guarded([this] {
+        if (onEdit_) onEdit_();
+      });
     });
   }
-  // The user's choice is handled as an event of its own, after the box has finished the change.
-  QObject::connect(
-      c, &QComboBox::activated, c,
-      [this] {
-        if (onChoice_) onChoice_();
-      },
-      Qt::QueuedConnection);
+  // Qt reports every pick, the current item's too; only a change of the selection counts.
+  QObject::connect(c, &QComboBox::currentIndexChanged, c, [this] { userChanged_ = true; });
+  QObject::connect(c, &QComboBox::activated, c, [this] {
+    if (!userChanged_) return;
+    userChanged_ = false;
+    // The choice is handled as an event of its own, after the box has finished the change.
+    QMetaObject::invokeMethod(
+        combo(),
+        [this] {
+          Guarded([this] {
+            if (onChoice_) onChoice_();
+          });
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void QtComboBox::fieldLeft() {
+  QComboBox* c = combo();
+  if (!c->isEditable() || c->currentIndex() < 0) return;
+  const QString chosen = c->itemText(c->currentIndex());
+  if (c->currentText() != chosen) c->setEditText(chosen);
 }
 
 QComboBox* QtComboBox::combo() const { return static_cast<QComboBox*>(widget_.data()); }
@@ -174,6 +215,7 @@ void QtComboBox::clearItems() {
   if (!widget_) return;
   combo()->clear();
   if (combo()->isEditable()) combo()->clearEditText();
+  userChanged_ = false;
 }
 
 void QtComboBox::addItem(std::string_view text) {
@@ -193,6 +235,7 @@ void QtComboBox::addItem(std::string_view text) {
     c->setCurrentIndex(-1);
     if (c->isEditable()) c->setEditText(field);
   }
+  userChanged_ = false;
 }
 
 int QtComboBox::itemCount() const { return widget_ ? combo()->count() : 0; }
@@ -224,6 +267,7 @@ void QtComboBox::setCurrentIndex(int index) {
     const QString shown = index < 0 ? QString() : c->itemText(index);
     if (c->currentText() != shown) c->setEditText(shown);
   }
+  userChanged_ = false;
 }
 
 std::string QtComboBox::editText() const { return widget_ ? FromQt(combo()->currentText()) : ""; }
@@ -284,7 +328,10 @@ FormWidget::FormWidget(QtWindow* handle) : handle_(handle), client_(new QWidget)
 }
 
 void FormWidget::closeEvent(QCloseEvent* event) {
-  if (handle_ != nullptr && !handle_->closeRequested()) {
+  bool close = true;
+  // A failed answer keeps the window: the failure ends the loop anyway.
+  if (handle_ != nullptr && !Guarded([&] { close = handle_->closeRequested(); })) close = false;
+  if (!close) {
     event->ignore();
     return;
   }
@@ -294,24 +341,24 @@ void FormWidget::closeEvent(QCloseEvent* event) {
 
 void FormWidget::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (!event->spontaneous() && handle_ != nullptr) handle_->shown();
+  if (!event->spontaneous() && handle_ != nullptr) Guarded([this] { handle_->shown(); });
 }
 
 void FormWidget::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
-  if (handle_ != nullptr) handle_->moved();
+  if (handle_ != nullptr) Guarded([this] { handle_->moved(); });
 }
 
 void FormWidget::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && handle_ != nullptr) {
-    handle_->activationChanged(isActiveWindow());
+    Guarded([this] { handle_->activationChanged(isActiveWindow()); });
   }
 }
 
 bool FormWidget::focusNextPrevChild(bool next) {
   if (handle_ == nullptr) return QMainWindow::focusNextPrevChild(next);
-  if (handle_->tabNavigation()) handle_->tab(next);
+  if (handle_->tabNavigation()) Guarded([&] { handle_->tab(next); });
   return true;  // Tab is navigation or nothing, never a character
 }
 
@@ -387,6 +434,7 @@ void QtWindow::setVisible(bool visible) {
   form()->show();
   // Showing a window brings it to the front.
   if (widget_) activate();
+  GuardedApplication::RethrowFailure();  // a report of the show failed: on to our caller
 }
 
 void QtWindow::setTitle(std::string_view text) {
@@ -475,7 +523,9 @@ void QtWindow::buildStatusBar() {
       if (panel.rightEdge < 0) {
         bar->addWidget(label, 1);
       } else {
-        label->setFixedWidth(std::max(0, panel.rightEdge - left));
+        // Edges come from the user's widths: their difference may not fit an int.
+        const std::int64_t width = std::int64_t{panel.rightEdge} - left;
+        label->setFixedWidth(static_cast<int>(std::clamp<std::int64_t>(width, 0, QWIDGETSIZE_MAX)));
         left = panel.rightEdge;
         bar->addWidget(label);
       }

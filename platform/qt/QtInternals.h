@@ -37,18 +37,34 @@ QFont ResolveFont(const Font& font);
 inline constexpr int FrameWidth = 6;
 inline constexpr int FrameHeight = 25;
 
-// The application object. Exceptions cannot cross Qt's own frames: one thrown by a handler ends
-// the running event loop and is thrown again where the loop was entered.
+// The application object. Exceptions cannot cross Qt's own frames: one thrown by a handler is
+// caught where Qt called in (see Guarded), ends the running event loops and is thrown again where
+// the loop was entered, or where the program's own call made Qt call the handler.
 class GuardedApplication : public QApplication {
  public:
   GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
   bool notify(QObject* receiver, QEvent* event) override;
+  // Keeps the first failure and ends the running event loops.
+  static void KeepFailure(std::exception_ptr failure);
   // Throws the failure a handler raised, if any, once.
-  void rethrowFailure();
+  static void RethrowFailure();
 
  private:
-  std::exception_ptr failure_;
+  static std::exception_ptr failure_;
 };
+
+// Runs the program's handler from a frame Qt called (a slot, an event handler); answers false
+// when it failed, the failure kept for RethrowFailure.
+template <class Handler>
+bool Guarded(Handler&& handler) noexcept {
+  try {
+    handler();
+    return true;
+  } catch (...) {
+    GuardedApplication::KeepFailure(std::current_exception());
+    return false;
+  }
+}
 
 class QtSystem;
 class QtWindow;
@@ -175,10 +191,13 @@ class QtComboBox final : public QtControl<ComboBoxControl> {
   void setVisibleItems(int count) override;
   void setOnUserChoice(std::function<void()> handler) override { onChoice_ = std::move(handler); }
   void setOnEditChange(std::function<void()> handler) override { onEdit_ = std::move(handler); }
+  // The field lost the focus.
+  void fieldLeft();
 
  private:
   QComboBox* combo() const;
   bool sorted_ = false;
+  bool userChanged_ = false;  // the selection changed since the program last set it
   std::function<void()> onChoice_;
   std::function<void()> onEdit_;
 };

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "platform/Cp1251.h"
 #include "platform/qt/QtInternals.h"
@@ -105,6 +106,16 @@ class QtUserInput final : public UserInput {
     if (widget == nullptr) return;
     QGuiApplication::clipboard()->setText(qt::ToQt(text));
     QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
+    Settle();
+  }
+
+  void turnWheel(Control& target, int notches) override {
+    QWidget* widget = WidgetOf(target);
+    if (widget == nullptr) return;
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
     Settle();
   }
 

@@ -129,8 +129,8 @@ class QtTimer final : public Timer {
     timer_->setInterval(interval_);
     QObject::connect(timer_, &QTimer::timeout, [state = state_] {
       ++state->depth;
-      state->onTick();
-      --state->depth;
+      Guarded([&] { state->onTick(); });
+      --state->depth;  // a failed tick counts down too: Guarded never throws
     });
   }
   ~QtTimer() override {
@@ -197,17 +197,24 @@ void QtApplicationWindow::setIcon(std::string_view resource) {
 
 // ---- GuardedApplication ----
 
+std::exception_ptr GuardedApplication::failure_;
+
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+  // The last guard, for a handler reached on a path that has no guard of its own.
   try {
     return QApplication::notify(receiver, event);
   } catch (...) {
-    if (!failure_) failure_ = std::current_exception();
-    QCoreApplication::exit(1);
+    KeepFailure(std::current_exception());
     return false;
   }
 }
 
-void GuardedApplication::rethrowFailure() {
+void GuardedApplication::KeepFailure(std::exception_ptr failure) {
+  if (!failure_) failure_ = std::move(failure);
+  QCoreApplication::exit(1);
+}
+
+void GuardedApplication::RethrowFailure() {
   if (!failure_) return;
   std::exception_ptr failure = failure_;
   failure_ = nullptr;
@@ -259,7 +266,8 @@ void QtSystem::showMessageBox(const MessageBoxRequest& request) {
     });
   }
   box.exec();
-  app_->rethrowFailure();  // a handler failed while the box was open: on to the outer loop
+  GuardedApplication::RethrowFailure();  // a handler failed while the box was open: on to the outer
+                                         // loop
 }
 
 std::unique_ptr<Timer> QtSystem::createTimer(std::function<void()> onTick) {
@@ -287,9 +295,9 @@ std::unique_ptr<StaticControl> QtSystem::createStatic(Window& parent) {
 }
 
 void QtSystem::runEventLoop() {
-  app_->rethrowFailure();  // a handler failed before the loop ran (while the window was shown)
+  GuardedApplication::RethrowFailure();  // a handler failed before the loop ran
   QApplication::exec();
-  app_->rethrowFailure();
+  GuardedApplication::RethrowFailure();
 }
 
 void QtSystem::quit() { QCoreApplication::exit(0); }

@@ -35,7 +35,10 @@ class CalculatorTest : public ::testing::Test {
 
   void Start() {
     scheme->MainWindow->Start();
-    user().wait(30);  // the 10 ms start-up timer ticks once
+    // The 10 ms start-up timer ticks once and stops; a busy machine may take longer than that.
+    user().wait(30);
+    for (int i = 0; i < 200 && scheme->StartTimer->Running(); ++i) user().wait(10);
+    ASSERT_FALSE(scheme->StartTimer->Running());
   }
 
   // Selects the whole text and types over it, key by key.
@@ -144,7 +147,10 @@ TEST_F(CalculatorTest, TextThatIsNoNumberChangesNothing) {
 }
 
 TEST_F(CalculatorTest, AListWithoutSelectionStopsTheChain) {
-  scheme->MainWindow->Start();  // dispatch on, but the start-up tick has not come yet
+  // Dispatch on, but no start-up tick: on a real window system a busy machine could deliver it
+  // in the middle of the typing.
+  scheme->StartTimer->SetEnable(false);
+  scheme->MainWindow->Start();
   TypeOver(*scheme->EditR, "2");
   TypeOver(*scheme->EditC, "3");
   // Where typing is slower than the start-up tick (Wine), the lists were selected meanwhile.

@@ -208,6 +208,31 @@ TEST_F(EditTest, ACorrectionMadeInsideTheReportStandsWithItsCaret) {
   EXPECT_EQ(box->text(), "47");
 }
 
+// The number box refills an emptied box with a selected "0" from inside the report: the
+// selection must stand once the key is handled, so that the next key replaces the "0".
+TEST_F(EditTest, ARefillSelectedInsideTheReportStands) {
+  start("5", 1, 1);
+  box->setOnChange([this] {
+    reports.push_back({box->text(), box->selectionStart()});
+    if (box->text().empty()) {
+      box->setText("0");
+      box->setSelection(0, 1);
+    }
+  });
+  user().pressKey(*box, Key::Backspace);
+  EXPECT_EQ(reports, (std::vector<Report>{{"", 0}, {"0", 1}}));
+  EXPECT_EQ(box->text(), "0");
+  EXPECT_EQ(box->selectionStart(), 0);
+  EXPECT_EQ(box->selectionEnd(), 1);
+  user().typeText(*box, "7");
+  EXPECT_EQ(box->text(), "7");
+  user().pressKey(*box, Key::Backspace);
+  user().pressKey(*box, Key::Backspace);
+  EXPECT_EQ(box->text(), "0");
+  EXPECT_EQ(box->selectionStart(), 0);
+  EXPECT_EQ(box->selectionEnd(), 1);
+}
+
 TEST_F(EditTest, TabNeverTypesACharacter) {
   start("1", 1, 1);
   user().typeText(*box, "\t");
@@ -333,6 +358,81 @@ TEST_F(ListTest, ASortedListPutsItemsInOrderAndKeepsTheSelection) {
   c->clearItems();
   EXPECT_EQ(c->itemCount(), 0);
   EXPECT_EQ(c->currentIndex(), -1);
+}
+
+TEST_F(ListTest, TakingTheItemAlreadySelectedReportsNothing) {
+  for (const bool editable : {true, false}) {
+    SCOPED_TRACE(editable);
+    choices.clear();
+    auto c = list(editable);
+    fill(*c);
+    c->setCurrentIndex(1);
+    show();
+    user().chooseItem(*c, 1);
+    EXPECT_TRUE(choices.empty());
+    user().chooseItem(*c, 2);
+    user().chooseItem(*c, 2);
+    c->setFocus();
+    user().pressKey(*c, Key::Down);  // already the last item
+    EXPECT_EQ(choices, (std::vector<std::pair<int, std::string>>{{2, ToCp1251("МОм")}}));
+    c->setCurrentIndex(0);  // by the program: the user's next pick of 2 is a change again
+    user().chooseItem(*c, 2);
+    EXPECT_EQ(choices.size(), 2u);
+  }
+}
+
+TEST_F(ListTest, TheWheelTurnsOnlyTheListThatHasTheFocus) {
+  auto a = list(true, {10, 40, 80, 21});
+  auto b = list(true, {10, 70, 80, 21});
+  fill(*a);
+  b->addItem("x");
+  b->addItem("y");
+  b->setCurrentIndex(0);
+  a->setCurrentIndex(0);
+  show();
+  b->setFocus();
+  user().settle();
+  user().turnWheel(*a, -1);
+  EXPECT_EQ(a->currentIndex(), 0);
+  EXPECT_TRUE(b->hasFocus());
+  EXPECT_TRUE(choices.empty());
+  a->setFocus();
+  user().settle();
+  user().turnWheel(*a, -1);  // towards the user: the next item
+  EXPECT_EQ(a->currentIndex(), 1);
+  user().turnWheel(*a, 1);
+  EXPECT_EQ(a->currentIndex(), 0);
+  EXPECT_EQ(choices,
+            (std::vector<std::pair<int, std::string>>{{1, ToCp1251("кОм")}, {0, ToCp1251("Ом")}}));
+}
+
+TEST_F(ListTest, LeavingTheFieldWithATextThatNamesNoItemShowsTheSelectedItem) {
+  auto c = list(true);
+  auto other = edit({100, 10, 60, 20});
+  fill(*c);
+  c->setCurrentIndex(1);
+  show();
+  c->setFocus();
+  user().settle();
+  user().pressKey(*c, Key::End);
+  user().typeText(*c, "x");
+  EXPECT_EQ(c->editText(), ToCp1251("кОмx"));
+  other->setFocus();
+  user().settle();
+  EXPECT_EQ(c->editText(), ToCp1251("кОм"));
+  EXPECT_EQ(c->currentIndex(), 1);
+  EXPECT_TRUE(choices.empty());
+  EXPECT_EQ(edits, (std::vector<std::string>{ToCp1251("кОмx")}));
+}
+
+// Capitals of either alphabet sort with their small letters, the same on every backend.
+TEST_F(ListTest, ASortedListFoldsCyrillicCapitals) {
+  auto c = list(false);
+  c->setSorted(true);
+  for (const char* item : {"Ом", "мОм", "кОм", "Ёж", "ель", "Ж"}) c->addItem(ToCp1251(item));
+  std::vector<std::string> items;
+  for (int i = 0; i < c->itemCount(); ++i) items.push_back(ToUtf8(c->itemText(i)));
+  EXPECT_EQ(items, (std::vector<std::string>{"Ёж", "ель", "Ж", "кОм", "мОм", "Ом"}));
 }
 
 TEST_F(ListTest, APickOnlyListHasNoFieldToType) {

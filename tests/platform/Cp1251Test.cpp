@@ -33,5 +33,35 @@ TEST(Cp1251Test, ConversionsAtTheEdge) {
   EXPECT_EQ(ToUtf8("\xCA\xE0\xEB"), "Кал");
 }
 
+TEST(Cp1251Test, LowerCaseFoldsLatinAndCyrillicCapitalsOnly) {
+  const std::pair<std::string, std::string> rows[] = {
+      {"ABCXYZ abc", "abcxyz abc"},
+      {"АБВЭЮЯ", "абвэюя"},
+      {"ЁЂЃЄЅІЇЈЉЊЋЌЎЏҐ", "ёђѓєѕіїјљњћќўџґ"},
+      {"ёжщ 123 №€—", "ёжщ 123 №€—"},
+  };
+  for (const auto& [upper, lower] : rows) {
+    std::string folded = ToCp1251(upper);
+    for (char& c : folded) c = LowerCp1251(c);
+    EXPECT_EQ(ToUtf8(folded), lower);
+  }
+}
+
+TEST(Cp1251Test, CaseBlindOrderComparesLowerCaseBytes) {
+  struct Row {
+    const char* a;
+    const char* b;
+    bool less;
+  };
+  const Row rows[] = {
+      {"кОм", "КОМ", false}, {"КОМ", "кОм", false}, {"Ом", "кОм", false},
+      {"кОм", "Ом", true},   {"МОм", "Ом", true},   {"b", "C", true},
+      {"C", "b", false},     {"Z", "а", true},      {"ом", "омега", true},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(LessNoCase(ToCp1251(r.a), ToCp1251(r.b)), r.less) << r.a << " < " << r.b;
+  }
+}
+
 }  // namespace
 }  // namespace rcf

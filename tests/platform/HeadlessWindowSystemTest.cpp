@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,49 @@ TEST(HeadlessHandlesTest, HandlesOutlivingTheSystemCanStillBeReleased) {
   EXPECT_FALSE(edit->hasFocus());
   edit.reset();
   window.reset();
+}
+
+// Run under the sanitizer build: each of these read freed memory before.
+TEST(HeadlessHandlesTest, ATimerOutlivingTheSystemCanStillBeUsedAndReleased) {
+  auto system = std::make_unique<HeadlessWindowSystem>();
+  int ticks = 0;
+  auto timer = system->createTimer([&] { ++ticks; });
+  timer->setInterval(10);
+  timer->setEnabled(true);
+  system->advance(10);
+  system.reset();
+  EXPECT_FALSE(timer->enabled());
+  timer->setInterval(5);
+  timer->setEnabled(true);
+  timer.reset();
+  EXPECT_EQ(ticks, 1);
+}
+
+TEST(HeadlessHandlesTest, ATickHandlerMayDestroyItsOwnTimer) {
+  HeadlessWindowSystem system;
+  std::unique_ptr<Timer> timer;
+  std::vector<std::string> seen;
+  const std::string words(64, 'w');  // big enough to live on the heap inside the handler
+  timer = system.createTimer([&timer, &seen, words] {
+    timer.reset();
+    seen.push_back(words);  // the handler's own state, read after its timer is gone
+  });
+  timer->setInterval(10);
+  timer->setEnabled(true);
+  system.advance(100);
+  EXPECT_EQ(seen, std::vector<std::string>{words});
+}
+
+TEST(HeadlessHandlesTest, ADestroyedSystemIsNoLongerTheCurrentOne) {
+  auto system = std::make_unique<HeadlessWindowSystem>();
+  HeadlessWindowSystem other;
+  SetCurrent(system.get());
+  system.reset();
+  EXPECT_FALSE(HasCurrent());
+  SetCurrent(&other);
+  { HeadlessWindowSystem unrelated; }
+  EXPECT_EQ(&Current(), &other);
+  SetCurrent(nullptr);
 }
 
 TEST(HeadlessHandlesTest, AChoiceReportPendingForAReleasedListIsDropped) {

@@ -1,4 +1,4 @@
-// Values: constructors, continuation, conversions, chains, text cutting, font height, debug box.
+// Values: constructors, continuation, conversions, chains, text cutting.
 #include "runtime/Data.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/headless/HeadlessWindowSystem.h"
 #include "runtime/Link.h"
 #include "tests/Values.h"
 
@@ -192,49 +191,6 @@ TEST(DataTest, CutAt) {
     EXPECT_EQ(CutAt(text, '='), row.head) << row.text;
     EXPECT_EQ(text, row.rest) << row.text;
   }
-}
-
-class ScreenTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::SetCurrent(&system_);
-    ForgetScreenDpiForTests();
-  }
-  void TearDown() override {
-    ForgetScreenDpiForTests();
-    SetDebugBoxOwner(nullptr);
-    platform::SetCurrent(nullptr);
-  }
-  platform::HeadlessWindowSystem system_;
-};
-
-TEST_F(ScreenTest, PointsToHeightReadsTheDpiOnce) {
-  EXPECT_EQ(PointsToHeight(8), -11);
-  EXPECT_EQ(PointsToHeight(10), -13);
-  system_.setLogicalDpiY(120);
-  EXPECT_EQ(PointsToHeight(8), -11);  // still the first reading
-  ForgetScreenDpiForTests();
-  EXPECT_EQ(PointsToHeight(8), -13);
-  EXPECT_EQ(PointsToHeight(10), -17);
-}
-
-TEST_F(ScreenTest, ShowDebugTextOpensTheStringDebugBox) {
-  ShowDebugText("x = 1");
-  ASSERT_EQ(system_.messageBoxes().size(), 1u);
-  EXPECT_EQ(system_.messageBoxes()[0].caption, "String-Debug");
-  EXPECT_EQ(system_.messageBoxes()[0].text, "x = 1");
-  EXPECT_EQ(system_.messageBoxes()[0].owner, nullptr);
-  EXPECT_EQ(system_.messageBoxes()[0].icon, platform::MessageIcon::None);
-}
-
-TEST(DataTest, MakeFontFillsEveryField) {
-  TFontRec font;
-  MakeFont(font, "MS Sans Serif", 8, 2, 0x00FF00, 1);
-  EXPECT_EQ(font.Name, "MS Sans Serif");
-  EXPECT_EQ(font.Size, 8);
-  EXPECT_EQ(font.Style, 2);
-  EXPECT_EQ(font.Color, 0x00FF00u);
-  EXPECT_EQ(font.CharSet, 1);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
+#include "platform/DebugBox.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "tests/runtime/Probes.h"
 
@@ -51,6 +53,13 @@ class TimerTest : public DispatchTest {
   }
   void onStop(TData& d, std::uint16_t) { log.push_back("stop" + at() + ":" + Describe(d)); }
 
+ public:
+  void throwOnce(TData&, std::uint16_t) {
+    log.push_back("throw" + at());
+    if (log.size() == 1) throw std::runtime_error("chain failed");
+  }
+
+ protected:
   platform::HeadlessWindowSystem system;
   std::unique_ptr<Timer> timer;
   std::int64_t origin = 0;
@@ -172,6 +181,23 @@ TEST_F(TimerTest, QueuedTicksAreDiscardedByTheAutomaticStop) {
   EXPECT_EQ(log, (std::vector<std::string>{"timer@10:null", "box closed@40", "timer@40:null",
                                            "stop@40:null"}));
   EXPECT_EQ(timer->Busy(), 0);
+}
+
+// A failing chain leaves the tick through the event loop; the element must not stay busy, or
+// every later tick would be dropped.
+TEST_F(TimerTest, AFailedChainLeavesTheTimerReadyForTheNextTick) {
+  for (const bool queue : {false, true}) {
+    SCOPED_TRACE(queue);
+    makeTimer();
+    timer->outTimer = MakeLink<&TimerTest::throwOnce>(0, this);
+    timer->SetInterval(10);
+    timer->SetEnable(true);
+    timer->QueueTicks = queue;
+    EXPECT_THROW(system.advance(10), std::runtime_error);
+    EXPECT_EQ(timer->Busy(), 0);
+    system.advance(20);
+    EXPECT_EQ(log, (std::vector<std::string>{"throw@10", "throw@20", "throw@30"}));
+  }
 }
 
 TEST_F(TimerTest, DestroyingTheElementReleasesItsTimer) {

@@ -178,9 +178,20 @@ TEST_F(EditBoxTest, AnEmptiedBoxShowsZeroAndFiresNothing) {
   EXPECT_EQ(box->LastText, "0");
   EXPECT_EQ(changes.reals(), std::vector<double>{2});
   EXPECT_EQ(pulled(), 0.0);
-  // Typing on goes after the 0, which reads as the number typed.
+  // The 0 is selected: the next key replaces it.
+  EXPECT_EQ(edit().selectionStart(), 0);
+  EXPECT_EQ(edit().selectionEnd(), 1);
   user().typeText(edit(), "7");
-  EXPECT_EQ(edit().text(), "07");
+  EXPECT_EQ(edit().text(), "7");
+  EXPECT_EQ(changes.reals(), (std::vector<double>{2, 7}));
+  user().pressKey(edit(), Key::Backspace);
+  EXPECT_EQ(edit().text(), "0");
+  EXPECT_EQ(edit().selectionStart(), 0);
+  EXPECT_EQ(edit().selectionEnd(), 1);
+  user().pressKey(edit(), Key::Backspace);  // the selected 0 goes, and comes back selected
+  EXPECT_EQ(edit().text(), "0");
+  EXPECT_EQ(edit().selectionStart(), 0);
+  EXPECT_EQ(edit().selectionEnd(), 1);
   EXPECT_EQ(changes.reals(), (std::vector<double>{2, 7}));
 }
 

@@ -1,13 +1,15 @@
-// Labels as the calculator uses them (captions that fit their text, results that pull their
-// producer's value) and the status line.
+// Labels as the calculator uses them: captions that fit their text, results that pull their
+// producer's value.
 #include "ui/Label.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/Cp1251.h"
 #include "platform/headless/HeadlessControls.h"
+#include "runtime/NumberText.h"
 #include "tests/ui/UiFixture.h"
 
 namespace rcf::test {
@@ -68,6 +70,67 @@ TEST_F(LabelTest, AResultLabelKeepsItsBoxAndStartsAtZero) {
   if (auto* headless = dynamic_cast<platform::HeadlessStatic*>(label->Control.get())) {
     EXPECT_EQ(headless->alignment(), platform::TextAlign::Right);
     EXPECT_TRUE(headless->wordWrap());
+  }
+}
+
+// A result is one word, and the box breaks lines at blanks only: a word wider than the box would
+// show cut, and a cut number reads as another number. The label shrinks its font just enough.
+TEST_F(LabelTest, AResultWiderThanItsBoxShowsWholeInASmallerFont) {
+  struct Row {
+    std::string text;
+    bool shrinks;  // on the headless layer's fixed metrics
+  };
+  const Row rows[] = {
+      {"0", false},
+      {"0.047", false},
+      {"   159.236", false},
+      {"0.000007006652", true},
+      {"0.000021019956", true},
+      {"159235668789.809", true},
+      {RealToText(-1.23456789012345e-9), true},  // 26 characters
+      {"0.5 159235668789.809", true},            // each word on a line of its own
+  };
+  make("0", 220, 95, 96, 0, 1);
+  Label reference(parent());
+  reference.Width = 96;
+  MakeFont(reference.Font, "MS Sans Serif", 10, 0, 0, 1);
+  reference.Init();
+  const int fullDigits = reference.label().measureText("0000000000").width;
+  start();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    TData d;
+    MakeText(d, row.text);
+    label->inText(d, 0);
+    EXPECT_EQ(label->Text(), row.text);
+    EXPECT_EQ(label->Control->geometry(), (platform::Rect{220, 95, 96, 20}));
+    // Every word fits the box in the font shown; a text that fits in the label's own font keeps
+    // it, any other shows smaller.
+    bool fitsInOwnFont = true;
+    std::size_t start = row.text.find_first_not_of(' ');
+    while (start != std::string::npos) {
+      const std::size_t end = std::min(row.text.find(' ', start), row.text.size());
+      const std::string word = row.text.substr(start, end - start);
+      EXPECT_LE(label->label().measureText(word).width, 96) << word;
+      fitsInOwnFont = fitsInOwnFont && reference.label().measureText(word).width <= 96;
+      start = row.text.find_first_not_of(' ', end);
+    }
+    const int digits = label->label().measureText("0000000000").width;
+    if (fitsInOwnFont) {
+      EXPECT_EQ(digits, fullDigits);
+    } else {
+      EXPECT_LT(digits, fullDigits);
+    }
+    if (auto* headless = dynamic_cast<platform::HeadlessStatic*>(label->Control.get())) {
+      // Just enough: one pixel more and the widest word would not fit.
+      EXPECT_EQ(row.shrinks, !fitsInOwnFont);
+      const int h = -headless->font().height;
+      const std::size_t widest = row.text == "0.5 159235668789.809" ? 16 : row.text.size();
+      EXPECT_LE(static_cast<int>(widest) * ((h + 1) / 2), 96);
+      if (row.shrinks) {
+        EXPECT_GT(static_cast<int>(widest) * ((h + 2) / 2), 96);
+      }
+    }
   }
 }
 
@@ -144,38 +207,6 @@ TEST_F(LabelTest, AnItalicCaptionIsMeasuredWithOneBlankMore) {
   EXPECT_GT(extent.width, label->label().measureText("ab").width);
   EXPECT_EQ(label->Control->geometry(),
             (platform::Rect{20, 20, extent.width + 1, extent.height + 1}));
-}
-
-TEST_F(LabelTest, TheStatusBarShowsOneCentredLineWithoutGrip) {
-  StatusBar status(parent());
-  status.SizeGrip = 0;
-  status.Text = "rcfilter 1.0";
-  status.Visible = 1;
-  status.Justify = 1;
-  status.Build("");
-  EXPECT_EQ(form->window().statusText(), "\trcfilter 1.0");
-  EXPECT_TRUE(form->window().statusPanels().empty());
-  if (auto* headless = dynamic_cast<platform::HeadlessWindow*>(&form->window())) {
-    EXPECT_TRUE(headless->statusExists());
-    EXPECT_FALSE(headless->statusSizeGrip());
-    EXPECT_TRUE(headless->statusVisible());
-  }
-}
-
-TEST_F(LabelTest, StatusPanelsEndAtTheSumOfTheirWidths) {
-  StatusBar status(parent());
-  status.Text = "end";
-  status.Justify = 2;
-  status.Build("a=50\r\nb=30\r\nc");
-  const auto panels = form->window().statusPanels();
-  ASSERT_EQ(panels.size(), 4u);
-  EXPECT_EQ(panels[0].text, "\t\ta");
-  EXPECT_EQ(panels[0].rightEdge, 50);
-  EXPECT_EQ(panels[1].rightEdge, 80);
-  EXPECT_EQ(panels[2].text, "\t\tc");
-  EXPECT_EQ(panels[2].rightEdge, 80);
-  EXPECT_EQ(panels[3].text, "\t\tend");
-  EXPECT_EQ(panels[3].rightEdge, -1);
 }
 
 }  // namespace

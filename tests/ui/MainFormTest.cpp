@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Cp1251.h"
+#include "platform/DebugBox.h"
 #include "platform/headless/HeadlessControls.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/ComboBox.h"
@@ -181,6 +182,55 @@ TEST_F(MainFormTest, TheFirstTabStopHasTheFocusUntilSetFocusMovesIt) {
   editR->inSetFocus(ignored, 2);
   EXPECT_EQ(form->LastFocused, editR->Control.get());
   EXPECT_TRUE(editR->Control->hasFocus());
+}
+
+// The focus comes back to the control that had it when the window lost the activation, not to
+// the one last named by inSetFocus.
+TEST_F(MainFormTest, ReactivationGivesTheFocusBackToWhereItWas) {
+  start();
+  TData ignored;
+  editR->inSetFocus(ignored, 2);
+  user().pressKey(*focused(), Key::Tab);
+  ASSERT_EQ(focused(), unitC->Control.get());
+  auto other = TheBackend().system->createWindow(AppWindow());
+  other->setGeometry({0, 0, 200, 100});
+  other->setVisible(true);
+  ASSERT_TRUE(user().activate(*other));
+  EXPECT_FALSE(form->window().active());
+  ASSERT_TRUE(user().activate(form->window()));
+  EXPECT_EQ(focused(), unitC->Control.get());
+  EXPECT_TRUE(unitC->Control->hasFocus());
+  other.reset();
+}
+
+// A box that opens in the middle of typing takes the activation; once it is dismissed the next
+// keys go on into the same box.
+struct BoxOnFirstChange {
+  int changes = 0;
+  void inValue(TData&, std::uint16_t) {
+    if (++changes != 1) return;
+    platform::MessageBoxRequest box;
+    box.caption = "String-Debug";
+    box.text = "1";
+    platform::Current().showMessageBox(box);
+  }
+};
+
+TEST_F(MainFormTest, KeysTypedAfterAnErrorBoxGoIntoTheBoxThatHadTheFocus) {
+  BoxOnFirstChange opener;
+  editC->outChange = MakeLink<&BoxOnFirstChange::inValue>(0, &opener);
+  start();
+  TData ignored;
+  editR->inSetFocus(ignored, 2);
+  user().pressKey(*focused(), Key::Tab, platform::ShiftModifier);
+  ASSERT_EQ(focused(), editC->Control.get());
+  user().typeText(*focused(), "0");  // over the selected "1": the box opens
+  user().settle();
+  ASSERT_EQ(opener.changes, 1);
+  ASSERT_TRUE(user().activate(form->window()));
+  for (const char key : std::string(".47")) user().typeText(*focused(), std::string(1, key));
+  EXPECT_EQ(editC->edit().text(), "0.47");
+  EXPECT_EQ(editR->edit().text(), "1");
 }
 
 TEST_F(MainFormTest, TabVisitsTheListsAndBoxesInCreationOrder) {
