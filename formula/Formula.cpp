@@ -72,6 +72,7 @@ void Formula::Calculate() {
   state.LastResult = lastResult_;
   state.ArgCache = argCache_.data();
   state.ArgFetched = argFetched_.data();
+  state.Program = &recording_;
   const EvalResult result = Evaluate(state, *this);
   if (result.Ok) {
     errorPos_ = -1;
