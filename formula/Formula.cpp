@@ -5,13 +5,13 @@
 #include <algorithm>
 
 #include "platform/Cp1251.h"
+#include "runtime/Extended.h"
 #include "runtime/NumberText.h"
 
 namespace rcf {
 
 namespace {
 
-constexpr double DegreesFactor = 0.017453292519943295;  // pi/180
 constexpr std::string_view ErrorRecordText = "MathParse Exception";
 
 bool Failed(std::int16_t kind) { return kind == ErrorSyntax || kind == ErrorCalculation; }

@@ -12,10 +12,10 @@ namespace {
 
 // x^n by repeated squaring, every product rounded to extended precision. x is squared only while
 // a higher bit of n remains, so a square beyond the extended range means a result beyond it: the
-// infinity reaches the result, where StoreAt fails on it. IntegerPower (runtime/NumberText) is
-// the same algorithm for the number text conversions, but fails at the first product beyond the
-// extended range and takes the reciprocal last; here the reciprocal of the base comes first, as
-// the power rule of the formula language has it.
+// infinity reaches the result, where StoreAt fails on it. IntegerPower (runtime/NumberText.h) is
+// the same algorithm for the number text conversions with other failure rules: it fails at the
+// first product beyond the extended range and takes the reciprocal last, where the power rule of
+// the formula language takes the reciprocal of the base first.
 Extended PowerBySquaring(Extended x, std::uint64_t n) {
   Extended result = 1;
   if (n == 0) return result;
