@@ -1,6 +1,8 @@
-// One-shot formula evaluation: our evaluator (which rescans the text every time) against a native
-// function of the same expression, muparser (one-shot and precompiled) and fparser (one-shot).
-// All in one process, interleaved in rounds; the ratios are printed at the end.
+// Formula evaluation: our evaluator (replaying its recording of the text) against a native
+// function of the same expression, muparser (one-shot and precompiled) and fparser (one-shot);
+// and our evaluator on a text that changes at every evaluation (so that it records every time)
+// against the rescanning evaluator on the same texts. All in one process, interleaved in rounds;
+// the ratios are printed at the end.
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 #include <fparser.hh>
@@ -61,13 +63,16 @@ struct MemoryArguments final : rcf::ArgumentSource {
   void PullArgument(std::int32_t, rcf::TData& d) override { d.Kind = rcf::KindUnlinked; }
 };
 
-// Our evaluator over a text with its end marker, as the element holds it.
+// Our evaluator over a text with its end marker, as the element holds it: with a recording, as
+// the element evaluates, or rescanning the text every time.
 struct Ours {
-  explicit Ours(const char* formula) : text(std::string(formula) + rcf::EndMarker) {
+  explicit Ours(const char* formula, bool record = true)
+      : text(std::string(formula) + rcf::EndMarker) {
     state.FormulaText = text;
     state.ArgCount = 4;
     state.ArgCache = cache;
     state.ArgFetched = fetched;
+    if (record) state.Program = &recording;
   }
   double Evaluate() {
     const rcf::EvalResult r = rcf::Evaluate(state, arguments);
@@ -76,6 +81,7 @@ struct Ours {
   std::string text;
   double cache[4] = {};
   std::uint8_t fetched[4] = {};
+  rcf::Recording recording;
   rcf::EvalState state;
   MemoryArguments arguments;
 };
@@ -138,6 +144,45 @@ void OurEvaluator(benchmark::State& state, const Case* c) {
   }
 }
 
+void OurRescan(benchmark::State& state, const Case* c) {
+  Ours ours(c->ours, false);
+  unsigned i = 0;
+  for (auto _ : state) {
+    Step(i);
+    benchmark::DoNotOptimize(ours.Evaluate());
+  }
+}
+
+// A text that changes between evaluations: the formula, then the formula with a blank appended,
+// and so on; with a recording it is recorded every time and never replayed.
+struct Changing : Ours {
+  Changing(const char* formula, bool record)
+      : Ours(formula, record), other(std::string(formula) + " " + rcf::EndMarker) {}
+  double Evaluate(unsigned i) {
+    state.FormulaText = (i & 1) != 0 ? std::string_view(text) : std::string_view(other);
+    return Ours::Evaluate();
+  }
+  std::string other;
+};
+
+void ChangingRecorded(benchmark::State& state, const Case* c) {
+  Changing ours(c->ours, true);
+  unsigned i = 0;
+  for (auto _ : state) {
+    Step(i);
+    benchmark::DoNotOptimize(ours.Evaluate(i));
+  }
+}
+
+void ChangingRescan(benchmark::State& state, const Case* c) {
+  Changing ours(c->ours, false);
+  unsigned i = 0;
+  for (auto _ : state) {
+    Step(i);
+    benchmark::DoNotOptimize(ours.Evaluate(i));
+  }
+}
+
 void OurElement(benchmark::State& state, const Case* c) {
   Element element(c->ours);
   unsigned i = 0;
@@ -177,10 +222,12 @@ void FparserOneShot(benchmark::State& state, const Case* c) {
   }
 }
 
-constexpr const char* Methods[] = {"native",           "ours",          "ours-element",
-                                   "muparser-oneshot", "muparser-eval", "fparser-oneshot"};
+constexpr const char* Methods[] = {
+    "native",          "ours",        "ours-element",      "muparser-oneshot", "muparser-eval",
+    "fparser-oneshot", "ours-rescan", "changing-recorded", "changing-rescan"};
 constexpr void (*MethodFunctions[])(benchmark::State&, const Case*) = {
-    &Native, &OurEvaluator, &OurElement, &MuparserOneShot, &MuparserEval, &FparserOneShot};
+    &Native,         &OurEvaluator, &OurElement,       &MuparserOneShot, &MuparserEval,
+    &FparserOneShot, &OurRescan,    &ChangingRecorded, &ChangingRescan};
 constexpr int Rounds = 3;
 
 std::string Name(const Case& c, int method, int round) {
@@ -193,11 +240,16 @@ bool SameValues() {
   for (const Case& c : Cases) {
     const double expected = c.native(vars);
     Ours ours(c.ours);
+    ours.Evaluate();  // records; the value below is the replay's
+    Ours rescan(c.ours, false);
+    Changing changing(c.ours, true);
     Element element(c.ours);
     mu::Parser mu = MakeMuparser(c.peer);
     FunctionParser fp;
     fp.Parse(c.peer, "a,b,c,d");
-    const double values[] = {ours.Evaluate(), element.Evaluate(), mu.Eval(), fp.Eval(vars)};
+    const double values[] = {ours.Evaluate(),      rescan.Evaluate(),  changing.Evaluate(0),
+                             changing.Evaluate(1), element.Evaluate(), mu.Eval(),
+                             fp.Eval(vars)};
     for (double v : values) {
       if (!(std::fabs(v - expected) <= 1e-12 * std::fabs(expected))) {
         std::fprintf(stderr, "%s: %.17g, expected %.17g\n", c.label, v, expected);
@@ -225,17 +277,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     std::printf(
         "\nbest of %d rounds, ns per evaluation; ratios (goals: ours/native <= 5, "
-        "mu-oneshot/ours >= 100,\nfparser-oneshot/ours > 1, mu-eval/ours >= 1 on tau and cutoff)\n",
+        "mu-oneshot/ours >= 100,\nfparser-oneshot/ours > 1, mu-eval/ours >= 1, "
+        "changing/rescan <= 1.1)\n",
         Rounds);
     for (const Case& c : Cases) {
       const std::string f = c.label;
       const double ours = ns_[f + "/ours"];
       std::printf(
-          "%-12s ours %6.1f  element %6.1f  native %5.1f | ours/native %5.2f  "
-          "mu-oneshot/ours %7.1f  mu-eval/ours %5.2f  fparser-oneshot/ours %6.1f\n",
-          c.label, ours, ns_[f + "/ours-element"], ns_[f + "/native"], ours / ns_[f + "/native"],
-          ns_[f + "/muparser-oneshot"] / ours, ns_[f + "/muparser-eval"] / ours,
-          ns_[f + "/fparser-oneshot"] / ours);
+          "%-12s ours %6.1f  element %6.1f  rescan %6.1f  native %5.1f | ours/native %5.2f  "
+          "mu-oneshot/ours %7.1f  mu-eval/ours %5.2f  fparser-oneshot/ours %6.1f  "
+          "changing/rescan %5.2f\n",
+          c.label, ours, ns_[f + "/ours-element"], ns_[f + "/ours-rescan"], ns_[f + "/native"],
+          ours / ns_[f + "/native"], ns_[f + "/muparser-oneshot"] / ours,
+          ns_[f + "/muparser-eval"] / ours, ns_[f + "/fparser-oneshot"] / ours,
+          ns_[f + "/changing-recorded"] / ns_[f + "/changing-rescan"]);
     }
   }
 

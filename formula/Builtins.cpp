@@ -6,55 +6,213 @@
 #include <cmath>
 #include <cstdint>
 
+#include "formula/Checks.h"
+
 namespace rcf::formula_detail {
 
 namespace {
 
-// In table order; the order fixes the argument forms (see EvaluateBuiltin).
-enum Id : std::uint8_t {
-  Cos,
-  Sin,
-  Tg,
-  Ctg,
-  ArcCos,
-  ArcSin,
-  ArcTg,
-  ArcCtg,
-  Ch,
-  Sh,
-  Th,
-  Cth,
-  ArcCh,
-  ArcSh,
-  ArcTh,
-  ArcCth,
-  Lg,
-  Ln,
-  Exp,
-  Sqr,
-  Sqrt,
-  Abs,
-  Sign,
-  Odd,
-  Even,
-  Frac,  // Frac..Ceil: one argument and an optional step
-  Trunc,
-  Round,
-  Floor,
-  Ceil,
-  Log,  // Log, Atan: exactly two
-  Atan,
-  Min,  // Min, Max: two or more
-  Max,
-  KeywordAnd,  // keywords: refused
-  KeywordOr,
-  KeywordXor,
-  KeywordNot,
-  KeywordDiv,
-  KeywordMod,
-  Pi,
-  E,
-};
+constexpr Extended TwoTo63 = 9223372036854775808.0L;
+
+[[noreturn]] void Fail(const CallSite& at) { FailAt(ErrorCalculation, at.Pos); }
+double Store(const CallSite& at, Extended x) { return StoreAt(x, at.Pos); }
+
+// The natural logarithm of an extended intermediate: 0 divides by zero, a negative is invalid.
+Extended Logarithm(const CallSite& at, Extended u) {
+  if (u <= 0) Fail(at);
+  return std::log(u);
+}
+
+// e^y as a double: every t of the hyperbolic functions is rounded to a double before use.
+double ExpToDouble(const CallSite& at, double y) { return Store(at, std::exp(y)); }
+
+// Truncation toward zero to a 64-bit integer, converted back to a double.
+double TruncToDouble(const CallSite& at, Extended v) {
+  const Extended t = std::trunc(v);
+  if (!(t >= -TwoTo63 && t < TwoTo63)) Fail(at);
+  return static_cast<double>(static_cast<std::int64_t>(t));
+}
+
+// The direct trigonometric functions. Beyond 2^63 there is no reduction of the argument: sine and
+// cosine give 0, and the tangent and cotangent fail. In radians the argument is a double as it
+// stands, and the double functions give the result to the last place at a fraction of the
+// extended functions' cost.
+enum class Trig { Cos, Sin, Tg, Ctg };
+template <Trig T>
+double Trigonometric(const CallSite& at, double x, double) {
+  const Extended f = at.AngleFactor;
+  const Extended a = Extended{x} * f;
+  if (std::fabs(a) >= TwoTo63) {
+    if (T == Trig::Cos || T == Trig::Sin) return 0;
+    Fail(at);
+  }
+  if (T == Trig::Ctg) {
+    const Extended sine = std::sin(a);
+    if (sine == 0) Fail(at);
+    return Store(at, std::cos(a) / sine);
+  }
+  if (f == 1) {
+    return Store(at, T == Trig::Cos ? std::cos(x) : T == Trig::Sin ? std::sin(x) : std::tan(x));
+  }
+  return Store(at, T == Trig::Cos ? std::cos(a) : T == Trig::Sin ? std::sin(a) : std::tan(a));
+}
+
+template <bool Cosine>
+double ArcCosSin(const CallSite& at, double x, double) {
+  const Extended ex = x;
+  const Extended q = 1 - ex * ex;
+  if (q < 0) Fail(at);
+  const Extended root = std::sqrt(q);
+  return Store(at, (Cosine ? std::atan2(root, ex) : std::atan2(ex, root)) / at.AngleFactor);
+}
+
+template <bool Cosh>
+double ChSh(const CallSite& at, double x, double) {
+  const double t = ExpToDouble(at, x);
+  if (t == 0) Fail(at);
+  const Extended u = 1 / Extended{t};
+  return Store(at, (Cosh ? t + u : t - u) / 2);
+}
+
+// Steps: v = x / s; s = 0 leaves x as it is (frac gives 0).
+enum class Step { Frac, Trunc, Round, Floor, Ceil };
+template <Step S>
+double Stepped(const CallSite& at, double x, double s) {
+  if (s == 0) return S == Step::Frac ? 0 : x;
+  const Extended v = Extended{x} / s;
+  if (S == Step::Frac) return Store(at, (v - std::trunc(v)) * s);
+  if (S == Step::Round) {
+    return Store(at, Extended{static_cast<double>(RoundAt(v, at.Pos))} * s);
+  }
+  const Extended t = TruncToDouble(at, v);
+  const Extended rest = v - std::trunc(v);
+  if (S == Step::Floor && rest < 0) return Store(at, (t - 1) * s);
+  if (S == Step::Ceil && rest > 0) return Store(at, (t + 1) * s);
+  return Store(at, t * s);
+}
+
+template <bool Odd>
+double Parity(const CallSite& at, double x, double) {
+  const bool odd = (RoundAt(x, at.Pos) & 1) != 0;
+  return odd == Odd ? 1 : 0;
+}
+
+double Refuse(const CallSite& at, double, double) { FailAt(ErrorSyntax, at.Pos); }
+
+// Every value is computed in extended precision and rounded to a double once, at the end, unless
+// a step says otherwise; where the argument is a double as it stands, the double function of the
+// library takes its place (it is as close to the exact value, and many times faster).
+using A = Arity;
+constexpr std::array<Builtin, 42> Table = {{
+    {"pi", A::Constant, [](const CallSite&, double, double) { return 3.141592653589793; }},
+    {"e", A::Constant, [](const CallSite&, double, double) { return 2.718281828459045; }},
+    {"cos", A::One, &Trigonometric<Trig::Cos>},
+    {"sin", A::One, &Trigonometric<Trig::Sin>},
+    {"tg", A::One, &Trigonometric<Trig::Tg>},
+    {"ctg", A::One, &Trigonometric<Trig::Ctg>},
+    {"arccos", A::One, &ArcCosSin<true>},
+    {"arcsin", A::One, &ArcCosSin<false>},
+    {"arctg", A::One,
+     [](const CallSite& at, double x, double) {
+       if (at.AngleFactor == 1) return Store(at, std::atan2(x, 1.0));
+       return Store(at, std::atan2(Extended{x}, Extended{1}) / at.AngleFactor);
+     }},
+    {"arcctg", A::One,
+     [](const CallSite& at, double x, double) {
+       if (at.AngleFactor == 1) return Store(at, std::atan2(1.0, x));
+       return Store(at, std::atan2(Extended{1}, Extended{x}) / at.AngleFactor);
+     }},
+    {"ch", A::One, &ChSh<true>},
+    {"sh", A::One, &ChSh<false>},
+    {"th", A::One,
+     [](const CallSite& at, double x, double) {
+       const Extended t = ExpToDouble(at, 2 * x);  // 2x is exact, or infinite and fails with t
+       return Store(at, (t - 1) / (t + 1));
+     }},
+    {"cth", A::One,
+     [](const CallSite& at, double x, double) {
+       const Extended t = ExpToDouble(at, 2 * x);
+       if (t == 1) Fail(at);
+       return Store(at, (t + 1) / (t - 1));
+     }},
+    {"arcch", A::One,
+     [](const CallSite& at, double x, double) {
+       const Extended ex = x;
+       const Extended q = ex * ex - 1;
+       if (q < 0) Fail(at);
+       return Store(at, Logarithm(at, ex + std::sqrt(q)));
+     }},
+    {"arcsh", A::One,
+     [](const CallSite& at, double x, double) {
+       // Odd: computed on |x|, so that a large negative x does not cancel to ln 0.
+       const Extended ax = std::fabs(Extended{x});
+       const Extended r = Logarithm(at, ax + std::sqrt(ax * ax + 1));
+       return Store(at, x < 0 ? -r : r);
+     }},
+    {"arcth", A::One,
+     [](const CallSite& at, double x, double) {
+       const Extended d = 1 - Extended{x};
+       if (d == 0) Fail(at);
+       return Store(at, Logarithm(at, (1 + Extended{x}) / d) / 2);
+     }},
+    {"arccth", A::One,
+     [](const CallSite& at, double x, double) {
+       const Extended d = Extended{x} - 1;
+       if (d == 0) Fail(at);
+       return Store(at, Logarithm(at, (1 + Extended{x}) / d) / 2);
+     }},
+    {"lg", A::One,
+     [](const CallSite& at, double x, double) {
+       if (x <= 0) Fail(at);
+       return Store(at, std::log10(x));
+     }},
+    {"ln", A::One,
+     [](const CallSite& at, double x, double) {
+       if (x <= 0) Fail(at);
+       return Store(at, std::log(x));
+     }},
+    {"exp", A::One, [](const CallSite& at, double x, double) { return Store(at, std::exp(x)); }},
+    {"sqr", A::One,
+     [](const CallSite& at, double x, double) { return Store(at, Extended{x} * x); }},
+    {"sqrt", A::One,
+     [](const CallSite& at, double x, double) {
+       if (x < 0) Fail(at);
+       return Store(at, std::sqrt(Extended{x}));
+     }},
+    {"abs", A::One, [](const CallSite&, double x, double) { return x < 0 ? -x : x; }},
+    {"sign", A::One, [](const CallSite&, double x, double) { return x < 0   ? -1
+                                                                    : x > 0 ? 1
+                                                                            : x; }},
+    {"odd", A::One, &Parity<true>},
+    {"even", A::One, &Parity<false>},
+    {"frac", A::OneOrStep, &Stepped<Step::Frac>},
+    {"trunc", A::OneOrStep, &Stepped<Step::Trunc>},
+    {"round", A::OneOrStep, &Stepped<Step::Round>},
+    {"floor", A::OneOrStep, &Stepped<Step::Floor>},
+    {"ceil", A::OneOrStep, &Stepped<Step::Ceil>},
+    {"log", A::Two,
+     [](const CallSite& at, double x, double s) {
+       // The logarithm of s to the base x.
+       if (x <= 0 || s <= 0) Fail(at);
+       const Extended base = std::log2(Extended{x});
+       if (base == 0) Fail(at);
+       return Store(at, std::log2(Extended{s}) / base);
+     }},
+    {"atan", A::Two,
+     [](const CallSite& at, double x, double s) {
+       if (at.AngleFactor == 1) return Store(at, std::atan2(x, s));
+       return Store(at, std::atan2(Extended{x}, Extended{s}) / at.AngleFactor);
+     }},
+    // Of equal values the first stays.
+    {"min", A::TwoOrMore, [](const CallSite&, double x, double s) { return s < x ? s : x; }},
+    {"max", A::TwoOrMore, [](const CallSite&, double x, double s) { return s > x ? s : x; }},
+    {"and", A::Refused, &Refuse},
+    {"or", A::Refused, &Refuse},
+    {"xor", A::Refused, &Refuse},
+    {"not", A::Refused, &Refuse},
+    {"div", A::Refused, &Refuse},
+    {"mod", A::Refused, &Refuse},
+}};
 
 // A name of at most eight bytes packed into one integer, letters lowered. Or-ing 0x20 lowers
 // "A".."Z" and maps no other name byte onto a lower-case letter, so only the same name in another
@@ -67,250 +225,38 @@ constexpr std::uint64_t Pack(std::string_view name) {
   return key;
 }
 
-struct Entry {
-  std::uint64_t key;
-  Id id;
-};
-
-constexpr std::array<Entry, 42> Table = {{
-    {Pack("pi"), Pi},          {Pack("e"), E},
-    {Pack("cos"), Cos},        {Pack("sin"), Sin},
-    {Pack("tg"), Tg},          {Pack("ctg"), Ctg},
-    {Pack("arccos"), ArcCos},  {Pack("arcsin"), ArcSin},
-    {Pack("arctg"), ArcTg},    {Pack("arcctg"), ArcCtg},
-    {Pack("ch"), Ch},          {Pack("sh"), Sh},
-    {Pack("th"), Th},          {Pack("cth"), Cth},
-    {Pack("arcch"), ArcCh},    {Pack("arcsh"), ArcSh},
-    {Pack("arcth"), ArcTh},    {Pack("arccth"), ArcCth},
-    {Pack("lg"), Lg},          {Pack("ln"), Ln},
-    {Pack("exp"), Exp},        {Pack("sqr"), Sqr},
-    {Pack("sqrt"), Sqrt},      {Pack("abs"), Abs},
-    {Pack("sign"), Sign},      {Pack("odd"), Odd},
-    {Pack("even"), Even},      {Pack("frac"), Frac},
-    {Pack("trunc"), Trunc},    {Pack("round"), Round},
-    {Pack("floor"), Floor},    {Pack("ceil"), Ceil},
-    {Pack("log"), Log},        {Pack("atan"), Atan},
-    {Pack("min"), Min},        {Pack("max"), Max},
-    {Pack("and"), KeywordAnd}, {Pack("or"), KeywordOr},
-    {Pack("xor"), KeywordXor}, {Pack("not"), KeywordNot},
-    {Pack("div"), KeywordDiv}, {Pack("mod"), KeywordMod},
-}};
-
-// The names are unique, so the order of the search does not matter and a hash can replace it:
-// a multiplicative hash into 128 slots that puts no two names into the same slot.
+// The names are unique, so the order of the search does not matter and a hash can replace it: a
+// multiplicative hash into 128 slots that puts no two names into the same slot. It matters where
+// a formula is scanned afresh (a text that changes between evaluations): a search through the
+// table costs as much as the rest of such a scan.
 constexpr std::uint64_t HashFactor = 0x827c4521975ece7;
 constexpr std::size_t Slot(std::uint64_t key) { return (key * HashFactor) >> 57; }
 
 struct Slots {
-  std::array<const Entry*, 128> entries{};
+  std::array<std::uint8_t, 128> entry{};  // 1 + table index; 0 for an empty slot
+  std::array<std::uint64_t, Table.size()> key{};
 };
 
 constexpr Slots MakeSlots() {
   Slots slots;
-  for (const Entry& e : Table) {
-    if (slots.entries[Slot(e.key)] != nullptr) throw "two names share a slot";
-    slots.entries[Slot(e.key)] = &e;
+  for (std::size_t i = 0; i < Table.size(); ++i) {
+    const std::uint64_t key = Pack(Table[i].Name);
+    if (slots.entry[Slot(key)] != 0) throw "two names share a slot";
+    slots.entry[Slot(key)] = static_cast<std::uint8_t>(i + 1);
+    slots.key[i] = key;
   }
   return slots;
 }
 
 constexpr Slots Lookup = MakeSlots();
 
-const Entry* Find(std::string_view name) {
-  if (name.size() > 8) return nullptr;
-  const std::uint64_t key = Pack(name);
-  const Entry* entry = Lookup.entries[Slot(key)];
-  return entry != nullptr && entry->key == key ? entry : nullptr;
-}
-
-constexpr Extended TwoTo63 = 9223372036854775808.0L;
-
-// The natural logarithm of an extended intermediate: 0 divides by zero, a negative is invalid.
-Extended Logarithm(const Parser& p, Extended u) {
-  if (u <= 0) p.Fail(ErrorCalculation);
-  return std::log(u);
-}
-
-// e^y as a double: every t of the hyperbolic functions is rounded to a double before use.
-double ExpToDouble(const Parser& p, double y) { return p.Store(std::exp(y)); }
-
-// Truncation toward zero to a 64-bit integer, converted back to a double.
-double TruncToDouble(const Parser& p, Extended v) {
-  const Extended t = std::trunc(v);
-  if (!(t >= -TwoTo63 && t < TwoTo63)) p.Fail(ErrorCalculation);
-  return static_cast<double>(static_cast<std::int64_t>(t));
-}
-
-// Every value here is computed in extended precision and rounded to a double once, at the end,
-// unless a step says otherwise; where the argument is a double as it stands, the double function
-// of the library takes its place (it is as close to the exact value, and many times faster).
-// Failures are reported at the current token, the one after the last argument.
-double Compute(const Parser& p, Id id, double x, double s) {
-  const Extended f = p.AngleFactor();
-  const Extended ex = x;
-  switch (id) {
-    case Cos:
-    case Sin:
-    case Tg:
-    case Ctg: {
-      const Extended a = ex * f;
-      // Beyond 2^63 there is no reduction of the argument: sine and cosine give 0, and the
-      // tangent and cotangent fail.
-      if (std::fabs(a) >= TwoTo63) {
-        if (id == Cos || id == Sin) return 0;
-        p.Fail(ErrorCalculation);
-      }
-      if (id == Ctg) {
-        const Extended sine = std::sin(a);
-        if (sine == 0) p.Fail(ErrorCalculation);
-        return p.Store(std::cos(a) / sine);
-      }
-      // In radians the argument is a double as it stands, and the double functions give the
-      // result to the last place at a fraction of the extended functions' cost.
-      if (f == 1) {
-        return p.Store(id == Cos ? std::cos(x) : id == Sin ? std::sin(x) : std::tan(x));
-      }
-      return p.Store(id == Cos ? std::cos(a) : id == Sin ? std::sin(a) : std::tan(a));
-    }
-    case ArcCos:
-    case ArcSin: {
-      const Extended q = 1 - ex * ex;
-      if (q < 0) p.Fail(ErrorCalculation);
-      const Extended root = std::sqrt(q);
-      return p.Store((id == ArcCos ? std::atan2(root, ex) : std::atan2(ex, root)) / f);
-    }
-    case ArcTg:
-      if (f == 1) return p.Store(std::atan2(x, 1.0));
-      return p.Store(std::atan2(ex, Extended{1}) / f);
-    case ArcCtg:
-      if (f == 1) return p.Store(std::atan2(1.0, x));
-      return p.Store(std::atan2(Extended{1}, ex) / f);
-    case Ch:
-    case Sh: {
-      const double t = ExpToDouble(p, x);
-      if (t == 0) p.Fail(ErrorCalculation);
-      const Extended u = 1 / Extended{t};
-      return p.Store((id == Ch ? t + u : t - u) / 2);
-    }
-    case Th:
-    case Cth: {
-      const Extended t = ExpToDouble(p, 2 * x);  // 2x is exact, or infinite and fails with t
-      if (id == Th) return p.Store((t - 1) / (t + 1));
-      if (t == 1) p.Fail(ErrorCalculation);
-      return p.Store((t + 1) / (t - 1));
-    }
-    case ArcCh: {
-      const Extended q = ex * ex - 1;
-      if (q < 0) p.Fail(ErrorCalculation);
-      return p.Store(Logarithm(p, ex + std::sqrt(q)));
-    }
-    case ArcSh: {
-      // Odd: computed on |x|, so that a large negative x does not cancel to ln 0.
-      const Extended ax = std::fabs(ex);
-      const Extended r = Logarithm(p, ax + std::sqrt(ax * ax + 1));
-      return p.Store(x < 0 ? -r : r);
-    }
-    case ArcTh:
-    case ArcCth: {
-      const Extended d = id == ArcTh ? 1 - ex : ex - 1;
-      if (d == 0) p.Fail(ErrorCalculation);
-      return p.Store(Logarithm(p, (1 + ex) / d) / 2);
-    }
-    case Lg:
-      if (x <= 0) p.Fail(ErrorCalculation);
-      return p.Store(std::log10(x));
-    case Ln:
-      if (x <= 0) p.Fail(ErrorCalculation);
-      return p.Store(std::log(x));
-    case Exp:
-      return p.Store(std::exp(x));
-    case Sqr:
-      return p.Store(ex * ex);
-    case Sqrt:
-      if (x < 0) p.Fail(ErrorCalculation);
-      return p.Store(std::sqrt(ex));
-    case Abs:
-      return x < 0 ? -x : x;
-    case Sign:
-      return x < 0 ? -1 : x > 0 ? 1 : x;
-    case Odd:
-    case Even: {
-      const bool odd = (p.Round(ex) & 1) != 0;
-      return odd == (id == Odd) ? 1 : 0;
-    }
-    case Frac:
-    case Trunc:
-    case Round:
-    case Floor:
-    case Ceil: {
-      if (s == 0) return id == Frac ? 0 : x;
-      const Extended v = ex / s;
-      if (id == Frac) return p.Store((v - std::trunc(v)) * s);
-      if (id == Round) return p.Store(Extended{static_cast<double>(p.Round(v))} * s);
-      const Extended t = TruncToDouble(p, v);
-      const Extended rest = v - std::trunc(v);
-      if (id == Floor && rest < 0) return p.Store((t - 1) * s);
-      if (id == Ceil && rest > 0) return p.Store((t + 1) * s);
-      return p.Store(t * s);
-    }
-    case Log: {
-      // The logarithm of s to the base x.
-      if (x <= 0 || s <= 0) p.Fail(ErrorCalculation);
-      const Extended base = std::log2(ex);
-      if (base == 0) p.Fail(ErrorCalculation);
-      return p.Store(std::log2(Extended{s}) / base);
-    }
-    case Atan:
-      if (f == 1) return p.Store(std::atan2(x, s));
-      return p.Store(std::atan2(ex, Extended{s}) / f);
-    case Min:
-      return s < x ? s : x;  // of equal values the first stays
-    case Max:
-      return s > x ? s : x;
-    default:
-      p.Fail(ErrorSyntax);
-  }
-}
-
 }  // namespace
 
-bool EvaluateBuiltin(Parser& p, double& value) {
-  const Entry* entry = Find(p.TokenText());
-  if (entry == nullptr) return false;
-  const Id id = entry->id;
-  if (id == Pi) {
-    value = 3.141592653589793;
-    return true;
-  }
-  if (id == E) {
-    value = 2.718281828459045;
-    return true;
-  }
-  if (id >= KeywordAnd) p.Fail(ErrorSyntax);
-
-  p.Next();
-  if (p.token().op != OpLParen) p.Fail(ErrorSyntax);
-  const double x = p.Expression();
-  double s = 1;
-  if (id >= Frac) {
-    if (p.token().op == OpComma) {
-      s = p.Expression();
-    } else if (id >= Log) {
-      p.Fail(ErrorSyntax);
-    }
-  }
-  // Computed before the closing bracket is checked: a failing computation is reported at the
-  // token after the last argument, whatever it is.
-  double v = Compute(p, id, x, s);
-  if (id == Min || id == Max) {
-    while (p.token().op == OpComma) {
-      const double w = p.Expression();
-      if (id == Min ? w < v : w > v) v = w;
-    }
-  }
-  if (p.token().op != OpRParen) p.Fail(ErrorSyntax);
-  value = v;
-  return true;
+const Builtin* FindBuiltin(std::string_view name) {
+  if (name.size() > 8) return nullptr;
+  const std::uint64_t key = Pack(name);
+  const std::size_t i = Lookup.entry[Slot(key)];
+  return i != 0 && Lookup.key[i - 1] == key ? &Table[i - 1] : nullptr;
 }
 
 }  // namespace rcf::formula_detail

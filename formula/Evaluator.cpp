@@ -1,5 +1,6 @@
 // The scanner and the seven grammar levels, from logic (loosest) to primaries (tightest), with the
-// argument forms and external names. Values are computed while the text is scanned.
+// argument forms, built-in calls and external names. Values are computed while the text is
+// scanned; a recording scan also writes down what it did, for later evaluations to replay.
 #include "formula/Evaluator.h"
 
 #include <algorithm>
@@ -9,7 +10,8 @@
 #include <vector>
 
 #include "formula/Builtins.h"
-#include "formula/Parser.h"
+#include "formula/Checks.h"
+#include "formula/Program.h"
 #include "runtime/NumberText.h"
 
 namespace rcf {
@@ -17,6 +19,25 @@ namespace rcf {
 namespace formula_detail {
 
 namespace {
+
+enum class TokenKind : std::uint8_t {
+  Nothing,
+  Name,
+  Integer,
+  Real,
+  Hex,
+  Argument,
+  Symbol,
+  Comparison,
+  BitOperator,
+};
+
+struct Token {
+  TokenKind kind = TokenKind::Nothing;
+  Op op = OpNone;
+  int start = 0;  // 0-based index of the first character
+  int end = 0;    // one past the last character
+};
 
 enum : std::uint8_t { Blank = 1, NameStart = 2, Digit = 4, HexDigit = 8 };
 
@@ -92,55 +113,96 @@ Op KeywordOf(const unsigned char* s, long length) {
 bool IsComparison(Op op) { return op >= OpLess && op <= OpNotEqual; }
 bool IsBitOperator(Op op) { return op >= OpBitAnd && op <= OpShiftRight; }
 
-bool Compare(double a, Op op, double b) {
-  switch (op) {
-    case OpLess:
-      return a < b;
-    case OpGreater:
-      return a > b;
-    case OpLessEqual:
-      return a <= b;
-    case OpGreaterEqual:
-      return a >= b;
-    case OpEqual:
-      return a == b;
-    default:
-      return a != b;
+// The scanner-evaluator. With Record, it also writes every step into a program: the failures
+// that follow from the text alone (syntax, a literal beyond the double range) end the program
+// complete; a failure that depends on a value leaves it incomplete, and the text is scanned again
+// next time. Without Record it is the plain rescanning evaluator, the definition of the language.
+template <bool Record>
+class Parser {
+ public:
+  Parser(const EvalState& state, ArgumentSource& source, Program* program)
+      : state_(state),
+        source_(source),
+        program_(program),
+        text_(state.FormulaText.data()),
+        next_(reinterpret_cast<const unsigned char*>(state.FormulaText.data())) {}
+
+  // logic := comparison {("and" | "or" | "xor") comparison}, entered with the token before it
+  // current.
+  double Expression();
+
+  const Token& token() const { return token_; }
+  std::int16_t Pos() const { return static_cast<std::int16_t>(token_.start); }
+
+  // Fails at the current token for a reason the text alone gives.
+  [[noreturn]] void SyntaxError() { Stop(ErrorSyntax); }
+  // Ends a recording: the evaluation ends here whatever the values.
+  void Finish(Code code, std::uint8_t sub = 0) {
+    if constexpr (Record) {
+      Instr end(code);
+      end.sub = sub;
+      end.pos = Pos();
+      program_->Emit(end);
+      program_->Finish();
+    }
   }
-}
 
-// x^n by repeated squaring, every product rounded to extended precision. x is squared only while
-// a higher bit of n remains, so a square beyond the extended range means a result beyond it: the
-// infinity reaches the result, where Store fails on it.
-Extended PowerBySquaring(Extended x, std::uint64_t n) {
-  Extended result = 1;
-  if (n == 0) return result;
-  for (;;) {
-    const bool bit = (n & 1) != 0;
-    n >>= 1;
-    if (bit) result *= x;
-    if (n == 0) break;
-    x *= x;
+ private:
+  [[noreturn]] void Stop(std::int16_t kind) {
+    Finish(Code::Fail, static_cast<std::uint8_t>(kind));
+    FailAt(kind, Pos());
   }
-  return result;
-}
+  // Fails at the current token for a reason a value gives.
+  [[noreturn]] void Fail(std::int16_t kind) const { FailAt(kind, Pos()); }
+  void Emit(Code code, std::uint8_t sub = 0, std::int32_t a = 0, std::int32_t b = 0) {
+    if constexpr (Record) {
+      Instr instr(code);
+      instr.sub = sub;
+      instr.pos = Pos();
+      instr.a = a;
+      instr.b = b;
+      program_->Emit(instr);
+    }
+  }
+  void EmitConst(double v) {
+    if constexpr (Record) {
+      Instr instr(Code::Const);
+      instr.value = v;
+      program_->Emit(instr);
+    }
+  }
 
-bool IsErrorRecord(const TData& d) {
-  return d.Kind == KindNull && d.StrValue == "MathParse Exception";
-}
+  [[gnu::always_inline]] double Comparison();
+  [[gnu::always_inline]] double Sum();
+  [[gnu::always_inline]] double Product();
+  [[gnu::always_inline]] double Powers();
+  [[gnu::always_inline]] double BitOperations();
+  [[gnu::always_inline]] double Primary();
+  [[gnu::always_inline]] void Scan();
+  void ScanLong(const unsigned char* s);
+  double Literal();
+  double FetchArgument(std::int32_t n);
+  double ArgumentForm(std::int32_t n);
+  double BuiltinCall(const Builtin& builtin);
+  double ExternalName(bool& readNext);
+  std::string_view TokenText() const {
+    return {text_ + token_.start, static_cast<std::size_t>(token_.end - token_.start)};
+  }
 
-}  // namespace
-
-Parser::Parser(const EvalState& state, ArgumentSource& source)
-    : state_(state),
-      source_(source),
-      text_(state.FormulaText.data()),
-      next_(reinterpret_cast<const unsigned char*>(state.FormulaText.data())) {}
+  const EvalState& state_;
+  ArgumentSource& source_;
+  Program* program_;
+  const char* text_;
+  const unsigned char* next_;  // the scan position
+  Token token_;
+  int depth_ = 0;
+};
 
 // The scanner. The end marker belongs to no token class, so every run below stops on it and
 // the scan never passes the end of the text. One-character tokens, the operators between
 // operands, take the short way.
-inline void Parser::Scan() {
+template <bool Record>
+inline void Parser<Record>::Scan() {
   const unsigned char* s = next_;
   while (Is(*s, Blank)) ++s;
   const unsigned char c = *s;
@@ -172,10 +234,9 @@ inline void Parser::Scan() {
   ScanLong(s);
 }
 
-void Parser::Next() { Scan(); }
-
 // Every token but the one-character ones, starting at s (blanks skipped).
-void Parser::ScanLong(const unsigned char* s) {
+template <bool Record>
+void Parser<Record>::ScanLong(const unsigned char* s) {
   const auto* base = reinterpret_cast<const unsigned char*>(text_);
   token_.start = static_cast<int>(s - base);
   token_.op = OpNone;
@@ -257,8 +318,9 @@ void Parser::ScanLong(const unsigned char* s) {
 //
 // Each level calls the next one from a single place, so that the levels from here down to the
 // primary fold into this one function: one call per bracket, not seven per operand.
-double Parser::Expression() {
-  if (depth_ >= MaxNesting) Fail(ErrorSyntax);
+template <bool Record>
+double Parser<Record>::Expression() {
+  if (depth_ >= MaxNesting) SyntaxError();
   ++depth_;
   double v = 0;
   Op op = OpNone;
@@ -271,6 +333,7 @@ double Parser::Expression() {
       const bool b = w != 0;
       const bool r = op == OpAnd ? (a && b) : op == OpOr ? (a || b) : (a != b);
       v = r ? 1 : 0;
+      Emit(Code::Logic, op);
     }
     op = token_.op;
     if (op != OpAnd && op != OpOr && op != OpXor) break;
@@ -280,7 +343,8 @@ double Parser::Expression() {
 }
 
 // comparison := ["not"] sum {("<" | ">" | "<=" | ">=" | "=" | "<>") sum}
-inline double Parser::Comparison() {
+template <bool Record>
+inline double Parser<Record>::Comparison() {
   Scan();
   bool negate = false;
   if (token_.op == OpNot) {
@@ -294,6 +358,7 @@ inline double Parser::Comparison() {
   for (;;) {
     const double b = Sum();
     if (op != OpNone) {
+      Emit(chain ? Code::CompareNext : Code::CompareFirst, op);
       chain = true;
       if (!Compare(a, op, b)) holds = false;  // every operand is evaluated all the same
     }
@@ -302,13 +367,21 @@ inline double Parser::Comparison() {
     if (!IsComparison(op)) break;
     Scan();
   }
-  double v = chain ? (holds ? 1 : 0) : a;
-  if (negate) v = v == 0 ? 1 : 0;
+  double v = a;
+  if (chain) {
+    v = holds ? 1 : 0;
+    Emit(Code::CompareEnd);
+  }
+  if (negate) {
+    v = v == 0 ? 1 : 0;
+    Emit(Code::Not);
+  }
   return v;
 }
 
 // sum := ["+" | "-"] product {("+" | "-") product}
-inline double Parser::Sum() {
+template <bool Record>
+inline double Parser<Record>::Sum() {
   bool negative = false;
   if (token_.op == OpPlus || token_.op == OpMinus) {
     negative = token_.op == OpMinus;
@@ -320,8 +393,11 @@ inline double Parser::Sum() {
     const double w = Product();
     if (op == OpNone) {
       v = negative ? -w : w;  // the sign belongs to the first product only
+      if (negative) Emit(Code::Negate);
     } else {
-      v = Store(op == OpPlus ? static_cast<Extended>(v) + w : static_cast<Extended>(v) - w);
+      Emit(op == OpPlus ? Code::Add : Code::Subtract);
+      v = StoreAt(op == OpPlus ? static_cast<Extended>(v) + w : static_cast<Extended>(v) - w,
+                  Pos());
     }
     op = token_.op;
     if (op != OpPlus && op != OpMinus) return v;
@@ -330,7 +406,8 @@ inline double Parser::Sum() {
 }
 
 // product := power {("*" | "/" | "div" | "mod") power}
-inline double Parser::Product() {
+template <bool Record>
+inline double Parser<Record>::Product() {
   double v = 0;
   Op op = OpNone;
   for (;;) {
@@ -340,25 +417,18 @@ inline double Parser::Product() {
         v = w;
         break;
       case OpStar:
-        v = Store(static_cast<Extended>(v) * w);
+        Emit(Code::Multiply);
+        v = StoreAt(static_cast<Extended>(v) * w, Pos());
         break;
       case OpSlash:
+        Emit(Code::Divide);
         if (w == 0) Fail(ErrorCalculation);
-        v = Store(static_cast<Extended>(v) / w);
+        v = StoreAt(static_cast<Extended>(v) / w, Pos());
         break;
-      default: {
-        const std::int64_t a = Round(v);
-        const std::int64_t b = Round(w);
-        if (b == 0) Fail(ErrorCalculation);
-        if (b == -1 && a == INT64_MIN) {
-          // The one quotient beyond the 64-bit range is 2^63, which a double still holds; the
-          // remainder is 0. Neither is an integer operation here: the hardware would trap.
-          v = op == OpDiv ? 9223372036854775808.0 : 0;
-        } else {
-          v = static_cast<double>(op == OpDiv ? a / b : a % b);
-        }
+      default:
+        Emit(op == OpDiv ? Code::IntDivide : Code::Modulo);
+        v = IntegerDivision(op == OpMod, v, w, Pos());
         break;
-      }
     }
     op = token_.op;
     if (op != OpStar && op != OpSlash && op != OpDiv && op != OpMod) return v;
@@ -367,46 +437,27 @@ inline double Parser::Product() {
 }
 
 // power := bits {"^" bits}, associating to the left
-inline double Parser::Powers() {
+template <bool Record>
+inline double Parser<Record>::Powers() {
   double v = 0;
   bool first = true;
   for (;;) {
     const double w = BitOperations();
-    v = first ? w : Power(v, w);
+    if (first) {
+      v = w;
+    } else {
+      Emit(Code::Power);
+      v = Power(v, w, Pos());
+    }
     first = false;
     if (token_.op != OpCaret) return v;
     Scan();
   }
 }
 
-double Parser::Power(double v, double w) const {
-  // n is R(w) cut to 32 bits. Inside the 32-bit range n equals w exactly when w is integral;
-  // outside it never does, but R must still fail beyond the 64-bit range.
-  constexpr double TwoTo31 = 2147483648.0;
-  bool integral = false;
-  std::int32_t n = 0;
-  if (w >= -TwoTo31 && w < TwoTo31) {
-    n = static_cast<std::int32_t>(w);
-    integral = n == w;
-  } else {
-    Round(w);
-  }
-  if (integral) {
-    if (n > 0) return Store(PowerBySquaring(v, static_cast<std::uint64_t>(n)));
-    // The reciprocal first: a zero base under an exponent of 0 or less divides by zero.
-    if (v == 0) Fail(ErrorCalculation);
-    const Extended reciprocal = 1 / static_cast<Extended>(v);
-    return Store(PowerBySquaring(reciprocal, static_cast<std::uint64_t>(-std::int64_t{n})));
-  }
-  if (v == 0 && w > 0) return 0;
-  // e^(w·ln v): the logarithm of a negative base is invalid, that of a zero base divides by zero.
-  // For a positive base the library's power is that value to the last place, and far cheaper.
-  if (v <= 0) Fail(ErrorCalculation);
-  return Store(std::pow(v, w));
-}
-
 // bits := primary {("&" | "|" | "!" | "<<" | ">>") primary}
-inline double Parser::BitOperations() {
+template <bool Record>
+inline double Parser<Record>::BitOperations() {
   double v = 0;
   Op op = OpNone;
   for (;;) {
@@ -414,28 +465,8 @@ inline double Parser::BitOperations() {
     if (op == OpNone) {
       v = w;
     } else {
-      const auto a = static_cast<std::uint64_t>(Round(v));
-      const auto b = static_cast<std::uint64_t>(Round(w));
-      const unsigned count = static_cast<unsigned>(b & 0xFF);
-      std::uint64_t r = 0;
-      switch (op) {
-        case OpBitAnd:
-          r = a & b;
-          break;
-        case OpBitOr:
-          r = a | b;
-          break;
-        case OpBitXor:
-          r = a ^ b;
-          break;
-        case OpShiftLeft:
-          r = count < 64 ? a << count : 0;  // every count of 64 or more shifts all bits out
-          break;
-        default:
-          r = count < 64 ? a >> count : 0;
-          break;
-      }
-      v = static_cast<double>(static_cast<std::int64_t>(r));
+      Emit(Code::Bits, op);
+      v = BitOperation(op, v, w, Pos());
     }
     op = token_.op;
     if (!IsBitOperator(op)) return v;
@@ -443,8 +474,9 @@ inline double Parser::BitOperations() {
   }
 }
 
-// primary := ["~"] (argument | "(" logic ")" | name | literal)
-inline double Parser::Primary() {
+// primary := ["~"] (argument | "(" logic ")" | call | external | literal)
+template <bool Record>
+inline double Parser<Record>::Primary() {
   bool complement = false;
   if (token_.op == OpTilde) {
     complement = true;
@@ -461,9 +493,10 @@ inline double Parser::Primary() {
       const auto n = static_cast<std::int32_t>(digits);
       if (n == 0) {
         v = state_.LastResult;
+        Emit(Code::Last);
         break;
       }
-      if (n < 0 || n > state_.ArgCount || n == state_.ExternalFuncIndex) Fail(ErrorSyntax);
+      if (n < 0 || n > state_.ArgCount || n == state_.ExternalFuncIndex) SyntaxError();
       Scan();
       if (token_.op == OpLBracket || token_.op == OpLParen) {
         v = ArgumentForm(n);
@@ -472,50 +505,72 @@ inline double Parser::Primary() {
       // The plain form: the token after the reference is already current.
       readNext = false;
       const std::size_t k = static_cast<std::size_t>(n) - 1;
-      v = state_.ArgFetched[k] != 0 ? state_.ArgCache[k] : FetchArgument(n);
-      break;
-    }
-    case TokenKind::Integer: {
-      const long length = token_.end - token_.start;
-      if (length <= 15) {
-        // Up to 15 digits every step of the text-to-real rule is exact: the value is the integer.
-        std::int64_t n = 0;
-        for (int i = token_.start; i < token_.end; ++i) n = n * 10 + (text_[i] - '0');
-        v = static_cast<double>(n);
+      if (state_.ArgFetched[k] != 0) {
+        v = state_.ArgCache[k];
+        Emit(Code::Cached, 0, n);
       } else {
-        v = TextToReal(TokenText());
+        v = FetchArgument(n);
       }
       break;
     }
+    case TokenKind::Integer:
     case TokenKind::Real:
-      v = TextToReal(TokenText());
+    case TokenKind::Hex:
+      v = Literal();
       break;
-    case TokenKind::Hex: {
-      // The digits without their prefix; the low 32 bits read as a signed integer.
-      const int digits = token_.start + (text_[token_.start] == '$' ? 1 : 2);
-      v = HexToInt(std::string_view(text_ + digits, static_cast<std::size_t>(token_.end - digits)));
-      break;
-    }
     case TokenKind::Name:
-      if (!EvaluateBuiltin(*this, v)) v = ExternalName(readNext);
+      if (const Builtin* builtin = FindBuiltin(TokenText())) {
+        v = BuiltinCall(*builtin);
+      } else {
+        v = ExternalName(readNext);
+      }
       break;
     case TokenKind::Symbol:
       if (token_.op == OpLParen) {
         v = Expression();
-        if (token_.op != OpRParen) Fail(ErrorSyntax);
+        if (token_.op != OpRParen) SyntaxError();
         break;
       }
-      Fail(ErrorSyntax);
+      SyntaxError();
     default:
-      Fail(ErrorSyntax);
+      SyntaxError();
   }
   if (readNext) Scan();
-  if (complement) v = static_cast<double>(~Round(v));
+  if (complement) {
+    Emit(Code::Complement);
+    v = static_cast<double>(~RoundAt(v, Pos()));
+  }
+  return v;
+}
+
+// A literal's value depends on its text alone; one beyond the double range fails at it.
+template <bool Record>
+double Parser<Record>::Literal() {
+  double v = 0;
+  if (token_.kind == TokenKind::Hex) {
+    // The digits without their prefix; the low 32 bits read as a signed integer.
+    const int digits = token_.start + (text_[token_.start] == '$' ? 1 : 2);
+    v = HexToInt(std::string_view(text_ + digits, static_cast<std::size_t>(token_.end - digits)));
+  } else if (token_.kind == TokenKind::Integer && token_.end - token_.start <= 15) {
+    // Up to 15 digits every step of the text-to-real rule is exact: the value is the integer.
+    std::int64_t n = 0;
+    for (int i = token_.start; i < token_.end; ++i) n = n * 10 + (text_[i] - '0');
+    v = static_cast<double>(n);
+  } else {
+    try {
+      v = TextToReal(TokenText());
+    } catch (const FloatFailure&) {
+      Stop(ErrorCalculation);
+    }
+  }
+  EmitConst(v);
   return v;
 }
 
 // The plain form's read of argument n, at most once per evaluation.
-double Parser::FetchArgument(std::int32_t n) {
+template <bool Record>
+double Parser<Record>::FetchArgument(std::int32_t n) {
+  Emit(Code::Fetch, 0, n);
   TData value;
   source_.FetchArgument(n, value);
   if (IsErrorRecord(value)) Fail(value.IntValue > 0 ? ErrorCalculation : ErrorSyntax);
@@ -527,23 +582,28 @@ double Parser::FetchArgument(std::int32_t n) {
 
 // The array, matrix and call forms of argument n, with "[" or "(" current:
 //   "[" logic "]"  |  "[" logic "," logic "]"  |  "(" logic {"," logic} ")"
-double Parser::ArgumentForm(std::int32_t n) {
+template <bool Record>
+double Parser<Record>::ArgumentForm(std::int32_t n) {
   if (token_.op == OpLBracket) {
     const double i = Expression();
     if (token_.op != OpComma) {
+      Emit(Code::ArrayObject, 0, n);
       ArraySource* array = source_.ArrayArgument(n);
       if (array == nullptr) Fail(ErrorCalculation);
-      if (token_.op != OpRBracket) Fail(ErrorSyntax);
+      if (token_.op != OpRBracket) SyntaxError();
+      Emit(Code::ArrayRead);
       TData item;
       if (!array->ReadItem(i, item)) Fail(ErrorCalculation);
       return AsReal(item);
     }
+    Emit(Code::MatrixObject, 0, n);
     MatrixSource* matrix = source_.MatrixArgument(n);
     if (matrix == nullptr) Fail(ErrorCalculation);
     const double j = Expression();
-    if (token_.op != OpRBracket) Fail(ErrorSyntax);
-    const std::int64_t column = Round(i);
-    const std::int64_t row = Round(j);
+    if (token_.op != OpRBracket) SyntaxError();
+    Emit(Code::MatrixRead);
+    const std::int64_t column = RoundAt(i, Pos());
+    const std::int64_t row = RoundAt(j, Pos());
     TData cell;
     matrix->ReadItem(static_cast<std::int32_t>(static_cast<std::uint32_t>(column)),
                      static_cast<std::int32_t>(static_cast<std::uint32_t>(row)), cell);
@@ -554,31 +614,92 @@ double Parser::ArgumentForm(std::int32_t n) {
   do {
     values.push_back(Expression());
   } while (token_.op == OpComma);
-  if (token_.op != OpRParen) Fail(ErrorSyntax);
+  if (token_.op != OpRParen) SyntaxError();
+  Emit(Code::Call, 0, n, static_cast<std::int32_t>(values.size()));
   TData head;
   MakeReal(head, values[0]);
-  const double v = PullWithValues(n, head, values.data() + 1, values.size() - 1);
+  const double v = PullWithValues(source_, n, head, values.data() + 1, values.size() - 1);
   if (head.Kind == KindNull || head.Kind == KindUnlinked) Fail(ErrorCalculation);
   return v;
 }
 
+// call := name                                      (a constant)
+//       | name "(" logic ")"                        (one argument)
+//       | name "(" logic ["," logic] ")"            (an optional step)
+//       | name "(" logic "," logic ")"              (two)
+//       | name "(" logic "," logic {"," logic} ")"  (two or more)
+// A keyword is no operand. The value is computed before the closing bracket is checked: a failing
+// computation is reported at the token after the last argument, whatever it is.
+template <bool Record>
+double Parser<Record>::BuiltinCall(const Builtin& builtin) {
+  if (builtin.Args == Arity::Refused) SyntaxError();
+  if (builtin.Args == Arity::Constant) {
+    const double v = builtin.Value(CallSite{state_.AngleFactor, Pos()}, 0, 0);
+    EmitConst(v);
+    return v;
+  }
+  Scan();
+  if (token_.op != OpLParen) SyntaxError();
+  const double x = Expression();
+  double s = 1;
+  std::uint8_t count = 1;
+  if (builtin.Args != Arity::One) {
+    if (token_.op == OpComma) {
+      s = Expression();
+      count = 2;
+    } else if (builtin.Args != Arity::OneOrStep) {
+      SyntaxError();
+    }
+  }
+  const auto emit = [&](std::uint8_t arguments) {
+    if constexpr (Record) {
+      Instr instr(Code::Builtin);
+      instr.sub = arguments;
+      instr.pos = Pos();
+      instr.builtin = &builtin;
+      program_->Emit(instr);
+    }
+  };
+  emit(count);
+  double v = builtin.Value(CallSite{state_.AngleFactor, Pos()}, x, s);
+  if (builtin.Args == Arity::TwoOrMore) {
+    while (token_.op == OpComma) {
+      const double w = Expression();
+      emit(2);
+      v = builtin.Value(CallSite{state_.AngleFactor, Pos()}, v, w);
+    }
+  }
+  if (token_.op != OpRParen) SyntaxError();
+  return v;
+}
+
 // external := name ["(" logic {"," logic} ")"], answered by the ExternalFuncIndex data point
-double Parser::ExternalName(bool& readNext) {
+template <bool Record>
+double Parser<Record>::ExternalName(bool& readNext) {
   const std::int32_t m = state_.ExternalFuncIndex;
-  if (m <= 0 || m > state_.ArgCount) Fail(ErrorSyntax);
+  if (m <= 0 || m > state_.ArgCount) SyntaxError();
   const int nameStart = token_.start;
   TData head;
   MakeText(head, std::string(TokenText()));
-  Next();
+  Scan();
   std::vector<double> values;
   readNext = token_.op == OpLParen;
   if (readNext) {
     do {
       values.push_back(Expression());
     } while (token_.op == OpComma);
-    if (token_.op != OpRParen) Fail(ErrorSyntax);
+    if (token_.op != OpRParen) SyntaxError();
   }
-  const double v = PullWithValues(m, head, values.data(), values.size());
+  if constexpr (Record) {
+    Instr instr(Code::External);
+    instr.pos = Pos();
+    instr.pos2 = static_cast<std::int16_t>(nameStart);
+    instr.a = m;
+    instr.b = static_cast<std::int32_t>(values.size());
+    instr.c = program_->AddName(head.StrValue);
+    program_->Emit(instr);
+  }
+  const double v = PullWithValues(source_, m, head, values.data(), values.size());
   if (head.Kind == KindNull || head.Kind == KindUnlinked) {
     token_.start = nameStart;
     Fail(ErrorSyntax);
@@ -586,41 +707,17 @@ double Parser::ExternalName(bool& readNext) {
   return v;
 }
 
-// Pulls data point `point` with the multi-value made of head and then the reals of values. The
-// answer is left in head and returned as a real (0 when nothing answered). The chained records
-// are ours, so they are freed here whatever the answering element did with head.
-double Parser::PullWithValues(std::int32_t point, TData& head, const double* values,
-                              std::size_t count) {
-  std::vector<TData> rest(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    MakeReal(rest[i], values[i]);
-    if (i + 1 < count) rest[i].Next = &rest[i + 1];
-  }
-  head.Next = rest.empty() ? nullptr : rest.data();
-  source_.PullArgument(point, head);
-  if (head.Kind == KindNull || head.Kind == KindUnlinked) return 0;
-  return AsReal(head);
-}
-
-}  // namespace formula_detail
-
-EvalResult Evaluate(const EvalState& state, ArgumentSource& source) {
-  using formula_detail::FormulaFailure;
-  using formula_detail::Parser;
+// One evaluation by scanning; with Record, program receives the recording.
+template <bool Record>
+EvalResult ScanText(const EvalState& state, ArgumentSource& source, Program* program) {
   EvalResult result;
-  const std::string_view text = state.FormulaText;
-  if (text.size() > MaxFormulaLength || text.empty() || text.back() != EndMarker) {
-    result.ErrorKind = ErrorSyntax;
-    result.ErrorPos = static_cast<std::int16_t>(std::min(text.size(), MaxFormulaLength));
-    return result;
-  }
-  for (std::int32_t i = 0; i < state.ArgCount; ++i) state.ArgFetched[i] = 0;
-  Parser parser(state, source);
+  Parser<Record> parser(state, source, program);
   try {
     const double value = parser.Expression();
-    if (static_cast<std::size_t>(parser.token().start) + 1 != text.size()) {
-      parser.Fail(ErrorSyntax);
+    if (static_cast<std::size_t>(parser.token().start) + 1 != state.FormulaText.size()) {
+      parser.SyntaxError();
     }
+    parser.Finish(Code::End);
     result.Ok = true;
     result.Value = value;
   } catch (const FormulaFailure& failure) {
@@ -632,6 +729,45 @@ EvalResult Evaluate(const EvalState& state, ArgumentSource& source) {
     result.ErrorPos = parser.Pos();
   }
   return result;
+}
+
+}  // namespace
+
+}  // namespace formula_detail
+
+Recording::Recording() = default;
+Recording::~Recording() = default;
+Recording::Recording(Recording&&) noexcept = default;
+Recording& Recording::operator=(Recording&&) noexcept = default;
+
+void Recording::Clear() {
+  if (program_) program_->Clear();
+}
+
+bool Recording::Ready() const { return program_ && program_->Complete(); }
+
+EvalResult Evaluate(const EvalState& state, ArgumentSource& source) {
+  using formula_detail::Program;
+  EvalResult result;
+  const std::string_view text = state.FormulaText;
+  if (text.size() > MaxFormulaLength || text.empty() || text.back() != EndMarker) {
+    result.ErrorKind = ErrorSyntax;
+    result.ErrorPos = static_cast<std::int16_t>(std::min(text.size(), MaxFormulaLength));
+    return result;
+  }
+  for (std::int32_t i = 0; i < state.ArgCount; ++i) state.ArgFetched[i] = 0;
+  if (state.Program == nullptr) return formula_detail::ScanText<false>(state, source, nullptr);
+  std::unique_ptr<Program>& program = state.Program->program_;
+  if (!program) program = std::make_unique<Program>();
+  if (!program->Matches(state)) {
+    program->Remember(state);
+    return formula_detail::ScanText<false>(state, source, nullptr);
+  }
+  if (program->Complete()) return program->Replay(state, source);
+  // The second evaluation of the text records; one that fails on a value leaves the recording
+  // incomplete, and the next evaluation scans and records again.
+  program->Start(state);
+  return formula_detail::ScanText<true>(state, source, program.get());
 }
 
 }  // namespace rcf

@@ -1,9 +1,12 @@
-// The formula evaluator: scans a formula text and computes its value in the same pass, every
-// time from the first character; no tree, nothing kept between evaluations but the argument cache.
+// The formula evaluator's entry point: scans a formula text and computes its value in the same
+// pass, from the first character. A caller that evaluates the same text again may hand in a
+// Recording: the second evaluation of a text scans it and records what it did, later evaluations
+// replay that, with the same value, failure and reads of the data points as a scan would give.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "runtime/Data.h"
@@ -43,6 +46,32 @@ class ArgumentSource {
   ~ArgumentSource() = default;
 };
 
+namespace formula_detail {
+class Program;
+}
+struct EvalState;
+struct EvalResult;
+
+// What a complete scan of a text did, kept for later evaluations of that text. It belongs
+// to the text, the ArgCount and the ExternalFuncIndex it was recorded with: an evaluation with
+// any of them changed records afresh. Another element's recording must not be shared.
+class Recording {
+ public:
+  Recording();
+  ~Recording();
+  Recording(Recording&&) noexcept;
+  Recording& operator=(Recording&&) noexcept;
+
+  // Drops the recording; the next evaluation scans again.
+  void Clear();
+  // Whether a complete recording is held: the next evaluation of its text replays it.
+  bool Ready() const;
+
+ private:
+  friend EvalResult Evaluate(const EvalState& state, ArgumentSource& source);
+  std::unique_ptr<formula_detail::Program> program_;
+};
+
 // The element's evaluation state as the evaluator sees it.
 struct EvalState {
   std::string_view FormulaText;  // ends with EndMarker
@@ -52,6 +81,7 @@ struct EvalState {
   double LastResult = 0;               // the value of %0
   double* ArgCache = nullptr;          // ArgCount entries
   std::uint8_t* ArgFetched = nullptr;  // ArgCount entries, cleared by every evaluation
+  Recording* Program = nullptr;        // null: scan the text every time
 };
 
 struct EvalResult {

@@ -6,13 +6,13 @@
 
 #include "platform/Cp1251.h"
 #include "platform/DebugBox.h"
+#include "runtime/Extended.h"
 #include "runtime/NumberText.h"
 
 namespace rcf {
 
 namespace {
 
-constexpr double DegreesFactor = 0.017453292519943295;  // pi/180
 constexpr std::string_view ErrorRecordText = "MathParse Exception";
 
 bool Failed(std::int16_t kind) { return kind == ErrorSyntax || kind == ErrorCalculation; }
@@ -73,6 +73,7 @@ void Formula::Calculate() {
   state.LastResult = lastResult_;
   state.ArgCache = argCache_.data();
   state.ArgFetched = argFetched_.data();
+  state.Program = &recording_;
   const EvalResult result = Evaluate(state, *this);
   if (result.Ok) {
     errorPos_ = -1;

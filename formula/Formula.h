@@ -78,6 +78,7 @@ class Formula final : private ArgumentSource {
   std::vector<TLink> getArg_;
   std::vector<double> argCache_;
   std::vector<std::uint8_t> argFetched_;
+  Recording recording_;
   double lastResult_ = 0;
   std::int16_t errorKind_ = ErrorNone;
   std::int16_t errorPos_ = -1;

@@ -79,8 +79,6 @@ void Arithmetic::SetDefault(double x) {
   failed_ = false;
 }
 
-void Arithmetic::SetAngleMode(std::uint8_t mode) {
-  angleFactor_ = mode == 0 ? 1.0 : 0.017453292519943295;
-}
+void Arithmetic::SetAngleMode(std::uint8_t mode) { angleFactor_ = mode == 0 ? 1.0 : DegreesFactor; }
 
 }  // namespace rcf

@@ -142,33 +142,23 @@ std::int32_t AsIndex(const TData& d) {
   }
 }
 
-void AppendChain(TData& dest, const TData& src, TData*& lastOut) {
-  TData* last = &dest;
+TData& ValueChain::Append(const TData& src) {
+  TData* last = &head_;
   const TData* from = &src;
-  if (!IsNull(dest)) {
+  if (!IsNull(head_)) {
     while (last->Next != nullptr) last = last->Next;
   } else {
-    dest = src;
-    dest.Next = nullptr;
+    head_ = src;
+    head_.Next = nullptr;
     from = src.Next;
   }
   for (; from != nullptr && !IsNull(*from); from = from->Next) {
-    auto* record = new TData(*from);
-    record->Next = nullptr;
-    last->Next = record;
-    last = record;
+    TData& record = rest_.emplace_back(*from);
+    record.Next = nullptr;
+    last->Next = &record;
+    last = &record;
   }
-  lastOut = last;
-}
-
-void FreeChain(TData& d) {
-  TData* record = d.Next;
-  d.Next = nullptr;
-  while (record != nullptr) {
-    TData* next = record->Next;
-    delete record;
-    record = next;
-  }
+  return *last;
 }
 
 std::string CutAt(std::string& text, char ch) {

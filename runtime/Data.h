@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -43,7 +44,12 @@ struct TData {
   std::string StrValue;  // Windows-1251
   double RealValue = 0.0;
   const TLink* Continuation = nullptr;  // meaningful only while ContinueFlag is set
-  TData* Next = nullptr;                // next value of a chain
+  // The next value of a chain. It points into storage this record does not own: the records of a
+  // chain belong to whoever built it (a ValueChain, or a routine that pulls with a multi-value)
+  // and live only as long as the call that carries them. So every element that keeps a value
+  // beyond the call cuts its chain (stores it with Next cleared, as PullValue gives it); copying a
+  // record never copies the chain.
+  TData* Next = nullptr;
   // For KindArray / KindMatrix: the source object. A 32-bit IntValue cannot hold a reference on
   // a 64-bit machine, so it has a field of its own.
   void* Source = nullptr;
@@ -75,10 +81,24 @@ inline int KindOf(const TData& d) { return d.Kind; }
 // the 64-bit range give the processor's "integer indefinite" (low 32 bits 0).
 std::int32_t RoundToInt32(double x);
 
-// Appends src's chain (up to its first null record) behind dest's; lastOut gets the last record.
-void AppendChain(TData& dest, const TData& src, TData*& lastOut);
-// Detaches d's chain and frees every record of it.
-void FreeChain(TData& d);
+// A value chain that owns its records: Head() is the first value, and the records behind it live
+// as long as the chain does. Not copyable: its records refer to each other.
+class ValueChain {
+ public:
+  ValueChain() = default;
+  ValueChain(const ValueChain&) = delete;
+  ValueChain& operator=(const ValueChain&) = delete;
+
+  TData& Head() { return head_; }
+  const TData& Head() const { return head_; }
+  // Appends src's chain, up to its first null record, behind the last record; into a null head,
+  // src's first value becomes the head. Returns the last record.
+  TData& Append(const TData& src);
+
+ private:
+  TData head_;
+  std::deque<TData> rest_;  // a deque keeps its records in place as it grows
+};
 
 // Returns the part of text before the first ch and leaves the part after it in text; without a
 // ch the head is the whole text and text stays as it is.

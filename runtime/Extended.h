@@ -15,6 +15,10 @@ static_assert(std::numeric_limits<Extended>::digits == 64,
               "the number conversions need the x86 80-bit extended format");
 static_assert(std::numeric_limits<double>::is_iec559);
 
+// The angle factor of degrees, pi/180 as a double; radians have the factor 1. Shared by the
+// elements whose trigonometry may work in degrees (Arithmetic, Formula).
+inline constexpr double DegreesFactor = 0.017453292519943295;
+
 // A floating-point failure of the environment.
 class FloatFailure : public std::exception {
  public:

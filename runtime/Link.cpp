@@ -7,7 +7,7 @@ namespace {
 void FireNothing(const TLink&, TData&) {}
 void PullNothing(const TLink&, TData&) {}
 
-// Step 4 of the fallback rule: the incoming value has been used up.
+// The fallback rule's consumption (Link.h): the incoming value has been used up.
 void Consume(TData& d) {
   if (d.Next != nullptr) {
     TData rest = *d.Next;
@@ -17,7 +17,8 @@ void Consume(TData& d) {
   }
 }
 
-// Step 1: pull a linked point into p; false when nothing answered for it.
+// The fallback rule's linked pull (Link.h): pull a linked point into p; false when nothing
+// answered for it.
 bool PullLinked(const TLink& point, TData& p) {
   if (!point.Linked()) return false;
   Dispatch.Pull(point, p);

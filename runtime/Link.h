@@ -75,8 +75,12 @@ void FireReal(const TLink& link, double x);
 void FireText(const TLink& link, std::string s);
 void FireNull(const TLink& link);
 
-// Operand reads: a linked point wins, then a set default, then the incoming value d, which is
-// consumed (d moves on to the next value of its chain).
+// Operand reads, by one fallback rule:
+//   linked pull  - a linked point that answers with anything but KindUnlinked gives the operand;
+//   default      - else a set default (a non-empty text, a real other than 0, a non-null record);
+//   incoming     - else the incoming value d (null gives the default's empty value);
+//   consumption  - an incoming value that was used is consumed: d moves on to the next value of
+//                  its chain, or becomes null.
 std::string PullText(TData& d, const TLink& point, std::string_view fallback);
 double PullReal(TData& d, const TLink& point, double fallback);
 void PullValue(TData& d, const TLink& point, const TData* fallback, TData& result);

@@ -15,7 +15,10 @@ std::string IntToText(std::int32_t value);
 std::int32_t TextToInt(std::string_view text);
 // Optional "$", then hexadecimal digits modulo 2^32.
 std::int32_t HexToInt(std::string_view text);
-// x^k by square-and-multiply in extended precision; throws FloatFailure on overflow.
+// x^k by square-and-multiply in extended precision, the reciprocal taken last for a negative k;
+// throws FloatFailure at the first product beyond the extended range. The formula language's
+// power (PowerBySquaring in formula/Program.cpp) squares the same way but takes the reciprocal
+// of the base first and lets an infinity reach its result, where the formula fails on storing it.
 Extended IntegerPower(std::int32_t k, Extended x);
 // Skips characters without a meaning; throws FloatFailure (Overflow) for a value beyond doubles.
 double TextToReal(std::string_view text);

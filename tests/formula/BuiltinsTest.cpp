@@ -1,13 +1,14 @@
 // The built-in constants and functions: values in radians and degrees, the step forms, and the
-// syntax and calculation failures with their positions.
-#include "formula/Builtins.h"
+// syntax and calculation failures with their positions; each formula through both paths of the
+// evaluator.
+#include "formula/Evaluator.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "formula/Evaluator.h"
+#include "tests/formula/BothPaths.h"
 
 namespace rcf {
 namespace {
@@ -26,11 +27,14 @@ constexpr double Pi = 3.141592653589793;
 
 EvalResult Calc(const std::string& formula, double angleFactor = Radians) {
   const std::string text = formula + EndMarker;
-  EvalState state;
-  state.FormulaText = text;
-  state.AngleFactor = angleFactor;
-  NoArguments none;
-  return Evaluate(state, none);
+  return both_paths::Evaluate(formula, [&](Recording* recording) {
+    EvalState state;
+    state.FormulaText = text;
+    state.AngleFactor = angleFactor;
+    state.Program = recording;
+    NoArguments none;
+    return both_paths::Outcome{Evaluate(state, none), {}};
+  });
 }
 
 struct ValueCase {

@@ -1,5 +1,6 @@
 // The formula language: values of formulas (operators, levels, literals, argument forms, external
 // names) and the kind and position of every kind of failure, against a small fixture element.
+// Every formula runs through the rescanning evaluator and through a recording and its replay.
 #include "formula/Evaluator.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include "runtime/Extended.h"
 #include "tests/Values.h"
+#include "tests/formula/BothPaths.h"
 
 namespace rcf {
 namespace {
@@ -18,9 +20,14 @@ namespace {
 using values::Real;
 using values::Text;
 
+// Every read of a data point, in order, as text.
+using Trace = std::vector<std::string>;
+
 // Item i of the array is i squared, for 0 <= i <= 9; other indices fail to read.
 struct Squares : ArraySource {
+  Trace* trace = nullptr;
   bool ReadItem(double index, TData& out) override {
+    trace->push_back("item " + AsText(values::Real(index)));
     if (index < 0 || index > 9) return false;
     MakeReal(out, index * index);
     return true;
@@ -30,8 +37,10 @@ struct Squares : ArraySource {
 // The cell at column c, row r is the integer 10c + r, for c and r in 0..2; other cells are null.
 struct Grid : MatrixSource {
   std::vector<std::pair<std::int32_t, std::int32_t>> reads;
+  Trace* trace = nullptr;
   void ReadItem(std::int32_t column, std::int32_t row, TData& out) override {
     reads.emplace_back(column, row);
+    trace->push_back("cell " + std::to_string(column) + " " + std::to_string(row));
     if (column >= 0 && column <= 2 && row >= 0 && row <= 2) MakeInt(out, 10 * column + row);
   }
 };
@@ -45,16 +54,31 @@ struct Fixture : ArgumentSource {
   Grid grid;
   std::function<void(std::int32_t, TData&)> answer;  // empty: the point is not linked
   std::vector<std::vector<std::string>> pulls;       // each pull's multi-value, as text
+  Trace trace;
 
+  Fixture() {
+    squares.trace = &trace;
+    grid.trace = &trace;
+  }
   void FetchArgument(std::int32_t n, TData& out) override {
+    trace.push_back("fetch " + std::to_string(n));
     ++fetches[static_cast<std::size_t>(n) - 1];
     out = values[static_cast<std::size_t>(n) - 1];
   }
-  ArraySource* ArrayArgument(std::int32_t n) override { return n == 1 ? &squares : nullptr; }
-  MatrixSource* MatrixArgument(std::int32_t n) override { return n == 2 ? &grid : nullptr; }
+  ArraySource* ArrayArgument(std::int32_t n) override {
+    trace.push_back("array " + std::to_string(n));
+    return n == 1 ? &squares : nullptr;
+  }
+  MatrixSource* MatrixArgument(std::int32_t n) override {
+    trace.push_back("matrix " + std::to_string(n));
+    return n == 2 ? &grid : nullptr;
+  }
   void PullArgument(std::int32_t n, TData& d) override {
     std::vector<std::string> seen;
     for (const TData* v = &d; v != nullptr; v = v->Next) seen.push_back(AsText(*v));
+    std::string line = "pull " + std::to_string(n);
+    for (const std::string& v : seen) line += " " + v;
+    trace.push_back(line);
     pulls.push_back(seen);
     if (answer) {
       answer(n, d);
@@ -80,22 +104,33 @@ struct Inputs {
 
 class EvaluatorTest : public ::testing::Test {
  protected:
+  // Through both paths, each from the fixture's state before the call; the fixture's records are
+  // left as one evaluation leaves them.
   EvalResult Run(std::string formula, Inputs setup = {}) {
     text = std::move(formula);
     text.push_back(EndMarker);
-    fixture.values = setup.args;
-    fixture.fetches.assign(setup.args.size(), 0);
-    cache.assign(setup.args.size(), 0);
-    fetched.assign(setup.args.size(), 0);
-    EvalState state;
-    state.FormulaText = text;
-    state.ArgCount = static_cast<std::int32_t>(setup.args.size());
-    state.AngleFactor = setup.angleFactor;
-    state.ExternalFuncIndex = setup.externalFuncIndex;
-    state.LastResult = setup.lastResult;
-    state.ArgCache = cache.data();
-    state.ArgFetched = fetched.data();
-    return Evaluate(state, fixture);
+    const auto pulls = fixture.pulls;
+    const auto reads = fixture.grid.reads;
+    return both_paths::Evaluate(text, [&](Recording* recording) {
+      fixture.values = setup.args;
+      fixture.fetches.assign(setup.args.size(), 0);
+      fixture.pulls = pulls;
+      fixture.grid.reads = reads;
+      fixture.trace.clear();
+      cache.assign(setup.args.size(), 0);
+      fetched.assign(setup.args.size(), 0);
+      EvalState state;
+      state.FormulaText = text;
+      state.ArgCount = static_cast<std::int32_t>(setup.args.size());
+      state.AngleFactor = setup.angleFactor;
+      state.ExternalFuncIndex = setup.externalFuncIndex;
+      state.LastResult = setup.lastResult;
+      state.ArgCache = cache.data();
+      state.ArgFetched = fetched.data();
+      state.Program = recording;
+      both_paths::Outcome outcome{Evaluate(state, fixture), fixture.trace};
+      return outcome;
+    });
   }
 
   std::string text;

@@ -150,6 +150,32 @@ TEST_F(FormulaTest, LastResultFeedsPercentZero) {
   EXPECT_EQ(results.seen[2].RealValue, 3);
 }
 
+// The element keeps a recording of its text: a new text, argument count or external point is
+// evaluated afresh, never by the recording of the old one.
+TEST_F(FormulaTest, ChangedSettingsAreNotAnsweredByAnOldRecording) {
+  Formula f;
+  Setup(f, 1, "%1 * 2");
+  const auto calc = [&](double arg) {
+    TData d;
+    MakeReal(d, arg);
+    Calc(f, d);
+    return results.seen.back().RealValue;
+  };
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(calc(i), 2 * i);  // scanned, recorded, replayed
+  f.SetFormulaText("%1 * 3");
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(calc(i), 3 * i);
+  f.SetFormulaText("%1 * 2");
+  EXPECT_EQ(calc(5), 10);
+  f.SetArgCount(0);  // %1 is now beyond the count: a syntax error at the reference
+  results.seen.clear();
+  for (int i = 0; i < 3; ++i) {
+    Calc(f);
+    EXPECT_EQ(f.ErrorKind(), ErrorSyntax);
+    EXPECT_EQ(f.ErrorPos(), 0);
+  }
+  EXPECT_TRUE(results.seen.empty());
+}
+
 TEST_F(FormulaTest, AFailureRestartsFromTheDefault) {
   Formula f;
   Setup(f, 1, "%0 + 1/%1");

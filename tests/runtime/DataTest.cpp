@@ -133,51 +133,46 @@ int ChainLength(const TData& d) {
   return n;
 }
 
-TEST(DataTest, AppendChainIntoNullCopiesTheFirstRecord) {
-  TData dest;
-  TData src = Int(5);
-  TData* last = nullptr;
-  AppendChain(dest, src, last);
-  EXPECT_EQ(last, &dest);
-  EXPECT_TRUE(IsInt(dest));
-  EXPECT_EQ(dest.IntValue, 5);
-  EXPECT_EQ(dest.Next, nullptr);
+TEST(DataTest, AppendIntoANullHeadCopiesTheFirstRecord) {
+  ValueChain chain;
+  const TData src = Int(5);
+  TData& last = chain.Append(src);
+  EXPECT_EQ(&last, &chain.Head());
+  EXPECT_TRUE(IsInt(chain.Head()));
+  EXPECT_EQ(chain.Head().IntValue, 5);
+  EXPECT_EQ(chain.Head().Next, nullptr);
 }
 
-TEST(DataTest, AppendChainBehindAnExistingChain) {
-  TData dest = Int(0);
-  TData src;
-  TData* last = nullptr;
-  AppendChain(src, Int(1), last);
-  AppendChain(src, Int(2), last);
-  AppendChain(src, Int(3), last);
-  ASSERT_EQ(ChainLength(src), 3);
+TEST(DataTest, AppendBehindAnExistingChain) {
+  ValueChain src;
+  src.Append(Int(1));
+  src.Append(Int(2));
+  src.Append(Int(3));
+  ASSERT_EQ(ChainLength(src.Head()), 3);
 
-  AppendChain(dest, src, last);
-  ASSERT_EQ(ChainLength(dest), 4);
-  EXPECT_EQ(last->IntValue, 3);
-  EXPECT_EQ(last->Next, nullptr);
+  ValueChain dest;
+  dest.Append(Int(0));
+  TData& last = dest.Append(src.Head());
+  ASSERT_EQ(ChainLength(dest.Head()), 4);
+  EXPECT_EQ(last.IntValue, 3);
+  EXPECT_EQ(last.Next, nullptr);
   std::int32_t expected = 0;
-  for (const TData* p = &dest; p != nullptr; p = p->Next) EXPECT_EQ(p->IntValue, expected++);
-  EXPECT_NE(dest.Next, src.Next);  // records are copied, not shared
-
-  FreeChain(dest);
-  FreeChain(src);
-  EXPECT_EQ(dest.Next, nullptr);
-  EXPECT_EQ(dest.IntValue, 0);
+  for (const TData* p = &dest.Head(); p != nullptr; p = p->Next) {
+    EXPECT_EQ(p->IntValue, expected++);
+  }
+  EXPECT_NE(dest.Head().Next, src.Head().Next);  // records are copied, not shared
 }
 
-TEST(DataTest, AppendChainStopsAtANullRecord) {
+TEST(DataTest, AppendStopsAtANullRecord) {
   TData third = Int(3);
   TData gap;
   gap.Next = &third;
   TData src = Int(1);
   src.Next = &gap;
-  TData dest = Int(0);
-  TData* last = nullptr;
-  AppendChain(dest, src, last);
-  EXPECT_EQ(ChainLength(dest), 2);
-  FreeChain(dest);
+  ValueChain dest;
+  dest.Append(Int(0));
+  dest.Append(src);
+  EXPECT_EQ(ChainLength(dest.Head()), 2);
 }
 
 TEST(DataTest, CutAt) {

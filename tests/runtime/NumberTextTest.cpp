@@ -11,9 +11,11 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "platform/Cp1251.h"
+#include "tests/runtime/TextToRealSteps.h"
 
 namespace rcf {
 namespace {
@@ -246,6 +248,48 @@ TEST(TextToReal, EveryByteBetweenDigits) {
     if (c == '.') expected = 1.2;
     if (c == 'e' || c == 'E') expected = 100;
     EXPECT_EQ(Bits(TextToReal(text)), Bits(expected)) << b;
+  }
+}
+
+// TextToReal takes shortcuts (plain double steps while the whole part is exact, a table of fraction
+// scales, nothing for a zero fraction digit); they must give the bits of the step-by-step rule, or
+// fail alike. Two million random texts: the calculator's kind of numbers, long digit runs that
+// leave the exact range, exponents, and the bytes the rule skips.
+TEST(TextToReal, ShortcutsGiveTheBitsOfTheStepByStepRule) {
+  std::mt19937_64 rng(20240611);
+  const auto pick = [&](std::string_view from) { return from[rng() % from.size()]; };
+  const auto attempt = [](std::string_view t, auto convert) -> std::optional<double> {
+    try {
+      return convert(t);
+    } catch (const FloatFailure&) {
+      return std::nullopt;
+    }
+  };
+  for (int i = 0; i < 2000000; ++i) {
+    std::string text;
+    const std::size_t length = 1 + rng() % (i % 8 == 0 ? 40 : 22);
+    if (rng() % 4 == 0) text += '-';
+    for (std::size_t j = 0; j < length; ++j) {
+      const unsigned roll = rng() % 100;
+      if (roll < 80) {
+        text += pick("0123456789");
+      } else if (roll < 88) {
+        text += '.';
+      } else if (roll < 92) {
+        text += pick("eE");
+        if (rng() % 2 == 0) text += pick("+-");
+      } else {
+        text += pick(" ,-+x\xC0");
+      }
+    }
+    const std::optional<double> fast =
+        attempt(text, [](std::string_view t) { return TextToReal(t); });
+    const std::optional<double> steps =
+        attempt(text, [](std::string_view t) { return steps::TextToReal(t); });
+    ASSERT_EQ(fast.has_value(), steps.has_value()) << text;
+    if (fast) {
+      ASSERT_EQ(Bits(*fast), Bits(*steps)) << text;
+    }
   }
 }
 

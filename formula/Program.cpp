@@ -1,0 +1,378 @@
+// Recording and replaying a formula's program, and the arithmetic steps the scanner and the
+// program share, so that both compute and fail alike.
+#include "formula/Program.h"
+
+#include <exception>
+
+#include "formula/Checks.h"
+
+namespace rcf::formula_detail {
+
+namespace {
+
+// x^n by repeated squaring, every product rounded to extended precision. x is squared only while
+// a higher bit of n remains, so a square beyond the extended range means a result beyond it: the
+// infinity reaches the result, where StoreAt fails on it. IntegerPower (runtime/NumberText.h) is
+// the same algorithm for the number text conversions with other failure rules: it fails at the
+// first product beyond the extended range and takes the reciprocal last, where the power rule of
+// the formula language takes the reciprocal of the base first.
+Extended PowerBySquaring(Extended x, std::uint64_t n) {
+  Extended result = 1;
+  if (n == 0) return result;
+  for (;;) {
+    const bool bit = (n & 1) != 0;
+    n >>= 1;
+    if (bit) result *= x;
+    if (n == 0) break;
+    x *= x;
+  }
+  return result;
+}
+
+// How many values each step takes from the stack and leaves on it.
+int StackEffect(const Instr& instr) {
+  switch (instr.code) {
+    case Code::Const:
+    case Code::Last:
+    case Code::Fetch:
+    case Code::Cached:
+    case Code::ArrayObject:
+    case Code::MatrixObject:
+      return 1;
+    case Code::Negate:
+    case Code::Not:
+    case Code::Complement:
+    case Code::CompareNext:  // [holds a b] -> [holds b]
+    case Code::Fail:
+    case Code::End:
+      return instr.code == Code::CompareNext ? -1 : 0;
+    case Code::CompareFirst:  // [a b] -> [holds b]
+      return 0;
+    case Code::Builtin:
+      return 1 - instr.sub;
+    case Code::Call:
+      return 1 - instr.b;
+    case Code::External:
+      return 1 - instr.b;
+    case Code::MatrixRead:
+      return -2;
+    default:  // the two-operand steps, CompareEnd, ArrayRead
+      return -1;
+  }
+}
+
+union Slot {
+  double value;
+  void* object;
+};
+
+}  // namespace
+
+double Power(double v, double w, std::int16_t pos) {
+  // n is R(w) cut to 32 bits. Inside the 32-bit range n equals w exactly when w is integral;
+  // outside it never does, but R must still fail beyond the 64-bit range.
+  constexpr double TwoTo31 = 2147483648.0;
+  bool integral = false;
+  std::int32_t n = 0;
+  if (w >= -TwoTo31 && w < TwoTo31) {
+    n = static_cast<std::int32_t>(w);
+    integral = n == w;
+  } else {
+    RoundAt(w, pos);
+  }
+  if (integral) {
+    if (n > 0) return StoreAt(PowerBySquaring(v, static_cast<std::uint64_t>(n)), pos);
+    // The reciprocal first: a zero base under an exponent of 0 or less divides by zero.
+    if (v == 0) FailAt(ErrorCalculation, pos);
+    const Extended reciprocal = 1 / static_cast<Extended>(v);
+    return StoreAt(PowerBySquaring(reciprocal, static_cast<std::uint64_t>(-std::int64_t{n})), pos);
+  }
+  if (v == 0 && w > 0) return 0;
+  // e^(w·ln v): the logarithm of a negative base is invalid, that of a zero base divides by zero.
+  // For a positive base the library's power is that value to the last place, and far cheaper.
+  if (v <= 0) FailAt(ErrorCalculation, pos);
+  return StoreAt(std::pow(v, w), pos);
+}
+
+double BitOperation(std::uint8_t op, double v, double w, std::int16_t pos) {
+  const auto a = static_cast<std::uint64_t>(RoundAt(v, pos));
+  const auto b = static_cast<std::uint64_t>(RoundAt(w, pos));
+  const unsigned count = static_cast<unsigned>(b & 0xFF);
+  std::uint64_t r = 0;
+  switch (op) {
+    case OpBitAnd:
+      r = a & b;
+      break;
+    case OpBitOr:
+      r = a | b;
+      break;
+    case OpBitXor:
+      r = a ^ b;
+      break;
+    case OpShiftLeft:
+      r = count < 64 ? a << count : 0;  // every count of 64 or more shifts all bits out
+      break;
+    default:
+      r = count < 64 ? a >> count : 0;
+      break;
+  }
+  return static_cast<double>(static_cast<std::int64_t>(r));
+}
+
+double IntegerDivision(bool modulo, double v, double w, std::int16_t pos) {
+  const std::int64_t a = RoundAt(v, pos);
+  const std::int64_t b = RoundAt(w, pos);
+  if (b == 0) FailAt(ErrorCalculation, pos);
+  if (b == -1 && a == INT64_MIN) {
+    // The one quotient beyond the 64-bit range is 2^63, which a double still holds; the
+    // remainder is 0. Neither is an integer operation here: the hardware would trap.
+    return modulo ? 0 : 9223372036854775808.0;
+  }
+  return static_cast<double>(modulo ? a % b : a / b);
+}
+
+bool Compare(double a, std::uint8_t op, double b) {
+  switch (op) {
+    case OpLess:
+      return a < b;
+    case OpGreater:
+      return a > b;
+    case OpLessEqual:
+      return a <= b;
+    case OpGreaterEqual:
+      return a >= b;
+    case OpEqual:
+      return a == b;
+    default:
+      return a != b;
+  }
+}
+
+bool IsErrorRecord(const TData& d) {
+  return d.Kind == KindNull && d.StrValue == "MathParse Exception";
+}
+
+// The chained records are ours, so they live here whatever the answering element did with head.
+double PullWithValues(ArgumentSource& source, std::int32_t point, TData& head, const double* values,
+                      std::size_t count) {
+  std::vector<TData> rest(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    MakeReal(rest[i], values[i]);
+    if (i + 1 < count) rest[i].Next = &rest[i + 1];
+  }
+  head.Next = rest.empty() ? nullptr : rest.data();
+  source.PullArgument(point, head);
+  if (head.Kind == KindNull || head.Kind == KindUnlinked) return 0;
+  return AsReal(head);
+}
+
+void Program::Remember(const EvalState& state) {
+  text_.assign(state.FormulaText);
+  argCount_ = state.ArgCount;
+  externalFuncIndex_ = state.ExternalFuncIndex;
+  complete_ = false;
+}
+
+void Program::Start(const EvalState& state) {
+  Remember(state);
+  code_.clear();
+  names_.clear();
+  depth_ = 0;
+  maxDepth_ = 0;
+}
+
+void Program::Emit(const Instr& instr) {
+  code_.push_back(instr);
+  depth_ += StackEffect(instr);
+  if (depth_ > maxDepth_) maxDepth_ = depth_;
+}
+
+EvalResult Program::Replay(const EvalState& state, ArgumentSource& source) const {
+  constexpr int SmallStack = 32;
+  Slot small[SmallStack];
+  std::vector<Slot> large;
+  Slot* sp = small;
+  if (maxDepth_ > SmallStack) {
+    large.resize(static_cast<std::size_t>(maxDepth_));
+    sp = large.data();
+  }
+  EvalResult result;
+  const Instr* ip = code_.data();
+  try {
+    for (;; ++ip) {
+      switch (ip->code) {
+        case Code::Const:
+          (sp++)->value = ip->value;
+          break;
+        case Code::Last:
+          (sp++)->value = state.LastResult;
+          break;
+        case Code::Fetch: {
+          TData value;
+          source.FetchArgument(ip->a, value);
+          if (IsErrorRecord(value)) {
+            FailAt(value.IntValue > 0 ? ErrorCalculation : ErrorSyntax, ip->pos);
+          }
+          const std::size_t k = static_cast<std::size_t>(ip->a) - 1;
+          state.ArgCache[k] = value.Kind == KindReal ? value.RealValue : AsReal(value);
+          state.ArgFetched[k] = 1;
+          (sp++)->value = state.ArgCache[k];
+          break;
+        }
+        case Code::Cached:
+          (sp++)->value = state.ArgCache[static_cast<std::size_t>(ip->a) - 1];
+          break;
+        case Code::Negate:
+          sp[-1].value = -sp[-1].value;
+          break;
+        case Code::Add:
+          --sp;
+          sp[-1].value = StoreAt(static_cast<Extended>(sp[-1].value) + sp[0].value, ip->pos);
+          break;
+        case Code::Subtract:
+          --sp;
+          sp[-1].value = StoreAt(static_cast<Extended>(sp[-1].value) - sp[0].value, ip->pos);
+          break;
+        case Code::Multiply:
+          --sp;
+          sp[-1].value = StoreAt(static_cast<Extended>(sp[-1].value) * sp[0].value, ip->pos);
+          break;
+        case Code::Divide:
+          --sp;
+          if (sp[0].value == 0) FailAt(ErrorCalculation, ip->pos);
+          sp[-1].value = StoreAt(static_cast<Extended>(sp[-1].value) / sp[0].value, ip->pos);
+          break;
+        case Code::IntDivide:
+        case Code::Modulo:
+          --sp;
+          sp[-1].value =
+              IntegerDivision(ip->code == Code::Modulo, sp[-1].value, sp[0].value, ip->pos);
+          break;
+        case Code::Power:
+          --sp;
+          sp[-1].value = Power(sp[-1].value, sp[0].value, ip->pos);
+          break;
+        case Code::Bits:
+          --sp;
+          sp[-1].value = BitOperation(ip->sub, sp[-1].value, sp[0].value, ip->pos);
+          break;
+        case Code::Logic: {
+          --sp;
+          const bool a = sp[-1].value != 0;
+          const bool b = sp[0].value != 0;
+          const bool r = ip->sub == OpAnd ? (a && b) : ip->sub == OpOr ? (a || b) : (a != b);
+          sp[-1].value = r ? 1 : 0;
+          break;
+        }
+        case Code::CompareFirst:
+          sp[-2].value = Compare(sp[-2].value, ip->sub, sp[-1].value) ? 1 : 0;
+          break;
+        case Code::CompareNext:
+          --sp;
+          if (!Compare(sp[-1].value, ip->sub, sp[0].value)) sp[-2].value = 0;
+          sp[-1] = sp[0];
+          break;
+        case Code::CompareEnd:
+          --sp;
+          break;
+        case Code::Not:
+          sp[-1].value = sp[-1].value == 0 ? 1 : 0;
+          break;
+        case Code::Complement:
+          sp[-1].value = static_cast<double>(~RoundAt(sp[-1].value, ip->pos));
+          break;
+        case Code::Builtin: {
+          const CallSite at{state.AngleFactor, ip->pos};
+          if (ip->sub == 1) {
+            sp[-1].value = ip->builtin->Value(at, sp[-1].value, 1);
+          } else {
+            --sp;
+            sp[-1].value = ip->builtin->Value(at, sp[-1].value, sp[0].value);
+          }
+          break;
+        }
+        case Code::ArrayObject: {
+          ArraySource* array = source.ArrayArgument(ip->a);
+          if (array == nullptr) FailAt(ErrorCalculation, ip->pos);
+          (sp++)->object = array;
+          break;
+        }
+        case Code::ArrayRead: {
+          --sp;
+          TData item;
+          if (!static_cast<ArraySource*>(sp[0].object)->ReadItem(sp[-1].value, item)) {
+            FailAt(ErrorCalculation, ip->pos);
+          }
+          sp[-1].value = AsReal(item);
+          break;
+        }
+        case Code::MatrixObject: {
+          MatrixSource* matrix = source.MatrixArgument(ip->a);
+          if (matrix == nullptr) FailAt(ErrorCalculation, ip->pos);
+          (sp++)->object = matrix;
+          break;
+        }
+        case Code::MatrixRead: {
+          sp -= 2;
+          const std::int64_t column = RoundAt(sp[-1].value, ip->pos);
+          const std::int64_t row = RoundAt(sp[1].value, ip->pos);
+          TData cell;
+          static_cast<MatrixSource*>(sp[0].object)
+              ->ReadItem(static_cast<std::int32_t>(static_cast<std::uint32_t>(column)),
+                         static_cast<std::int32_t>(static_cast<std::uint32_t>(row)), cell);
+          if (IsNull(cell)) FailAt(ErrorCalculation, ip->pos);
+          sp[-1].value = AsReal(cell);
+          break;
+        }
+        case Code::Call: {
+          sp -= ip->b;
+          double values[64];
+          std::vector<double> many;
+          double* v = values;
+          if (ip->b > 64) {
+            many.resize(static_cast<std::size_t>(ip->b));
+            v = many.data();
+          }
+          for (std::int32_t i = 0; i < ip->b; ++i) v[i] = sp[i].value;
+          TData head;
+          MakeReal(head, v[0]);
+          const double answer =
+              PullWithValues(source, ip->a, head, v + 1, static_cast<std::size_t>(ip->b) - 1);
+          if (head.Kind == KindNull || head.Kind == KindUnlinked) {
+            FailAt(ErrorCalculation, ip->pos);
+          }
+          (sp++)->value = answer;
+          break;
+        }
+        case Code::External: {
+          sp -= ip->b;
+          std::vector<double> values(static_cast<std::size_t>(ip->b));
+          for (std::int32_t i = 0; i < ip->b; ++i)
+            values[static_cast<std::size_t>(i)] = sp[i].value;
+          TData head;
+          MakeText(head, names_[static_cast<std::size_t>(ip->c)]);
+          const double answer = PullWithValues(source, ip->a, head, values.data(), values.size());
+          if (head.Kind == KindNull || head.Kind == KindUnlinked) FailAt(ErrorSyntax, ip->pos2);
+          (sp++)->value = answer;
+          break;
+        }
+        case Code::Fail:
+          FailAt(ip->sub, ip->pos);
+        case Code::End:
+          result.Ok = true;
+          result.Value = sp[-1].value;
+          return result;
+      }
+    }
+  } catch (const FormulaFailure& failure) {
+    result.ErrorKind = failure.kind;
+    result.ErrorPos = failure.pos;
+  } catch (const std::exception&) {
+    // A floating-point failure, or any failure raised while another element answered a pull.
+    result.ErrorKind = ErrorCalculation;
+    result.ErrorPos = ip->pos;
+  }
+  return result;
+}
+
+}  // namespace rcf::formula_detail
