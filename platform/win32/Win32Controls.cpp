@@ -5,8 +5,10 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cctype>
+#include <optional>
+#include <utility>
 
+#include "platform/Cp1251.h"
 #include "platform/win32/Win32Internals.h"
 
 namespace rcf::platform::win32 {
@@ -46,14 +48,6 @@ std::wstring TextOf(HWND hwnd) {
   text.resize(
       static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
   return text;
-}
-
-// Case-blind byte order, for sorted lists.
-bool LessNoCase(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) <
-           std::tolower(static_cast<unsigned char>(y));
-  });
 }
 
 }  // namespace
@@ -173,7 +167,7 @@ void Win32Edit::setText(std::string_view text) {
   SetWindowTextW(hwnd_, wide.c_str());
   quiet_ = false;
   reported_ = wide;
-  SendMessageW(hwnd_, EM_SETSEL, wide.size(), static_cast<LPARAM>(wide.size()));
+  setSelection(static_cast<int>(wide.size()), static_cast<int>(wide.size()));
   if (onChange_) onChange_();
 }
 
@@ -192,7 +186,11 @@ int Win32Edit::selectionEnd() const {
 }
 
 void Win32Edit::setSelection(int start, int end) {
-  if (hwnd_ != nullptr) SendMessageW(hwnd_, EM_SETSEL, std::max(start, 0), std::max(end, 0));
+  if (hwnd_ == nullptr) return;
+  start = std::max(start, 0);
+  end = std::max(end, 0);
+  SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(start), end);
+  if (handlingKey_ > 0) selectionSet_ = std::pair{start, end};
 }
 
 void Win32Edit::setAlignment(TextAlign align) {
@@ -263,6 +261,27 @@ void Win32Edit::command(WORD code) {
   if (now == reported_) return;
   reported_ = std::move(now);
   if (onChange_) onChange_();
+}
+
+LRESULT Win32Edit::childMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // The control reports a change made by the user from inside its own handling of the key or
+  // the clipboard, and may place the caret after that: a selection the report set (the program
+  // putting text back, or selecting a refill) is given back once the control is done.
+  const bool edits = msg == WM_CHAR || msg == WM_KEYDOWN || msg == WM_PASTE || msg == WM_CUT ||
+                     msg == WM_CLEAR || msg == WM_UNDO || msg == EM_UNDO;
+  if (!edits) return Win32Control<EditControl>::childMessage(hwnd, msg, wParam, lParam);
+  const std::weak_ptr<bool> alive = life_;
+  const int outer = handlingKey_++;
+  const std::optional<std::pair<int, int>> outerSelection = std::exchange(selectionSet_, {});
+  const LRESULT result = Win32Control<EditControl>::childMessage(hwnd, msg, wParam, lParam);
+  if (alive.expired()) return result;  // the report destroyed the box
+  handlingKey_ = outer;
+  const std::optional<std::pair<int, int>> set = std::exchange(selectionSet_, outerSelection);
+  if (set && hwnd_ != nullptr) {
+    SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(set->first), set->second);
+    if (outer > 0) selectionSet_ = set;
+  }
+  return result;
 }
 
 void Win32Edit::tabbedInto() {
@@ -430,16 +449,42 @@ void Win32ComboBox::command(WORD code) {
 }
 
 LRESULT Win32ComboBox::childMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  // Leaving the field for another control of the window ends editing it, as opening the list
-  // does; the focus leaving the window (or not yet there) ends nothing.
-  if (msg == WM_KILLFOCUS && editable_ && hwnd == field() && window_ != nullptr) {
+  // Leaving the field ends editing it, as opening the list does; the list's own parts taking
+  // the focus end nothing.
+  if (msg == WM_KILLFOCUS && editable_ && hwnd == field()) {
     const auto next = reinterpret_cast<HWND>(wParam);
-    if (next != nullptr && next != hwnd_ && !IsChild(hwnd_, next) &&
-        window_->childOf(next) != nullptr) {
-      finishEditing();
-    }
+    if (next != hwnd_ && (next == nullptr || !IsChild(hwnd_, next))) fieldLeft();
+  }
+  if (msg == WM_MOUSEWHEEL) {
+    // Over the field or the button alike, and only while the list has the focus: the turn of a
+    // list the pointer merely passes over changes nothing.
+    if (hasFocus() && IsWindowEnabled(hwnd_)) wheel(GET_WHEEL_DELTA_WPARAM(wParam));
+    return 0;
   }
   return Win32Node::childMessage(hwnd, msg, wParam, lParam);
+}
+
+void Win32ComboBox::wheel(int delta) {
+  // Fine-grained wheels send parts of a notch: whole notches move the selection.
+  wheelRest_ += delta;
+  const int notches = wheelRest_ / WHEEL_DELTA;
+  wheelRest_ -= notches * WHEEL_DELTA;
+  if (notches == 0 || itemCount() == 0) return;
+  // Away from the user is towards the first item.
+  const int from = currentIndex();
+  const int to = std::clamp(from < 0 ? 0 : from - notches, 0, itemCount() - 1);
+  if (to == from || SendMessageW(hwnd_, CB_GETDROPPEDSTATE, 0, 0)) return;
+  SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(to), 0);
+  postChoiceCheck();
+}
+
+void Win32ComboBox::fieldLeft() {
+  finishEditing();
+  // A typed text that names no item does not stay beside the item in use.
+  const int index = currentIndex();
+  if (index >= 0 && WideToCp1251(TextOf(hwnd_)) != itemText(index)) {
+    SetWindowTextW(hwnd_, Cp1251ToWide(itemText(index)).c_str());
+  }
 }
 
 void Win32ComboBox::finishEditing() {

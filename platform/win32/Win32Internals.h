@@ -7,8 +7,10 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/WindowSystem.h"
@@ -141,9 +143,14 @@ class Win32Edit final : public Win32Control<EditControl> {
   void setSunkenEdge(bool on) override;
   void command(WORD code) override;
   void tabbedInto() override;
+  LRESULT childMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
   std::function<void()> onChange_;
+  // Gone with the box: a report may destroy it while the control is still handling the key.
+  std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
+  int handlingKey_ = 0;  // the control is handling the user's key or clipboard action
+  std::optional<std::pair<int, int>> selectionSet_;  // set by the program meanwhile
   int maxLength_ = MaxEditLength;
   bool quiet_ = false;     // the program is setting the text: its own report follows
   std::wstring reported_;  // the text of the last report
@@ -178,6 +185,11 @@ class Win32ComboBox final : public Win32Control<ComboBoxControl> {
 
  private:
   void postChoiceCheck();
+  // The field lost the focus: its text chooses an item or gives way to the selected one's.
+  void fieldLeft();
+  // A turn of the wheel (in WHEEL_DELTA parts) over the focused list.
+  void wheel(int delta);
+  int wheelRest_ = 0;
   bool editable_;
   bool sorted_ = false;
   int visibleItems_ = 8;
