@@ -26,7 +26,7 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UI
   if (msg == WM_NCDESTROY) {
     RemoveWindowSubclass(hwnd, ChildProc, 1);
     const LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
-    if (hwnd == node->hwnd_) {
+    if (hwnd == node->hwnd()) {
       Guarded([&] {
         node->gone();
         return LRESULT{0};
@@ -39,7 +39,7 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UI
 
 HWND CreateChild(Win32Window& window, const wchar_t* cls, DWORD style, DWORD exStyle) {
   return CreateWindowExW(exStyle, cls, L"", WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
-                         window.hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+                         window.hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 std::wstring TextOf(HWND hwnd) {
@@ -402,7 +402,7 @@ void Win32ComboBox::setGeometry(const Rect& rect) {
 void Win32ComboBox::postChoiceCheck() {
   if (checkPosted_ || hwnd_ == nullptr || window_ == nullptr) return;
   checkPosted_ = true;
-  PostMessageW(window_->hwnd_, MsgListChoice, 0, reinterpret_cast<LPARAM>(hwnd_));
+  PostMessageW(window_->hwnd(), MsgListChoice, 0, reinterpret_cast<LPARAM>(hwnd_));
 }
 
 void Win32ComboBox::choiceSettled() {
@@ -559,26 +559,20 @@ void Win32Static::command(WORD code) {
 // ---- Win32Window ----
 
 Win32Window::Win32Window(Win32ApplicationWindow* owner)
-    : Win32Control<Window>(nullptr, nullptr, false), owner_(owner) {
+    : Win32Control<WindowCommon>(nullptr, nullptr, false), owner_(owner) {
   background_ = ColorButtonFace;
   // The window procedure learns of the handle at its first message.
   CreateWindowExW(0, WindowClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                   CW_USEDEFAULT, CW_USEDEFAULT, 375, 240, nullptr, nullptr,
                   GetModuleHandleW(nullptr), this);
-  if (owner_ != nullptr) owner_->windows_.push_back(this);
+  if (owner_ != nullptr) owner_->add(this);
   setFrameStyle(frame_);
 }
 
 Win32Window::~Win32Window() {
-  onClose_ = nullptr;
-  onShown_ = nullptr;
-  onActivation_ = nullptr;
-  onMoved_ = nullptr;
+  dropHandlers();
   for (Win32Node* child : children_) child->window_ = nullptr;
-  if (owner_ != nullptr) {
-    auto& list = owner_->windows_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  }
+  if (owner_ != nullptr) owner_->remove(this);
   if (hwnd_ != nullptr) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
   if (icon_ != nullptr) DestroyIcon(icon_);
 }
@@ -629,7 +623,7 @@ void Win32Window::setVisible(bool visible) {
   if (hwnd_ != nullptr) activate();
 }
 
-void Win32Window::setBackground(Color color) { Win32Control<Window>::setBackground(color); }
+void Win32Window::setBackground(Color color) { Win32Control<WindowCommon>::setBackground(color); }
 
 void Win32Window::setTitle(std::string_view text) {
   if (hwnd_ != nullptr) SetWindowTextW(hwnd_, Cp1251ToWide(text).c_str());
@@ -717,18 +711,19 @@ void Win32Window::buildStatusBar() {
         CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | (statusGrip_ ? SBARS_SIZEGRIP : 0), 0,
                         0, 0, 0, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
   }
-  if (panels_.empty()) {
+  const std::vector<StatusPanel>& panels = keptStatusPanels();
+  if (panels.empty()) {
     int whole = -1;
     SendMessageW(status_, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&whole));
     SendMessageW(status_, SB_SETTEXTW, 0,
-                 reinterpret_cast<LPARAM>(Cp1251ToWide(statusText_).c_str()));
+                 reinterpret_cast<LPARAM>(Cp1251ToWide(keptStatusText()).c_str()));
   } else {
     std::vector<int> edges;
-    for (const StatusPanel& panel : panels_) edges.push_back(panel.rightEdge);
+    for (const StatusPanel& panel : panels) edges.push_back(panel.rightEdge);
     SendMessageW(status_, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
-    for (std::size_t i = 0; i < panels_.size(); ++i) {
+    for (std::size_t i = 0; i < panels.size(); ++i) {
       SendMessageW(status_, SB_SETTEXTW, i,
-                   reinterpret_cast<LPARAM>(Cp1251ToWide(panels_[i].text).c_str()));
+                   reinterpret_cast<LPARAM>(Cp1251ToWide(panels[i].text).c_str()));
     }
   }
   SendMessageW(status_, WM_SIZE, 0, 0);
@@ -736,12 +731,12 @@ void Win32Window::buildStatusBar() {
 }
 
 void Win32Window::setStatusText(std::string_view text) {
-  statusText_ = std::string(text);
+  keepStatusText(text);
   buildStatusBar();
 }
 
 void Win32Window::setStatusPanels(const std::vector<StatusPanel>& panels) {
-  panels_ = panels;
+  keepStatusPanels(panels);
   buildStatusBar();
 }
 
@@ -792,13 +787,13 @@ void Win32Window::tab(bool forward) {
 LRESULT Win32Window::message(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_CLOSE:
-      if (!onClose_ || onClose_()) {
+      if (closeAllowed()) {
         ShowWindow(hwnd_, SW_HIDE);
         if (owner_ != nullptr) System().quit();
       }
       return 0;
     case WM_SHOWWINDOW:
-      if (wParam && onShown_) onShown_();
+      if (wParam) reportShown();
       break;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
@@ -812,7 +807,7 @@ LRESULT Win32Window::message(UINT msg, WPARAM wParam, LPARAM lParam) {
           focusFirstTabStop();
         }
       }
-      if (onActivation_) onActivation_(LOWORD(wParam) != WA_INACTIVE);
+      reportActivation(LOWORD(wParam) != WA_INACTIVE);
       return 0;
     case WM_SETFOCUS:
       if (savedFocus_ != nullptr && IsWindow(savedFocus_) && childOf(savedFocus_) != nullptr) {
@@ -820,7 +815,7 @@ LRESULT Win32Window::message(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_MOVE:
-      if (onMoved_) onMoved_();
+      reportMoved();
       break;
     case WM_GETMINMAXINFO:
       limits(*reinterpret_cast<MINMAXINFO*>(lParam));
@@ -865,9 +860,13 @@ Win32ApplicationWindow::~Win32ApplicationWindow() {
   while (!windows_.empty()) {
     Win32Window* window = windows_.back();
     windows_.pop_back();
-    window->owner_ = nullptr;
+    window->ownerGone();
     window->destroyWindow();
   }
+}
+
+void Win32ApplicationWindow::remove(Win32Window* window) {
+  windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
 }
 
 }  // namespace rcf::platform::win32

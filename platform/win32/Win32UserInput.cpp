@@ -23,12 +23,12 @@ using win32::Win32Node;
 HWND KeyTarget(Control& control) {
   if (auto* list = dynamic_cast<win32::Win32ComboBox*>(&control)) return list->field();
   auto* node = dynamic_cast<Win32Node*>(&control);
-  return node != nullptr ? node->hwnd_ : nullptr;
+  return node != nullptr ? node->hwnd() : nullptr;
 }
 
 HWND HandleOf(Control& control) {
   auto* node = dynamic_cast<Win32Node*>(&control);
-  return node != nullptr ? node->hwnd_ : nullptr;
+  return node != nullptr ? node->hwnd() : nullptr;
 }
 
 UINT VirtualKey(Key key) {
