@@ -205,30 +205,20 @@ class Window : public Control {
   virtual void setStatusPanels(const std::vector<StatusPanel>& panels) = 0;
   virtual void setStatusSizeGrip(bool on) = 0;
   virtual void setStatusVisible(bool on) = 0;
-  std::string statusText() const { return statusText_; }
-  std::vector<StatusPanel> statusPanels() const { return panels_; }
+  // The texts as last set.
+  virtual std::string statusText() const = 0;
+  virtual std::vector<StatusPanel> statusPanels() const = 0;
 
   // The user asks to close the window; false from the handler keeps it open. A close that goes
   // ahead hides the window; when the application window owns it, the event loop is told to quit.
-  void setOnCloseRequest(std::function<bool()> handler) { onClose_ = std::move(handler); }
+  virtual void setOnCloseRequest(std::function<bool()> handler) = 0;
   // Each time the window becomes visible.
-  void setOnShown(std::function<void()> handler) { onShown_ = std::move(handler); }
-  void setOnActivation(std::function<void(bool active)> handler) {
-    onActivation_ = std::move(handler);
-  }
-  void setOnMoved(std::function<void()> handler) { onMoved_ = std::move(handler); }
+  virtual void setOnShown(std::function<void()> handler) = 0;
+  virtual void setOnActivation(std::function<void(bool active)> handler) = 0;
+  virtual void setOnMoved(std::function<void()> handler) = 0;
 
   // Writes what the window's client area shows to a PNG file; false where nothing is drawn.
   virtual bool saveImage(const std::string& path) = 0;
-
- protected:
-  // What every backend keeps alike: the status texts as last set, and the handlers it calls.
-  std::string statusText_;
-  std::vector<StatusPanel> panels_;
-  std::function<bool()> onClose_;
-  std::function<void()> onShown_;
-  std::function<void(bool)> onActivation_;
-  std::function<void()> onMoved_;
 };
 
 // The application window: never shown itself, it carries the program's one taskbar entry, owns

@@ -331,7 +331,7 @@ void HeadlessStatic::click() {
 // ---- HeadlessWindow ----
 
 HeadlessWindow::HeadlessWindow(HeadlessWindowSystem* system, HeadlessApplicationWindow* owner)
-    : HeadlessControl<Window>(system, nullptr), owner_(owner) {
+    : HeadlessControl<WindowCommon>(system, nullptr), owner_(owner) {
   if (owner_ != nullptr) owner_->windows_.push_back(this);
   if (system_ != nullptr) system_->windows_.push_back(this);
 }
@@ -339,7 +339,7 @@ HeadlessWindow::HeadlessWindow(HeadlessWindowSystem* system, HeadlessApplication
 HeadlessWindow::~HeadlessWindow() {
   // The handle's own end is silent; its children still report theirs.
   onDestroyed_ = nullptr;
-  onActivation_ = nullptr;
+  dropHandlers();
   die();
   killChildren();
   // Children outlived the window's handle: they are dead already; cut them loose.
@@ -408,14 +408,14 @@ void HeadlessWindow::setGeometry(const Rect& rect) {
   if (!alive_) return;
   const Rect old = rect_;
   rect_ = limited(rect);
-  if ((old.left != rect_.left || old.top != rect_.top) && onMoved_) onMoved_();
+  if (old.left != rect_.left || old.top != rect_.top) reportMoved();
 }
 
 void HeadlessWindow::setVisible(bool visible) {
   if (!alive_ || visible == visible_) return;
   visible_ = visible;
   if (visible) {
-    if (onShown_) onShown_();
+    reportShown();
     // Showing a window brings it to the front.
     if (alive_ && visible_ && system_ != nullptr) system_->setActive(this);
   } else if (active()) {
@@ -442,7 +442,7 @@ void HeadlessWindow::activated(bool on) {
       }
     }
   }
-  if (onActivation_) onActivation_(on);
+  reportActivation(on);
 }
 
 Control* HeadlessWindow::focusedControl() const {
@@ -451,17 +451,17 @@ Control* HeadlessWindow::focusedControl() const {
 
 void HeadlessWindow::setStatusText(std::string_view text) {
   statusExists_ = true;
-  statusText_ = std::string(text);
+  keepStatusText(text);
 }
 
 void HeadlessWindow::setStatusPanels(const std::vector<StatusPanel>& panels) {
   statusExists_ = true;
-  panels_ = panels;
+  keepStatusPanels(panels);
 }
 
 void HeadlessWindow::requestClose() {
   if (!alive_ || !visible_) return;
-  if (onClose_ && !onClose_()) return;
+  if (!closeAllowed()) return;
   setVisible(false);
   if (owner_ != nullptr && system_ != nullptr) system_->quit();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/UserInput.h"
+#include "platform/WindowCommon.h"
 #include "platform/WindowSystem.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 
@@ -230,7 +231,7 @@ class HeadlessStatic final : public HeadlessControl<StaticControl> {
   std::function<void()> onClick_;
 };
 
-class HeadlessWindow final : public HeadlessControl<Window> {
+class HeadlessWindow final : public HeadlessControl<WindowCommon> {
  public:
   HeadlessWindow(HeadlessWindowSystem* system, HeadlessApplicationWindow* owner);
   ~HeadlessWindow() override;

@@ -336,7 +336,7 @@ void FormWidget::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
-  if (handle_ != nullptr && handle_->owner_ != nullptr) QCoreApplication::exit(0);
+  if (handle_ != nullptr && handle_->owned()) QCoreApplication::exit(0);
 }
 
 void FormWidget::showEvent(QShowEvent* event) {
@@ -365,22 +365,16 @@ bool FormWidget::focusNextPrevChild(bool next) {
 // ---- QtWindow ----
 
 QtWindow::QtWindow(QtSystem& system, QtApplicationWindow* owner)
-    : QtControl<Window>(system, nullptr, new FormWidget(this)), owner_(owner) {
-  if (owner_ != nullptr) owner_->windows_.push_back(this);
+    : QtControl<WindowCommon>(system, nullptr, new FormWidget(this)), owner_(owner) {
+  if (owner_ != nullptr) owner_->add(this);
   setFrameStyle(frame_);
 }
 
 QtWindow::~QtWindow() {
-  if (widget_) form()->handle_ = nullptr;
-  onClose_ = nullptr;
-  onShown_ = nullptr;
-  onActivation_ = nullptr;
-  onMoved_ = nullptr;
+  if (widget_) form()->detach();
+  dropHandlers();
   for (QtNode* child : children_) child->window_ = nullptr;
-  if (owner_ != nullptr) {
-    auto& list = owner_->windows_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  }
+  if (owner_ != nullptr) owner_->remove(this);
 }
 
 void QtWindow::adopt(QtNode* child) {
@@ -512,13 +506,13 @@ void QtWindow::buildStatusBar() {
   bar->setSizeGripEnabled(statusGrip_);
   for (const QPointer<QLabel>& label : statusLabels_) delete label.data();
   statusLabels_.clear();
-  if (panels_.empty()) {
-    QLabel* label = StatusLabel(statusText_);
+  if (keptStatusPanels().empty()) {
+    QLabel* label = StatusLabel(keptStatusText());
     bar->addWidget(label, 1);
     statusLabels_.emplace_back(label);
   } else {
     int left = 0;
-    for (const StatusPanel& panel : panels_) {
+    for (const StatusPanel& panel : keptStatusPanels()) {
       QLabel* label = StatusLabel(panel.text);
       if (panel.rightEdge < 0) {
         bar->addWidget(label, 1);
@@ -536,12 +530,12 @@ void QtWindow::buildStatusBar() {
 }
 
 void QtWindow::setStatusText(std::string_view text) {
-  statusText_ = std::string(text);
+  keepStatusText(text);
   buildStatusBar();
 }
 
 void QtWindow::setStatusPanels(const std::vector<StatusPanel>& panels) {
-  panels_ = panels;
+  keepStatusPanels(panels);
   buildStatusBar();
 }
 
@@ -559,20 +553,16 @@ bool QtWindow::saveImage(const std::string& path) {
   return widget_ && form()->grab().save(QString::fromLocal8Bit(path.c_str()), "PNG");
 }
 
-bool QtWindow::closeRequested() { return !onClose_ || onClose_(); }
+bool QtWindow::closeRequested() { return closeAllowed(); }
 
 void QtWindow::shown() {
   applyLimits(form()->size());
-  if (onShown_) onShown_();
+  reportShown();
 }
 
-void QtWindow::moved() {
-  if (onMoved_) onMoved_();
-}
+void QtWindow::moved() { reportMoved(); }
 
-void QtWindow::activationChanged(bool on) {
-  if (onActivation_) onActivation_(on);
-}
+void QtWindow::activationChanged(bool on) { reportActivation(on); }
 
 void QtWindow::tab(bool forward) {
   std::vector<TabCandidate> candidates;

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/WindowCommon.h"
 #include "platform/WindowSystem.h"
 
 namespace rcf::platform::qt {
@@ -79,17 +80,24 @@ class QtNode {
   QtNode& operator=(const QtNode&) = delete;
 
   virtual Control& control() = 0;
+  // The widget behind the handle; null once it is gone.
+  QWidget* widget() const { return widget_.data(); }
   void widgetGone();
   void destroyWidget();
 
+ protected:
   QtSystem& system_;
-  QtWindow* window_;  // null for a top-level window
+  QtWindow* window_;  // null for a top-level window, and once the window is gone
   QPointer<QWidget> widget_;
-  QMetaObject::Connection gone_;
   std::function<void()> onDestroyed_;
   bool tabStop_ = false;
   int tabNumber_ = 0;
   bool sunken_ = false;
+
+ private:
+  // The window numbers its children, reads their tab stops and cuts them loose when it goes.
+  friend class QtWindow;
+  QMetaObject::Connection gone_;
 };
 
 template <class Interface>
@@ -226,7 +234,8 @@ class FormWidget final : public QMainWindow {
  public:
   explicit FormWidget(QtWindow* handle);
   QWidget* client() const { return client_; }
-  QtWindow* handle_;
+  // The handle is being destroyed: the widget reports nothing more.
+  void detach() { handle_ = nullptr; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -236,10 +245,11 @@ class FormWidget final : public QMainWindow {
   bool focusNextPrevChild(bool next) override;
 
  private:
+  QtWindow* handle_;
   QWidget* client_;
 };
 
-class QtWindow final : public QtControl<Window> {
+class QtWindow final : public QtControl<WindowCommon> {
  public:
   QtWindow(QtSystem& system, QtApplicationWindow* owner);
   ~QtWindow() override;
@@ -279,10 +289,13 @@ class QtWindow final : public QtControl<Window> {
   bool tabNavigation() const { return tabNavigation_; }
   // Applies the size limits and the frame's fixed size to a client size.
   void applyLimits(QSize client);
-
-  QtApplicationWindow* owner_;
+  // Owned by the application window: closing the window ends the event loop.
+  bool owned() const { return owner_ != nullptr; }
+  // The owner is being destroyed and takes this window with it.
+  void ownerGone() { owner_ = nullptr; }
 
  private:
+  QtApplicationWindow* owner_;
   void buildStatusBar();
 
   std::vector<QtNode*> children_;
@@ -302,10 +315,12 @@ class QtApplicationWindow final : public ApplicationWindow {
   void setIcon(std::string_view resource) override;
   void setVisible(bool visible) override { visible_ = visible; }
   bool visible() const override { return visible_; }
-
-  std::vector<QtWindow*> windows_;
+  // The windows made with this one as their owner, as they come and go.
+  void add(QtWindow* window) { windows_.push_back(window); }
+  void remove(QtWindow* window);
 
  private:
+  std::vector<QtWindow*> windows_;
   std::string title_;
   bool visible_ = false;
 };

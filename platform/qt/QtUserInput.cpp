@@ -18,7 +18,7 @@ using qt::QtNode;
 
 QWidget* WidgetOf(Control& control) {
   auto* node = dynamic_cast<QtNode*>(&control);
-  return node != nullptr ? node->widget_.data() : nullptr;
+  return node != nullptr ? node->widget() : nullptr;
 }
 
 QWidget* FormOf(Window& window) {

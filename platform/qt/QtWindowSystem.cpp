@@ -185,9 +185,13 @@ QtApplicationWindow::~QtApplicationWindow() {
   while (!windows_.empty()) {
     QtWindow* window = windows_.back();
     windows_.pop_back();
-    window->owner_ = nullptr;
+    window->ownerGone();
     window->destroyWidget();
   }
+}
+
+void QtApplicationWindow::remove(QtWindow* window) {
+  windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
 }
 
 void QtApplicationWindow::setIcon(std::string_view resource) {

@@ -5,8 +5,10 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cctype>
+#include <optional>
+#include <utility>
 
+#include "platform/Cp1251.h"
 #include "platform/win32/Win32Internals.h"
 
 namespace rcf::platform::win32 {
@@ -24,7 +26,7 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UI
   if (msg == WM_NCDESTROY) {
     RemoveWindowSubclass(hwnd, ChildProc, 1);
     const LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
-    if (hwnd == node->hwnd_) {
+    if (hwnd == node->hwnd()) {
       Guarded([&] {
         node->gone();
         return LRESULT{0};
@@ -37,7 +39,7 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UI
 
 HWND CreateChild(Win32Window& window, const wchar_t* cls, DWORD style, DWORD exStyle) {
   return CreateWindowExW(exStyle, cls, L"", WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
-                         window.hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+                         window.hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 std::wstring TextOf(HWND hwnd) {
@@ -46,14 +48,6 @@ std::wstring TextOf(HWND hwnd) {
   text.resize(
       static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
   return text;
-}
-
-// Case-blind byte order, for sorted lists.
-bool LessNoCase(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) <
-           std::tolower(static_cast<unsigned char>(y));
-  });
 }
 
 }  // namespace
@@ -173,7 +167,7 @@ void Win32Edit::setText(std::string_view text) {
   SetWindowTextW(hwnd_, wide.c_str());
   quiet_ = false;
   reported_ = wide;
-  SendMessageW(hwnd_, EM_SETSEL, wide.size(), static_cast<LPARAM>(wide.size()));
+  setSelection(static_cast<int>(wide.size()), static_cast<int>(wide.size()));
   if (onChange_) onChange_();
 }
 
@@ -192,7 +186,11 @@ int Win32Edit::selectionEnd() const {
 }
 
 void Win32Edit::setSelection(int start, int end) {
-  if (hwnd_ != nullptr) SendMessageW(hwnd_, EM_SETSEL, std::max(start, 0), std::max(end, 0));
+  if (hwnd_ == nullptr) return;
+  start = std::max(start, 0);
+  end = std::max(end, 0);
+  SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(start), end);
+  if (handlingKey_ > 0) selectionSet_ = std::pair{start, end};
 }
 
 void Win32Edit::setAlignment(TextAlign align) {
@@ -263,6 +261,27 @@ void Win32Edit::command(WORD code) {
   if (now == reported_) return;
   reported_ = std::move(now);
   if (onChange_) onChange_();
+}
+
+LRESULT Win32Edit::childMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // The control reports a change made by the user from inside its own handling of the key or
+  // the clipboard, and may place the caret after that: a selection the report set (the program
+  // putting text back, or selecting a refill) is given back once the control is done.
+  const bool edits = msg == WM_CHAR || msg == WM_KEYDOWN || msg == WM_PASTE || msg == WM_CUT ||
+                     msg == WM_CLEAR || msg == WM_UNDO || msg == EM_UNDO;
+  if (!edits) return Win32Control<EditControl>::childMessage(hwnd, msg, wParam, lParam);
+  const std::weak_ptr<bool> alive = life_;
+  const int outer = handlingKey_++;
+  const std::optional<std::pair<int, int>> outerSelection = std::exchange(selectionSet_, {});
+  const LRESULT result = Win32Control<EditControl>::childMessage(hwnd, msg, wParam, lParam);
+  if (alive.expired()) return result;  // the report destroyed the box
+  handlingKey_ = outer;
+  const std::optional<std::pair<int, int>> set = std::exchange(selectionSet_, outerSelection);
+  if (set && hwnd_ != nullptr) {
+    SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(set->first), set->second);
+    if (outer > 0) selectionSet_ = set;
+  }
+  return result;
 }
 
 void Win32Edit::tabbedInto() {
@@ -383,7 +402,7 @@ void Win32ComboBox::setGeometry(const Rect& rect) {
 void Win32ComboBox::postChoiceCheck() {
   if (checkPosted_ || hwnd_ == nullptr || window_ == nullptr) return;
   checkPosted_ = true;
-  PostMessageW(window_->hwnd_, MsgListChoice, 0, reinterpret_cast<LPARAM>(hwnd_));
+  PostMessageW(window_->hwnd(), MsgListChoice, 0, reinterpret_cast<LPARAM>(hwnd_));
 }
 
 void Win32ComboBox::choiceSettled() {
@@ -430,16 +449,42 @@ void Win32ComboBox::command(WORD code) {
 }
 
 LRESULT Win32ComboBox::childMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  // Leaving the field for another control of the window ends editing it, as opening the list
-  // does; the focus leaving the window (or not yet there) ends nothing.
-  if (msg == WM_KILLFOCUS && editable_ && hwnd == field() && window_ != nullptr) {
+  // Leaving the field ends editing it, as opening the list does; the list's own parts taking
+  // the focus end nothing.
+  if (msg == WM_KILLFOCUS && editable_ && hwnd == field()) {
     const auto next = reinterpret_cast<HWND>(wParam);
-    if (next != nullptr && next != hwnd_ && !IsChild(hwnd_, next) &&
-        window_->childOf(next) != nullptr) {
-      finishEditing();
-    }
+    if (next != hwnd_ && (next == nullptr || !IsChild(hwnd_, next))) fieldLeft();
+  }
+  if (msg == WM_MOUSEWHEEL) {
+    // Over the field or the button alike, and only while the list has the focus: the turn of a
+    // list the pointer merely passes over changes nothing.
+    if (hasFocus() && IsWindowEnabled(hwnd_)) wheel(GET_WHEEL_DELTA_WPARAM(wParam));
+    return 0;
   }
   return Win32Node::childMessage(hwnd, msg, wParam, lParam);
+}
+
+void Win32ComboBox::wheel(int delta) {
+  // Fine-grained wheels send parts of a notch: whole notches move the selection.
+  wheelRest_ += delta;
+  const int notches = wheelRest_ / WHEEL_DELTA;
+  wheelRest_ -= notches * WHEEL_DELTA;
+  if (notches == 0 || itemCount() == 0) return;
+  // Away from the user is towards the first item.
+  const int from = currentIndex();
+  const int to = std::clamp(from < 0 ? 0 : from - notches, 0, itemCount() - 1);
+  if (to == from || SendMessageW(hwnd_, CB_GETDROPPEDSTATE, 0, 0)) return;
+  SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(to), 0);
+  postChoiceCheck();
+}
+
+void Win32ComboBox::fieldLeft() {
+  finishEditing();
+  // A typed text that names no item does not stay beside the item in use.
+  const int index = currentIndex();
+  if (index >= 0 && WideToCp1251(TextOf(hwnd_)) != itemText(index)) {
+    SetWindowTextW(hwnd_, Cp1251ToWide(itemText(index)).c_str());
+  }
 }
 
 void Win32ComboBox::finishEditing() {
@@ -514,26 +559,20 @@ void Win32Static::command(WORD code) {
 // ---- Win32Window ----
 
 Win32Window::Win32Window(Win32ApplicationWindow* owner)
-    : Win32Control<Window>(nullptr, nullptr, false), owner_(owner) {
+    : Win32Control<WindowCommon>(nullptr, nullptr, false), owner_(owner) {
   background_ = ColorButtonFace;
   // The window procedure learns of the handle at its first message.
   CreateWindowExW(0, WindowClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                   CW_USEDEFAULT, CW_USEDEFAULT, 375, 240, nullptr, nullptr,
                   GetModuleHandleW(nullptr), this);
-  if (owner_ != nullptr) owner_->windows_.push_back(this);
+  if (owner_ != nullptr) owner_->add(this);
   setFrameStyle(frame_);
 }
 
 Win32Window::~Win32Window() {
-  onClose_ = nullptr;
-  onShown_ = nullptr;
-  onActivation_ = nullptr;
-  onMoved_ = nullptr;
+  dropHandlers();
   for (Win32Node* child : children_) child->window_ = nullptr;
-  if (owner_ != nullptr) {
-    auto& list = owner_->windows_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  }
+  if (owner_ != nullptr) owner_->remove(this);
   if (hwnd_ != nullptr) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
   if (icon_ != nullptr) DestroyIcon(icon_);
 }
@@ -584,7 +623,7 @@ void Win32Window::setVisible(bool visible) {
   if (hwnd_ != nullptr) activate();
 }
 
-void Win32Window::setBackground(Color color) { Win32Control<Window>::setBackground(color); }
+void Win32Window::setBackground(Color color) { Win32Control<WindowCommon>::setBackground(color); }
 
 void Win32Window::setTitle(std::string_view text) {
   if (hwnd_ != nullptr) SetWindowTextW(hwnd_, Cp1251ToWide(text).c_str());
@@ -672,18 +711,19 @@ void Win32Window::buildStatusBar() {
         CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | (statusGrip_ ? SBARS_SIZEGRIP : 0), 0,
                         0, 0, 0, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
   }
-  if (panels_.empty()) {
+  const std::vector<StatusPanel>& panels = keptStatusPanels();
+  if (panels.empty()) {
     int whole = -1;
     SendMessageW(status_, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&whole));
     SendMessageW(status_, SB_SETTEXTW, 0,
-                 reinterpret_cast<LPARAM>(Cp1251ToWide(statusText_).c_str()));
+                 reinterpret_cast<LPARAM>(Cp1251ToWide(keptStatusText()).c_str()));
   } else {
     std::vector<int> edges;
-    for (const StatusPanel& panel : panels_) edges.push_back(panel.rightEdge);
+    for (const StatusPanel& panel : panels) edges.push_back(panel.rightEdge);
     SendMessageW(status_, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
-    for (std::size_t i = 0; i < panels_.size(); ++i) {
+    for (std::size_t i = 0; i < panels.size(); ++i) {
       SendMessageW(status_, SB_SETTEXTW, i,
-                   reinterpret_cast<LPARAM>(Cp1251ToWide(panels_[i].text).c_str()));
+                   reinterpret_cast<LPARAM>(Cp1251ToWide(panels[i].text).c_str()));
     }
   }
   SendMessageW(status_, WM_SIZE, 0, 0);
@@ -691,12 +731,12 @@ void Win32Window::buildStatusBar() {
 }
 
 void Win32Window::setStatusText(std::string_view text) {
-  statusText_ = std::string(text);
+  keepStatusText(text);
   buildStatusBar();
 }
 
 void Win32Window::setStatusPanels(const std::vector<StatusPanel>& panels) {
-  panels_ = panels;
+  keepStatusPanels(panels);
   buildStatusBar();
 }
 
@@ -747,13 +787,13 @@ void Win32Window::tab(bool forward) {
 LRESULT Win32Window::message(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_CLOSE:
-      if (!onClose_ || onClose_()) {
+      if (closeAllowed()) {
         ShowWindow(hwnd_, SW_HIDE);
         if (owner_ != nullptr) System().quit();
       }
       return 0;
     case WM_SHOWWINDOW:
-      if (wParam && onShown_) onShown_();
+      if (wParam) reportShown();
       break;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
@@ -767,7 +807,7 @@ LRESULT Win32Window::message(UINT msg, WPARAM wParam, LPARAM lParam) {
           focusFirstTabStop();
         }
       }
-      if (onActivation_) onActivation_(LOWORD(wParam) != WA_INACTIVE);
+      reportActivation(LOWORD(wParam) != WA_INACTIVE);
       return 0;
     case WM_SETFOCUS:
       if (savedFocus_ != nullptr && IsWindow(savedFocus_) && childOf(savedFocus_) != nullptr) {
@@ -775,7 +815,7 @@ LRESULT Win32Window::message(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_MOVE:
-      if (onMoved_) onMoved_();
+      reportMoved();
       break;
     case WM_GETMINMAXINFO:
       limits(*reinterpret_cast<MINMAXINFO*>(lParam));
@@ -820,9 +860,13 @@ Win32ApplicationWindow::~Win32ApplicationWindow() {
   while (!windows_.empty()) {
     Win32Window* window = windows_.back();
     windows_.pop_back();
-    window->owner_ = nullptr;
+    window->ownerGone();
     window->destroyWindow();
   }
+}
+
+void Win32ApplicationWindow::remove(Win32Window* window) {
+  windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
 }
 
 }  // namespace rcf::platform::win32

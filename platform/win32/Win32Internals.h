@@ -7,10 +7,13 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/WindowCommon.h"
 #include "platform/WindowSystem.h"
 #include "platform/win32/Wide.h"
 
@@ -41,6 +44,8 @@ class Win32Node {
   Win32Node& operator=(const Win32Node&) = delete;
 
   virtual Control& control() = 0;
+  // The handle's window; null once Windows has destroyed it.
+  HWND hwnd() const { return hwnd_; }
   // A notification of the control (WM_COMMAND's code) reaching its window.
   virtual void command(WORD /*code*/) {}
   // The window procedure of the control, in front of the class's own.
@@ -48,16 +53,19 @@ class Win32Node {
   // Gives the focus as Tab does.
   virtual void tabbedInto();
 
+  // Windows destroyed the window: reported once through the destroyed handler.
   void gone();
   void destroyWindow();
-  void applyFont();
   LRESULT colorMessage(HDC dc);
+
+ protected:
+  void applyFont();
   void setStyleBits(LONG_PTR clear, LONG_PTR set, bool extended = false);
   // The control's windows that take keys: itself and, for a list with a field, the field.
   void subclass(HWND hwnd);
   std::vector<HWND> subclassed_;
 
-  Win32Window* window_;  // null for a top-level window
+  Win32Window* window_;  // null for a top-level window, and once the window is gone
   HWND hwnd_;
   std::function<void()> onDestroyed_;
   bool tabStop_;
@@ -68,6 +76,10 @@ class Win32Node {
   bool hasFont_ = false;
   HFONT hfont_ = nullptr;
   HBRUSH brush_ = nullptr;
+
+ private:
+  // The window numbers its children, reads their tab stops and cuts them loose when it goes.
+  friend class Win32Window;
 };
 
 template <class Interface>
@@ -141,9 +153,14 @@ class Win32Edit final : public Win32Control<EditControl> {
   void setSunkenEdge(bool on) override;
   void command(WORD code) override;
   void tabbedInto() override;
+  LRESULT childMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
   std::function<void()> onChange_;
+  // Gone with the box: a report may destroy it while the control is still handling the key.
+  std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
+  int handlingKey_ = 0;  // the control is handling the user's key or clipboard action
+  std::optional<std::pair<int, int>> selectionSet_;  // set by the program meanwhile
   int maxLength_ = MaxEditLength;
   bool quiet_ = false;     // the program is setting the text: its own report follows
   std::wstring reported_;  // the text of the last report
@@ -178,6 +195,11 @@ class Win32ComboBox final : public Win32Control<ComboBoxControl> {
 
  private:
   void postChoiceCheck();
+  // The field lost the focus: its text chooses an item or gives way to the selected one's.
+  void fieldLeft();
+  // A turn of the wheel (in WHEEL_DELTA parts) over the focused list.
+  void wheel(int delta);
+  int wheelRest_ = 0;
   bool editable_;
   bool sorted_ = false;
   int visibleItems_ = 8;
@@ -208,7 +230,7 @@ class Win32Static final : public Win32Control<StaticControl> {
 
 class Win32ApplicationWindow;
 
-class Win32Window final : public Win32Control<Window> {
+class Win32Window final : public Win32Control<WindowCommon> {
  public:
   explicit Win32Window(Win32ApplicationWindow* owner);
   ~Win32Window() override;
@@ -247,10 +269,13 @@ class Win32Window final : public Win32Control<Window> {
   // The user's size limits as the system's sizing loop applies them.
   void limits(MINMAXINFO& info) const;
   LRESULT message(UINT msg, WPARAM wParam, LPARAM lParam);
-
-  Win32ApplicationWindow* owner_;
+  // The window procedure's first message hands over the new window.
+  void attach(HWND hwnd) { hwnd_ = hwnd; }
+  // The owner is being destroyed and takes this window with it.
+  void ownerGone() { owner_ = nullptr; }
 
  private:
+  Win32ApplicationWindow* owner_;
   void buildStatusBar();
   void focusFirstTabStop();
 
@@ -275,10 +300,12 @@ class Win32ApplicationWindow final : public ApplicationWindow {
   void setIcon(std::string_view resource) override { icon_ = std::string(resource); }
   void setVisible(bool visible) override { visible_ = visible; }
   bool visible() const override { return visible_; }
-
-  std::vector<Win32Window*> windows_;
+  // The windows made with this one as their owner, as they come and go.
+  void add(Win32Window* window) { windows_.push_back(window); }
+  void remove(Win32Window* window);
 
  private:
+  std::vector<Win32Window*> windows_;
   std::string title_;
   std::string icon_;
   bool visible_ = false;

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/Cp1251.h"
@@ -22,12 +23,12 @@ using win32::Win32Node;
 HWND KeyTarget(Control& control) {
   if (auto* list = dynamic_cast<win32::Win32ComboBox*>(&control)) return list->field();
   auto* node = dynamic_cast<Win32Node*>(&control);
-  return node != nullptr ? node->hwnd_ : nullptr;
+  return node != nullptr ? node->hwnd() : nullptr;
 }
 
 HWND HandleOf(Control& control) {
   auto* node = dynamic_cast<Win32Node*>(&control);
-  return node != nullptr ? node->hwnd_ : nullptr;
+  return node != nullptr ? node->hwnd() : nullptr;
 }
 
 UINT VirtualKey(Key key) {
@@ -103,6 +104,21 @@ class Win32UserInput final : public UserInput {
       CloseClipboard();
     }
     press(hwnd, 'V', ControlModifier);
+  }
+
+  void turnWheel(Control& target, int notches) override {
+    // The wheel goes to the window under the pointer, here the middle of the control; a list's
+    // field hands it on to its list.
+    const HWND hwnd = KeyTarget(target);
+    if (hwnd == nullptr) return;
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    const int step = notches > 0 ? WHEEL_DELTA : -WHEEL_DELTA;
+    for (int i = 0; i < std::abs(notches); ++i) {
+      PostMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, step), at);
+      settle();
+    }
   }
 
   void chooseItem(ComboBoxControl& list, int index) override {

@@ -41,7 +41,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCCREATE) {
     auto* window =
         static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    window->hwnd_ = hwnd;
+    window->attach(hwnd);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
   }
   auto* window = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -194,7 +194,7 @@ int Win32System::logicalDpiY() {
 
 void Win32System::showMessageBox(const MessageBoxRequest& request) {
   HWND owner = nullptr;
-  if (const auto* window = dynamic_cast<const Win32Window*>(request.owner)) owner = window->hwnd_;
+  if (const auto* window = dynamic_cast<const Win32Window*>(request.owner)) owner = window->hwnd();
   const std::wstring text = Cp1251ToWide(request.text);
   const std::wstring caption = Cp1251ToWide(request.caption);
   // Without an owner the box holds up every window of the program.

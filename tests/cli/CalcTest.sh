@@ -31,9 +31,11 @@ expect 2 '' "rcfilter-cli: resistance: not a number: '1e400'" -- calc 1e400 kohm
 expect 2 '' "rcfilter-cli: unknown resistance unit: 'F'" -- calc 1 F 1 uf
 expect 2 '' "rcfilter-cli: unknown capacitance unit: 'kohm'" -- calc 1 kohm 1 kohm
 # Malformed UTF-8 in an argument; echoed texts cut to 40 characters.
-expect 2 '' 'rcfilter-cli: argument 2 is not valid UTF-8 text (byte 1)' -- calc $'\xC0\xB1' kohm 1 uf
-expect 2 '' 'rcfilter-cli: argument 5 is not valid UTF-8 text (byte 3)' -- calc 1 kohm 1 $'\xD0\xBC\xED\xA0\x80'
-digits=$(printf '9%.0s' {1..100000})  # one argument may hold at most 128 KiB
+if [ -z "$windows" ]; then
+  expect 2 '' 'rcfilter-cli: argument 2 is not valid UTF-8 text (byte 1)' -- calc $'\xC0\xB1' kohm 1 uf
+  expect 2 '' 'rcfilter-cli: argument 5 is not valid UTF-8 text (byte 3)' -- calc 1 kohm 1 $'\xD0\xBC\xED\xA0\x80'
+fi
+digits=$(printf '9%.0s' $(seq "$longest"))
 expect 2 '' "rcfilter-cli: resistance: not a number: '$(printf '9%.0s' {1..39})…'" -- calc "$digits" kohm 1 uf
 expect 2 '' "rcfilter-cli: unknown capacitance unit: '$(printf 'Ф%.0s' {1..39})…'" -- calc 1 kohm 1 "$(printf 'Ф%.0s' {1..41})"
 expect 64 '' 'rcfilter-cli: expected R RUNIT C CUNIT' -- calc 1 kohm 1

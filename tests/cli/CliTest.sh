@@ -48,9 +48,10 @@ expect 2 '' 'rcfilter-cli: syntax error at 1:4' -- eval 'pi ₽ 1'  # no such le
 
 # Malformed UTF-8 is refused before anything reads it, wherever it stands: overlong forms
 # (C0 B1 would read as "1"), surrogates, bytes F5..FF, code points past U+10FFFF, cut sequences.
-while read -r index bytes; do
-  expect 2 '' "rcfilter-cli: argument 2 is not valid UTF-8 text (byte $index)" -- eval "$(printf %b "$bytes")" 1
-done <<'CASES'
+if [ -z "$windows" ]; then
+  while read -r index bytes; do
+    expect 2 '' "rcfilter-cli: argument 2 is not valid UTF-8 text (byte $index)" -- eval "$(printf %b "$bytes")" 1
+  done <<'CASES'
 1 \xC0\xB1
 1 \xC1\xBF
 1 \xE0\x80\xB1
@@ -65,14 +66,16 @@ done <<'CASES'
 4 1+2\xE2\x82
 2 1\xF0\x9F\x98
 CASES
-expect 2 '' 'rcfilter-cli: argument 3 is not valid UTF-8 text (byte 1)' -- eval '%1' $'\xC0\xB1'
-expect 2 '' 'rcfilter-cli: argument 1 is not valid UTF-8 text (byte 5)' -- $'eval\xFF' 1
+  expect 2 '' 'rcfilter-cli: argument 3 is not valid UTF-8 text (byte 1)' -- eval '%1' $'\xC0\xB1'
+  expect 2 '' 'rcfilter-cli: argument 1 is not valid UTF-8 text (byte 5)' -- $'eval\xFF' 1
+fi
+
 # The largest code points that are allowed pass the check (and are no letter of the formulas).
 expect 2 '' 'rcfilter-cli: syntax error at 1:3' -- eval $'1 \xF4\x8F\xBF\xBF'
 expect 2 '' 'rcfilter-cli: syntax error at 1:3' -- eval $'1 \xED\x9F\xBF'
 
 # Echoed input is cut to 40 characters, the last of them "…"; 40 characters stay whole.
-long=$(printf 'x%.0s' {1..100000})  # one argument may hold at most 128 KiB
+long=$(printf 'x%.0s' $(seq "$longest"))
 forty=$(printf 'Ж%.0s' {1..40})
 expect 64 '' "rcfilter-cli: unknown command '$(printf 'x%.0s' {1..39})…'" -- "$long"
 expect 64 '' "rcfilter-cli: unknown command '$forty'" -- "$forty"

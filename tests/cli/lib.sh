@@ -3,6 +3,13 @@
 failures=0
 cases=0
 
+# The Windows build (RCF_CLI_WINDOWS set) gets its command line from Windows as UTF-16 text of at
+# most 32767 characters: bytes that are no UTF-8 cannot reach it, and the longest argument there
+# is shorter. Standard input carries bytes as they are on both.
+windows=${RCF_CLI_WINDOWS:-}
+longest=100000  # one argument may hold at most 128 KiB on Linux
+if [ -n "$windows" ]; then longest=30000; fi
+
 # expect CODE STDOUT STDERR-FIRST-LINE -- ARGS...   (STDOUT without its final newline; "" = none)
 expect() {
   local code=$1 out=$2 err=$3
