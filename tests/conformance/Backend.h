@@ -19,4 +19,8 @@ struct Backend {
 
 const Backend& TheBackend();
 
+// Makes BACKEND the current window system and the tests' backend, runs every test, and clears
+// both again before the backend is destroyed.
+int RunAllTests(const Backend& backend);
+
 }  // namespace rcf::test
