@@ -61,6 +61,17 @@ int StackEffect(const Instr& instr) {
   }
 }
 
+// Makes d what a default-constructed record is, keeping only its text's storage.
+void ResetRecord(TData& d) {
+  d.Kind = KindNull;
+  d.IntValue = 0;
+  d.StrValue.clear();
+  d.RealValue = 0;
+  d.Continuation = nullptr;
+  d.Next = nullptr;
+  d.Source = nullptr;
+}
+
 union Slot {
   double value;
   void* object;
@@ -197,6 +208,8 @@ EvalResult Program::Replay(const EvalState& state, ArgumentSource& source) const
     sp = large.data();
   }
   EvalResult result;
+  TData value;
+  bool fetchUsed = false;
   const Instr* ip = code_.data();
   try {
     for (;; ++ip) {
@@ -208,7 +221,9 @@ EvalResult Program::Replay(const EvalState& state, ArgumentSource& source) const
           (sp++)->value = state.LastResult;
           break;
         case Code::Fetch: {
-          TData value;
+          // One record serves every read of this replay; it is made fresh before each.
+          if (fetchUsed) ResetRecord(value);
+          fetchUsed = true;
           source.FetchArgument(ip->a, value);
           if (IsErrorRecord(value)) {
             FailAt(value.IntValue > 0 ? ErrorCalculation : ErrorSyntax, ip->pos);
