@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <vector>
 
@@ -755,7 +756,8 @@ EvalResult Evaluate(const EvalState& state, ArgumentSource& source) {
     result.ErrorPos = static_cast<std::int16_t>(std::min(text.size(), MaxFormulaLength));
     return result;
   }
-  for (std::int32_t i = 0; i < state.ArgCount; ++i) state.ArgFetched[i] = 0;
+  if (state.ArgCount > 0)
+    std::memset(state.ArgFetched, 0, static_cast<std::size_t>(state.ArgCount));
   if (state.Program == nullptr) return formula_detail::ScanText<false>(state, source, nullptr);
   std::unique_ptr<Program>& program = state.Program->program_;
   if (!program) program = std::make_unique<Program>();

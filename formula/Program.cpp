@@ -40,6 +40,10 @@ int StackEffect(const Instr& instr) {
     case Code::MatrixObject:
       return 1;
     case Code::Negate:
+    case Code::AddConst:
+    case Code::SubtractConst:
+    case Code::MultiplyConst:
+    case Code::DivideConst:
     case Code::Not:
     case Code::Complement:
     case Code::CompareNext:  // [holds a b] -> [holds b]
@@ -59,6 +63,17 @@ int StackEffect(const Instr& instr) {
     default:  // the two-operand steps, CompareEnd, ArrayRead
       return -1;
   }
+}
+
+// Makes d what a default-constructed record is, keeping only its text's storage.
+void ResetRecord(TData& d) {
+  d.Kind = KindNull;
+  d.IntValue = 0;
+  d.StrValue.clear();
+  d.RealValue = 0;
+  d.Continuation = nullptr;
+  d.Next = nullptr;
+  d.Source = nullptr;
 }
 
 union Slot {
@@ -181,7 +196,35 @@ void Program::Start(const EvalState& state) {
   maxDepth_ = 0;
 }
 
+// The program has no jumps, so a step right after a Const is the step that consumes it: an
+// arithmetic step whose right operand is that constant becomes one step, which saves a dispatch
+// and a stack slot. The depth counted for the Const stays, an overestimate that costs nothing.
+Code WithConstOperand(Code code) {
+  switch (code) {
+    case Code::Add:
+      return Code::AddConst;
+    case Code::Subtract:
+      return Code::SubtractConst;
+    case Code::Multiply:
+      return Code::MultiplyConst;
+    case Code::Divide:
+      return Code::DivideConst;
+    default:
+      return code;
+  }
+}
+
 void Program::Emit(const Instr& instr) {
+  const Code fused = WithConstOperand(instr.code);
+  if (fused != instr.code && !code_.empty() && code_.back().code == Code::Const) {
+    Instr& last = code_.back();
+    const double w = last.value;
+    last = instr;
+    last.code = fused;
+    last.value = w;
+    --depth_;
+    return;
+  }
   code_.push_back(instr);
   depth_ += StackEffect(instr);
   if (depth_ > maxDepth_) maxDepth_ = depth_;
@@ -197,6 +240,8 @@ EvalResult Program::Replay(const EvalState& state, ArgumentSource& source) const
     sp = large.data();
   }
   EvalResult result;
+  TData value;
+  bool fetchUsed = false;
   const Instr* ip = code_.data();
   try {
     for (;; ++ip) {
@@ -208,15 +253,18 @@ EvalResult Program::Replay(const EvalState& state, ArgumentSource& source) const
           (sp++)->value = state.LastResult;
           break;
         case Code::Fetch: {
-          TData value;
+          // One record serves every read of this replay; it is made fresh before each.
+          if (fetchUsed) ResetRecord(value);
+          fetchUsed = true;
           source.FetchArgument(ip->a, value);
           if (IsErrorRecord(value)) {
             FailAt(value.IntValue > 0 ? ErrorCalculation : ErrorSyntax, ip->pos);
           }
           const std::size_t k = static_cast<std::size_t>(ip->a) - 1;
-          state.ArgCache[k] = value.Kind == KindReal ? value.RealValue : AsReal(value);
+          const double x = value.Kind == KindReal ? value.RealValue : AsReal(value);
+          state.ArgCache[k] = x;
           state.ArgFetched[k] = 1;
-          (sp++)->value = state.ArgCache[k];
+          (sp++)->value = x;
           break;
         }
         case Code::Cached:
@@ -241,6 +289,19 @@ EvalResult Program::Replay(const EvalState& state, ArgumentSource& source) const
           --sp;
           if (sp[0].value == 0) FailAt(ErrorCalculation, ip->pos);
           sp[-1].value = StoreAt(static_cast<Extended>(sp[-1].value) / sp[0].value, ip->pos);
+          break;
+        case Code::AddConst:
+          sp[-1].value = StoreAt(static_cast<Extended>(sp[-1].value) + ip->value, ip->pos);
+          break;
+        case Code::SubtractConst:
+          sp[-1].value = StoreAt(static_cast<Extended>(sp[-1].value) - ip->value, ip->pos);
+          break;
+        case Code::MultiplyConst:
+          sp[-1].value = StoreAt(static_cast<Extended>(sp[-1].value) * ip->value, ip->pos);
+          break;
+        case Code::DivideConst:
+          if (ip->value == 0) FailAt(ErrorCalculation, ip->pos);
+          sp[-1].value = StoreAt(static_cast<Extended>(sp[-1].value) / ip->value, ip->pos);
           break;
         case Code::IntDivide:
         case Code::Modulo:

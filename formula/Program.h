@@ -57,6 +57,10 @@ enum class Code : std::uint8_t {
   Subtract,
   Multiply,
   Divide,
+  AddConst,  // the four steps above with a constant right operand in value: [v] -> [v op value]
+  SubtractConst,
+  MultiplyConst,
+  DivideConst,
   IntDivide,  // "div"
   Modulo,     // "mod"
   Power,

@@ -91,9 +91,17 @@ bool CompareValues(const TData& a, const TData& b, std::uint8_t code) {
 }
 
 void Branch::inCompare(TData& d, std::uint16_t /*index*/) {
-  const TData incoming = d;
   TData a;
   TData b;
+  // A pull uses up the incoming value only when it falls back to it, which a set operand never
+  // does; only then must the value be kept aside to be passed on.
+  if (!IsNull(Op1) && !IsNull(Op2)) {
+    PullValue(d, getOp1, &Op1, a);
+    PullValue(d, getOp2, &Op2, b);
+    ContinueWith(d, CompareValues(a, b, Type) ? outTrue : outFalse, d);
+    return;
+  }
+  const TData incoming = d;
   PullValue(d, getOp1, &Op1, a);
   PullValue(d, getOp2, &Op2, b);
   ContinueWith(d, CompareValues(a, b, Type) ? outTrue : outFalse, incoming);

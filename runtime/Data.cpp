@@ -8,26 +8,6 @@
 
 namespace rcf {
 
-void MakeNull(TData& d) {
-  d.Kind = KindNull;
-  d.Continuation = nullptr;
-  d.Next = nullptr;
-}
-
-void MakeInt(TData& d, std::int32_t v) {
-  d.Kind = KindInt;
-  d.IntValue = v;
-  d.Continuation = nullptr;
-  d.Next = nullptr;
-}
-
-void MakeReal(TData& d, double x) {
-  d.Kind = KindReal;
-  d.RealValue = x;
-  d.Continuation = nullptr;
-  d.Next = nullptr;
-}
-
 void MakeText(TData& d, std::string s) {
   d.Kind = KindStr;
   d.StrValue = std::move(s);

@@ -55,9 +55,25 @@ struct TData {
   void* Source = nullptr;
 };
 
-void MakeNull(TData& d);  // keeps IntValue and StrValue: the formula's error record relies on it
-void MakeInt(TData& d, std::int32_t v);
-void MakeReal(TData& d, double x);
+// Inline: every hop and every pull makes one of these, and a call costs more than the stores.
+// MakeNull keeps IntValue and StrValue: the formula's error record relies on it.
+inline void MakeNull(TData& d) {
+  d.Kind = KindNull;
+  d.Continuation = nullptr;
+  d.Next = nullptr;
+}
+inline void MakeInt(TData& d, std::int32_t v) {
+  d.Kind = KindInt;
+  d.IntValue = v;
+  d.Continuation = nullptr;
+  d.Next = nullptr;
+}
+inline void MakeReal(TData& d, double x) {
+  d.Kind = KindReal;
+  d.RealValue = x;
+  d.Continuation = nullptr;
+  d.Next = nullptr;
+}
 void MakeText(TData& d, std::string s);
 void MakeArray(TData& d, ArraySource* source);
 void MakeMatrix(TData& d, MatrixSource* source);

@@ -17,6 +17,17 @@ void Consume(TData& d) {
   }
 }
 
+// Makes d what a default-constructed record is, keeping only its text's storage.
+void MakeFresh(TData& d) {
+  d.Kind = KindNull;
+  d.IntValue = 0;
+  d.StrValue.clear();
+  d.RealValue = 0;
+  d.Continuation = nullptr;
+  d.Next = nullptr;
+  d.Source = nullptr;
+}
+
 // The fallback rule's linked pull (Link.h): pull a linked point into p; false when nothing
 // answered for it.
 bool PullLinked(const TLink& point, TData& p) {
@@ -106,11 +117,25 @@ double PullReal(TData& d, const TLink& point, double fallback) {
 }
 
 void PullValue(TData& d, const TLink& point, const TData* fallback, TData& result) {
-  TData p;
-  if (PullLinked(point, p)) {
-    result = std::move(p);
-    result.Next = nullptr;
-    return;
+  if (point.Linked()) {
+    if (&result != &d && &result != fallback) {
+      // The answering point gets a fresh record, as below; pulling into result itself saves a
+      // record and a move per pull. Every path after a failed pull overwrites all of result.
+      MakeFresh(result);
+      Dispatch.Pull(point, result);
+      if (result.Kind != KindUnlinked) {
+        result.Next = nullptr;
+        return;
+      }
+    } else {
+      TData p;
+      Dispatch.Pull(point, p);
+      if (p.Kind != KindUnlinked) {
+        result = std::move(p);
+        result.Next = nullptr;
+        return;
+      }
+    }
   }
   if (fallback != nullptr && !IsNull(*fallback)) {
     result = *fallback;

@@ -2,6 +2,7 @@
 #include "ui/Label.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "runtime/NumberText.h"
@@ -44,10 +45,12 @@ void Label::FitFont() {
     int widest = 0;
     std::size_t start = 0;
     while (start < text.size()) {
-      std::size_t end = text.find_first_of(" \t", start);
-      if (end == std::string::npos) end = text.size();
+      // A plain scan: find_first_of searches its two-character set once per character.
+      std::size_t end = start;
+      while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
       if (end > start) {
-        widest = std::max(widest, label().measureText(text.substr(start, end - start)).width);
+        widest = std::max(
+            widest, label().measureText(std::string_view(text).substr(start, end - start)).width);
       }
       start = end + 1;
     }

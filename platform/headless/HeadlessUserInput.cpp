@@ -1,12 +1,24 @@
 // The headless scripted user: each action is one call on the in-memory control.
 #include "platform/headless/HeadlessUserInput.h"
 
+#include <typeinfo>
+
 #include "platform/headless/HeadlessControls.h"
 
 namespace rcf::platform {
 
 namespace {
-HeadlessNode* Node(Control& control) { return dynamic_cast<HeadlessNode*>(&control); }
+// A cross-cast to HeadlessNode walks the whole class graph on every keystroke; the exact type of
+// a headless control is one of four final classes, which a type comparison finds far cheaper.
+// Anything else still gets the general cast.
+HeadlessNode* Node(Control& control) {
+  const std::type_info& type = typeid(control);
+  if (type == typeid(HeadlessEdit)) return static_cast<HeadlessEdit*>(&control);
+  if (type == typeid(HeadlessComboBox)) return static_cast<HeadlessComboBox*>(&control);
+  if (type == typeid(HeadlessStatic)) return static_cast<HeadlessStatic*>(&control);
+  if (type == typeid(HeadlessWindow)) return static_cast<HeadlessWindow*>(&control);
+  return dynamic_cast<HeadlessNode*>(&control);
+}
 }  // namespace
 
 void HeadlessUserInput::typeText(Control& target, std::string_view text) {
