@@ -65,17 +65,6 @@ int StackEffect(const Instr& instr) {
   }
 }
 
-// Makes d what a default-constructed record is, keeping only its text's storage.
-void ResetRecord(TData& d) {
-  d.Kind = KindNull;
-  d.IntValue = 0;
-  d.StrValue.clear();
-  d.RealValue = 0;
-  d.Continuation = nullptr;
-  d.Next = nullptr;
-  d.Source = nullptr;
-}
-
 union Slot {
   double value;
   void* object;
@@ -254,7 +243,7 @@ EvalResult Program::Replay(const EvalState& state, ArgumentSource& source) const
           break;
         case Code::Fetch: {
           // One record serves every read of this replay; it is made fresh before each.
-          if (fetchUsed) ResetRecord(value);
+          if (fetchUsed) MakeFresh(value);
           fetchUsed = true;
           source.FetchArgument(ip->a, value);
           if (IsErrorRecord(value)) {

@@ -62,6 +62,17 @@ inline void MakeNull(TData& d) {
   d.Continuation = nullptr;
   d.Next = nullptr;
 }
+// Makes d what a default-constructed record is, keeping only its text's storage (a record that is
+// filled again and again does not allocate each time).
+inline void MakeFresh(TData& d) {
+  d.Kind = KindNull;
+  d.IntValue = 0;
+  d.StrValue.clear();
+  d.RealValue = 0;
+  d.Continuation = nullptr;
+  d.Next = nullptr;
+  d.Source = nullptr;
+}
 inline void MakeInt(TData& d, std::int32_t v) {
   d.Kind = KindInt;
   d.IntValue = v;

@@ -17,17 +17,6 @@ void Consume(TData& d) {
   }
 }
 
-// Makes d what a default-constructed record is, keeping only its text's storage.
-void MakeFresh(TData& d) {
-  d.Kind = KindNull;
-  d.IntValue = 0;
-  d.StrValue.clear();
-  d.RealValue = 0;
-  d.Continuation = nullptr;
-  d.Next = nullptr;
-  d.Source = nullptr;
-}
-
 // The fallback rule's linked pull (Link.h): pull a linked point into p; false when nothing
 // answered for it.
 bool PullLinked(const TLink& point, TData& p) {
