@@ -114,8 +114,10 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "three time constants and the -3 dB cut-off frequency.\n"
        "\n"
        "rcfilter-cli computes the same results on the command line, for one pair of\n"
-       "values or for many lines of standard input, and evaluates formulas of the\n"
-       "calculator's formula language.")
+       "values or for many lines of standard input, evaluates formulas of the\n"
+       "calculator's formula language, solves for the resistor or capacitor that\n"
+       "gives a wanted cut-off among the standard E-series values, and plots the\n"
+       "Bode diagram or the charge curve as SVG or PNG.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -126,5 +128,19 @@ if(RCF_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 elseif(RCF_QT)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6, libqt6gui6, libqt6core6, libstdc++6, libc6")
+endif()
+if(WIN32)
+  # `cpack -G ZIP`: the portable zip; `cpack -G NSIS` (Debian's nsis): an installer with a
+  # Start-menu entry for the window and an uninstaller.
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_INSTALL_DIRECTORY rcfilter)
+  set(CPACK_PACKAGE_EXECUTABLES rcfilter "RC filter calculator")
+  set(CPACK_NSIS_DISPLAY_NAME "rcfilter ${PROJECT_VERSION}")
+  set(CPACK_NSIS_PACKAGE_NAME "rcfilter")
+  set(CPACK_NSIS_URL_INFO_ABOUT "${RCF_HOMEPAGE}")
+  set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+  set(CPACK_NSIS_MUI_ICON ${PROJECT_BINARY_DIR}/app/rcfilter/rcfilter.ico)
+  set(CPACK_NSIS_MUI_UNIICON ${PROJECT_BINARY_DIR}/app/rcfilter/rcfilter.ico)
+  set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\rcfilter.exe")
 endif()
 include(CPack)
