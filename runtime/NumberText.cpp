@@ -4,6 +4,7 @@
 #include "runtime/NumberText.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -22,29 +23,42 @@ constexpr int MaxDecimals = 216;
 constexpr int ZDigits = 19;
 
 // Below this, r × 10 + digit stays under 2^53: every step of the whole-part reading is exact in
-// doubles and in extended alike, so plain double arithmetic gives the same r, only faster.
-constexpr double ExactWholeLimit = 0x1p49;
+// doubles and in extended alike, so plain arithmetic gives the same r, only faster.
+constexpr std::uint64_t ExactWholeLimit = std::uint64_t{1} << 49;
 
-// The scale of the j-th fraction digit: s_0 = 1, s_j = t × s_(j-1) rounded as a double. The
+// The scales of the fraction digits: s_0 = 1, s_j = t × s_(j-1) rounded as a double. The
 // sequence does not depend on the text, so it is made once; it reaches zero after about 325 steps
-// (the smallest denormal is about 5 × 10^-324) and stays there.
-double FractionScale(int j) {
+// (the smallest denormal is about 5 × 10^-324) and stays there, so the table ends in zeros and a
+// digit position past its end reads the last entry, which is zero like the rule's scale there.
+constexpr int ScaleCount = 400;
+
+const double* FractionScales() {
   struct Scales {
-    double s[400];
-    int count;
+    double s[ScaleCount];
   };
   static const Scales scales = [] {
     Scales t{};
     double s = 1;
-    t.count = 0;
-    while (s != 0 && t.count < 400) {
-      t.s[t.count++] = s;
+    for (int j = 0; s != 0 && j < ScaleCount; ++j) {
+      t.s[j] = s;
       s = StoreDouble(Tenth * s);
     }
     return t;
   }();
-  return j < scales.count ? scales.s[j] : 0.0;
+  return scales.s;
 }
+
+// Powers of ten up to 10^27 = 2^27 × 5^27 with 5^27 < 2^63: each fits the 64-bit significand.
+constexpr int ExactPowers = 28;
+constexpr auto PowersOfTen = [] {
+  std::array<Extended, ExactPowers> p{};
+  Extended v = 1;
+  for (Extended& e : p) {
+    e = v;
+    v *= 10;
+  }
+  return p;
+}();
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
@@ -185,6 +199,11 @@ std::int32_t HexToInt(std::string_view text) {
 Extended IntegerPower(std::int32_t k, Extended x) {
   if (k == 0) return 1;
   std::uint32_t n = k < 0 ? 0u - static_cast<std::uint32_t>(k) : static_cast<std::uint32_t>(k);
+  if (x == 10 && n < ExactPowers) {
+    // Squaring and multiplying tens only ever forms powers of ten up to 10^n, all exact in the
+    // 64-bit significand: no product rounds, so the loop's result is 10^n exactly.
+    return k < 0 ? 1 / PowersOfTen[n] : PowersOfTen[n];
+  }
   Extended result = 1;
   for (;;) {
     const bool bit = (n & 1) != 0;
@@ -198,36 +217,76 @@ Extended IntegerPower(std::int32_t k, Extended x) {
   return result;
 }
 
+namespace {
+
+// r := 10^k × r with k read from the characters after the exponent mark, rounded as a double.
+double ScaleByExponent(double r, std::string_view after) {
+  return StoreDouble(CheckedMul(IntegerPower(TextToInt(after), 10), r));
+}
+
+}  // namespace
+
 double TextToReal(std::string_view text) {
-  std::size_t i = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (negative) i = 1;
-  double r = 0;
-  int fractionDigits = -1;  // -1 until the point
-  for (; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (IsDigit(c)) {
-      if (fractionDigits < 0) {
-        if (r < ExactWholeLimit) {
-          r = r * 10 + (c - '0');  // exact, so equal to the extended steps below
-        } else {
-          r = StoreDouble((static_cast<Extended>(r) * 10 + c) - 48);
-        }
-      } else {
-        // r stays a finite double and d * s < 1 here, so the sum cannot leave the double range:
-        // the plain rounding is the checked one. A zero digit adds exactly nothing.
-        const double s = FractionScale(++fractionDigits);
-        if (c != '0') r = static_cast<double>(r + static_cast<Extended>(c - '0') * s);
-      }
-    } else if (c == '.') {
-      if (fractionDigits >= 0) break;
-      fractionDigits = 0;
-    } else if (c == 'E' || c == 'e') {
-      const std::int32_t k = TextToInt(text.substr(i + 1));
-      r = StoreDouble(CheckedMul(IntegerPower(k, 10), r));
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  // Whole part: below 2^49 before a step, r × 10 + digit is an integer below 2^53, so every step
+  // is exact in extended and in doubles, and the same integer counted in 64 bits converts to the
+  // same double exactly. The loop after it takes over from a point, an exponent or a larger r.
+  std::uint64_t whole = 0;
+  for (; p != end; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    const unsigned d = c - '0';
+    if (d <= 9) {
+      if (whole >= ExactWholeLimit) break;
+      whole = whole * 10 + d;
+    } else if (c == '.' || (c | 0x20) == 'e') {
       break;
     }
+  }
+  double r = static_cast<double>(whole);
+  for (; p != end; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    const unsigned d = c - '0';
+    if (d <= 9) {
+      if (r < static_cast<double>(ExactWholeLimit)) {
+        r = r * 10 + d;  // exact, so equal to the extended steps below
+      } else {
+        r = StoreDouble((static_cast<Extended>(r) * 10 + c) - 48);
+      }
+    } else if (c == '.') {
+      break;
+    } else if ((c | 0x20) == 'e') {  // only "E" and "e" map to "e"
+      r = ScaleByExponent(r, std::string_view(p + 1, static_cast<std::size_t>(end - p - 1)));
+      return negative ? -r : r;
+    }
     // Every other byte has no meaning here and is passed over.
+  }
+  if (p != end) {
+    // Fraction part. x always holds a double: each step is the extended sum rounded as a double,
+    // kept in the extended register so that only that rounding goes through memory. r is a
+    // finite double and d × s < 1, so the sum cannot leave the double range: the plain rounding
+    // is the checked one. d × s has at most 57 significant bits, so the product is exact.
+    const double* const scales = FractionScales();
+    Extended x = r;
+    int j = 0;
+    for (++p; p != end; ++p) {
+      const auto c = static_cast<unsigned char>(*p);
+      const unsigned d = c - '0';
+      if (d <= 9) {
+        if (j < ScaleCount - 1) ++j;
+        // A zero digit adds exactly nothing.
+        if (d != 0) x = static_cast<double>(x + static_cast<Extended>(d) * scales[j]);
+      } else if (c == '.') {
+        break;
+      } else if ((c | 0x20) == 'e') {
+        r = ScaleByExponent(static_cast<double>(x),
+                            std::string_view(p + 1, static_cast<std::size_t>(end - p - 1)));
+        return negative ? -r : r;
+      }
+    }
+    r = static_cast<double>(x);
   }
   return negative ? -r : r;
 }

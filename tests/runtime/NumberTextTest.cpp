@@ -293,6 +293,45 @@ TEST(TextToReal, ShortcutsGiveTheBitsOfTheStepByStepRule) {
   }
 }
 
+// The texts the edit boxes and formula literals hand over: a few digits on each side of the point,
+// an optional exponent, blanks, signs and units around them. These take the integer whole part,
+// the exact powers of ten and the fraction steps kept in the extended register.
+TEST(TextToReal, ShortNumbersGiveTheBitsOfTheStepByStepRule) {
+  std::mt19937_64 rng(20261216);
+  const auto digits = [&](std::string& text, std::size_t count) {
+    for (std::size_t j = 0; j < count; ++j) text += static_cast<char>('0' + rng() % 10);
+  };
+  for (int i = 0; i < 1000000; ++i) {
+    std::string text;
+    if (rng() % 4 == 0) text += ' ';
+    if (rng() % 3 == 0) text += rng() % 2 == 0 ? '-' : '+';
+    digits(text, rng() % 5);
+    if (rng() % 3 != 0) {
+      text += '.';
+      digits(text, rng() % 6);
+    }
+    if (rng() % 4 == 0) {
+      text += rng() % 2 == 0 ? 'e' : 'E';
+      if (rng() % 2 == 0) text += rng() % 2 == 0 ? '-' : '+';
+      digits(text, rng() % 3);
+    }
+    if (rng() % 8 == 0) text += " Ом"_cp;
+    ASSERT_EQ(Bits(TextToReal(text)), Bits(steps::TextToReal(text))) << text;
+  }
+}
+
+// Past about 325 fraction digits the scale has become zero and further digits add nothing.
+TEST(TextToReal, FractionDigitsPastTheLastScale) {
+  for (const std::size_t zeros : {300u, 320u, 330u, 398u, 399u, 400u, 600u}) {
+    for (const char* tail : {"1", "9", "123456789", "5e3"}) {
+      const std::string text = "7." + std::string(zeros, '0') + tail;
+      EXPECT_EQ(Bits(TextToReal(text)), Bits(steps::TextToReal(text))) << zeros << tail;
+    }
+  }
+  EXPECT_EQ(Bits(TextToReal("0." + std::string(330, '0') + "9")), Bits(0.0));
+  EXPECT_NE(Bits(TextToReal("0." + std::string(300, '0') + "9")), Bits(0.0));
+}
+
 TEST(RealToText, Table) {
   const struct {
     double input;
