@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -32,15 +34,23 @@ constexpr std::uint64_t ExactWholeLimit = std::uint64_t{1} << 49;
 // digit position past its end reads the last entry, which is zero like the rule's scale there.
 constexpr int ScaleCount = 400;
 
-const double* FractionScales() {
+// A scale, and the same value split into its top 49 significant bits and the rest.
+struct FractionScale {
+  double value;
+  double hi;
+  double lo;
+};
+
+const FractionScale* FractionScales() {
   struct Scales {
-    double s[ScaleCount];
+    FractionScale s[ScaleCount];
   };
   static const Scales scales = [] {
     Scales t{};
     double s = 1;
     for (int j = 0; s != 0 && j < ScaleCount; ++j) {
-      t.s[j] = s;
+      const double hi = std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) & ~0xFULL);
+      t.s[j] = {s, hi, s - hi};
       s = StoreDouble(Tenth * s);
     }
     return t;
@@ -224,6 +234,39 @@ double ScaleByExponent(double r, std::string_view after) {
   return StoreDouble(CheckedMul(IntegerPower(TextToInt(after), 10), r));
 }
 
+// The fraction step: r + d × s in extended precision, rounded as a double. r is a finite double
+// and d × s < 1, so the sum cannot leave the double range: the plain rounding is the checked one.
+// d × s has at most 57 significant bits, so the extended product is exact.
+//
+// Shortcut in doubles, where it provably gives the same double. s = hi + lo with hi the top 49
+// significant bits, so p = d × s = d × hi + d × lo exactly, both products exact doubles (d < 16).
+// y := r + d × hi rounded once, and TwoSum gives e with r + d × hi = y + e exactly, so
+// r + p = y + e + d × lo. Around y = f × P (P a power of two, 1 <= f < 2) the midpoints between
+// doubles lie P × 2^-53 away (P × 2^-54 below y = P). If |e + d × lo| stays P × 2^-60 short of
+// that, then r + p, and its extended rounding RN64(r + p) (less than P × 2^-63 away, as
+// r + p < 2P), both lie strictly between y's midpoints, so the step rounds them to y. The sum
+// e + d × lo rounds by at most 2^-52 of itself, far inside that margin. s >= 2^-900 keeps every
+// value and bound normal, so the scalings by powers of two are exact. For r = 0 the sum is p
+// itself, exact in extended, and the step gives d × s rounded once. Otherwise the extended step.
+static_assert(FLT_EVAL_METHOD == 0, "the shortcut needs double arithmetic done in doubles");
+inline double AddFractionDigit(double r, unsigned d, const FractionScale& s) {
+  if (s.value >= 0x1p-900) {
+    const double dd = static_cast<double>(d);
+    if (r == 0) return dd * s.value;
+    const double a = dd * s.hi;
+    const double y = r + a;
+    const double aPart = y - r;
+    const double rPart = y - aPart;
+    const double e = (r - rPart) + (a - aPart);
+    const double rest = e + dd * s.lo;
+    const auto bits = std::bit_cast<std::uint64_t>(y);
+    const double power = std::bit_cast<double>(bits & 0x7FF0000000000000ULL);
+    const double margin = power * ((bits & 0x000FFFFFFFFFFFFFULL) == 0 ? 31 : 127) * 0x1p-60;
+    if (std::fabs(rest) <= margin) return y;
+  }
+  return static_cast<double>(static_cast<Extended>(r) + static_cast<Extended>(d) * s.value);
+}
+
 }  // namespace
 
 double TextToReal(std::string_view text) {
@@ -264,12 +307,8 @@ double TextToReal(std::string_view text) {
     // Every other byte has no meaning here and is passed over.
   }
   if (p != end) {
-    // Fraction part. x always holds a double: each step is the extended sum rounded as a double,
-    // kept in the extended register so that only that rounding goes through memory. r is a
-    // finite double and d × s < 1, so the sum cannot leave the double range: the plain rounding
-    // is the checked one. d × s has at most 57 significant bits, so the product is exact.
-    const double* const scales = FractionScales();
-    Extended x = r;
+    // Fraction part.
+    const FractionScale* const scales = FractionScales();
     int j = 0;
     for (++p; p != end; ++p) {
       const auto c = static_cast<unsigned char>(*p);
@@ -277,16 +316,14 @@ double TextToReal(std::string_view text) {
       if (d <= 9) {
         if (j < ScaleCount - 1) ++j;
         // A zero digit adds exactly nothing.
-        if (d != 0) x = static_cast<double>(x + static_cast<Extended>(d) * scales[j]);
+        if (d != 0) r = AddFractionDigit(r, d, scales[j]);
       } else if (c == '.') {
         break;
       } else if ((c | 0x20) == 'e') {
-        r = ScaleByExponent(static_cast<double>(x),
-                            std::string_view(p + 1, static_cast<std::size_t>(end - p - 1)));
+        r = ScaleByExponent(r, std::string_view(p + 1, static_cast<std::size_t>(end - p - 1)));
         return negative ? -r : r;
       }
     }
-    r = static_cast<double>(x);
   }
   return negative ? -r : r;
 }

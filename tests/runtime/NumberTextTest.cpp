@@ -251,10 +251,11 @@ TEST(TextToReal, EveryByteBetweenDigits) {
   }
 }
 
-// TextToReal takes shortcuts (plain double steps while the whole part is exact, a table of fraction
-// scales, nothing for a zero fraction digit); they must give the bits of the step-by-step rule, or
-// fail alike. Two million random texts: the calculator's kind of numbers, long digit runs that
-// leave the exact range, exponents, and the bytes the rule skips.
+// TextToReal takes shortcuts (integer steps while the whole part is exact, a table of fraction
+// scales, nothing for a zero fraction digit, fraction steps in doubles away from the points where
+// the extended rounding could decide, exact powers of ten); they must give the bits of the
+// step-by-step rule, or fail alike. Two million random texts: the calculator's kind of numbers,
+// long digit runs that leave the exact range, exponents, and the bytes the rule skips.
 TEST(TextToReal, ShortcutsGiveTheBitsOfTheStepByStepRule) {
   std::mt19937_64 rng(20240611);
   const auto pick = [&](std::string_view from) { return from[rng() % from.size()]; };
