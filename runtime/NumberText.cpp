@@ -4,6 +4,9 @@
 #include "runtime/NumberText.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -22,29 +25,50 @@ constexpr int MaxDecimals = 216;
 constexpr int ZDigits = 19;
 
 // Below this, r × 10 + digit stays under 2^53: every step of the whole-part reading is exact in
-// doubles and in extended alike, so plain double arithmetic gives the same r, only faster.
-constexpr double ExactWholeLimit = 0x1p49;
+// doubles and in extended alike, so plain arithmetic gives the same r, only faster.
+constexpr std::uint64_t ExactWholeLimit = std::uint64_t{1} << 49;
 
-// The scale of the j-th fraction digit: s_0 = 1, s_j = t × s_(j-1) rounded as a double. The
+// The scales of the fraction digits: s_0 = 1, s_j = t × s_(j-1) rounded as a double. The
 // sequence does not depend on the text, so it is made once; it reaches zero after about 325 steps
-// (the smallest denormal is about 5 × 10^-324) and stays there.
-double FractionScale(int j) {
+// (the smallest denormal is about 5 × 10^-324) and stays there, so the table ends in zeros and a
+// digit position past its end reads the last entry, which is zero like the rule's scale there.
+constexpr int ScaleCount = 400;
+
+// A scale, and the same value split into its top 49 significant bits and the rest.
+struct FractionScale {
+  double value;
+  double hi;
+  double lo;
+};
+
+const FractionScale* FractionScales() {
   struct Scales {
-    double s[400];
-    int count;
+    FractionScale s[ScaleCount];
   };
   static const Scales scales = [] {
     Scales t{};
     double s = 1;
-    t.count = 0;
-    while (s != 0 && t.count < 400) {
-      t.s[t.count++] = s;
+    for (int j = 0; s != 0 && j < ScaleCount; ++j) {
+      const double hi = std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) & ~0xFULL);
+      t.s[j] = {s, hi, s - hi};
       s = StoreDouble(Tenth * s);
     }
     return t;
   }();
-  return j < scales.count ? scales.s[j] : 0.0;
+  return scales.s;
 }
+
+// Powers of ten up to 10^27 = 2^27 × 5^27 with 5^27 < 2^63: each fits the 64-bit significand.
+constexpr int ExactPowers = 28;
+constexpr auto PowersOfTen = [] {
+  std::array<Extended, ExactPowers> p{};
+  Extended v = 1;
+  for (Extended& e : p) {
+    e = v;
+    v *= 10;
+  }
+  return p;
+}();
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
@@ -185,6 +209,11 @@ std::int32_t HexToInt(std::string_view text) {
 Extended IntegerPower(std::int32_t k, Extended x) {
   if (k == 0) return 1;
   std::uint32_t n = k < 0 ? 0u - static_cast<std::uint32_t>(k) : static_cast<std::uint32_t>(k);
+  if (x == 10 && n < ExactPowers) {
+    // Squaring and multiplying tens only ever forms powers of ten up to 10^n, all exact in the
+    // 64-bit significand: no product rounds, so the loop's result is 10^n exactly.
+    return k < 0 ? 1 / PowersOfTen[n] : PowersOfTen[n];
+  }
   Extended result = 1;
   for (;;) {
     const bool bit = (n & 1) != 0;
@@ -198,36 +227,103 @@ Extended IntegerPower(std::int32_t k, Extended x) {
   return result;
 }
 
+namespace {
+
+// r := 10^k × r with k read from the characters after the exponent mark, rounded as a double.
+double ScaleByExponent(double r, std::string_view after) {
+  return StoreDouble(CheckedMul(IntegerPower(TextToInt(after), 10), r));
+}
+
+// The fraction step: r + d × s in extended precision, rounded as a double. r is a finite double
+// and d × s < 1, so the sum cannot leave the double range: the plain rounding is the checked one.
+// d × s has at most 57 significant bits, so the extended product is exact.
+//
+// Shortcut in doubles, where it provably gives the same double. s = hi + lo with hi the top 49
+// significant bits, so p = d × s = d × hi + d × lo exactly, both products exact doubles (d < 16).
+// y := r + d × hi rounded once, and TwoSum gives e with r + d × hi = y + e exactly, so
+// r + p = y + e + d × lo. Around y = f × P (P a power of two, 1 <= f < 2) the midpoints between
+// doubles lie P × 2^-53 away (P × 2^-54 below y = P). If |e + d × lo| stays P × 2^-60 short of
+// that, then r + p, and its extended rounding RN64(r + p) (less than P × 2^-63 away, as
+// r + p < 2P), both lie strictly between y's midpoints, so the step rounds them to y. The sum
+// e + d × lo rounds by at most 2^-52 of itself, far inside that margin. s >= 2^-900 keeps every
+// value and bound normal, so the scalings by powers of two are exact. For r = 0 the sum is p
+// itself, exact in extended, and the step gives d × s rounded once. Otherwise the extended step.
+static_assert(FLT_EVAL_METHOD == 0, "the shortcut needs double arithmetic done in doubles");
+inline double AddFractionDigit(double r, unsigned d, const FractionScale& s) {
+  if (s.value >= 0x1p-900) {
+    const double dd = static_cast<double>(d);
+    if (r == 0) return dd * s.value;
+    const double a = dd * s.hi;
+    const double y = r + a;
+    const double aPart = y - r;
+    const double rPart = y - aPart;
+    const double e = (r - rPart) + (a - aPart);
+    const double rest = e + dd * s.lo;
+    const auto bits = std::bit_cast<std::uint64_t>(y);
+    const double power = std::bit_cast<double>(bits & 0x7FF0000000000000ULL);
+    const double margin = power * ((bits & 0x000FFFFFFFFFFFFFULL) == 0 ? 31 : 127) * 0x1p-60;
+    if (std::fabs(rest) <= margin) return y;
+  }
+  return static_cast<double>(static_cast<Extended>(r) + static_cast<Extended>(d) * s.value);
+}
+
+}  // namespace
+
 double TextToReal(std::string_view text) {
-  std::size_t i = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (negative) i = 1;
-  double r = 0;
-  int fractionDigits = -1;  // -1 until the point
-  for (; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (IsDigit(c)) {
-      if (fractionDigits < 0) {
-        if (r < ExactWholeLimit) {
-          r = r * 10 + (c - '0');  // exact, so equal to the extended steps below
-        } else {
-          r = StoreDouble((static_cast<Extended>(r) * 10 + c) - 48);
-        }
-      } else {
-        // r stays a finite double and d * s < 1 here, so the sum cannot leave the double range:
-        // the plain rounding is the checked one. A zero digit adds exactly nothing.
-        const double s = FractionScale(++fractionDigits);
-        if (c != '0') r = static_cast<double>(r + static_cast<Extended>(c - '0') * s);
-      }
-    } else if (c == '.') {
-      if (fractionDigits >= 0) break;
-      fractionDigits = 0;
-    } else if (c == 'E' || c == 'e') {
-      const std::int32_t k = TextToInt(text.substr(i + 1));
-      r = StoreDouble(CheckedMul(IntegerPower(k, 10), r));
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  // Whole part: below 2^49 before a step, r × 10 + digit is an integer below 2^53, so every step
+  // is exact in extended and in doubles, and the same integer counted in 64 bits converts to the
+  // same double exactly. The loop after it takes over from a point, an exponent or a larger r.
+  std::uint64_t whole = 0;
+  for (; p != end; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    const unsigned d = c - '0';
+    if (d <= 9) {
+      if (whole >= ExactWholeLimit) break;
+      whole = whole * 10 + d;
+    } else if (c == '.' || (c | 0x20) == 'e') {
       break;
     }
+  }
+  double r = static_cast<double>(whole);
+  for (; p != end; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    const unsigned d = c - '0';
+    if (d <= 9) {
+      if (r < static_cast<double>(ExactWholeLimit)) {
+        r = r * 10 + d;  // exact, so equal to the extended steps below
+      } else {
+        r = StoreDouble((static_cast<Extended>(r) * 10 + c) - 48);
+      }
+    } else if (c == '.') {
+      break;
+    } else if ((c | 0x20) == 'e') {  // only "E" and "e" map to "e"
+      r = ScaleByExponent(r, std::string_view(p + 1, static_cast<std::size_t>(end - p - 1)));
+      return negative ? -r : r;
+    }
     // Every other byte has no meaning here and is passed over.
+  }
+  if (p != end) {
+    // Fraction part.
+    const FractionScale* const scales = FractionScales();
+    int j = 0;
+    for (++p; p != end; ++p) {
+      const auto c = static_cast<unsigned char>(*p);
+      const unsigned d = c - '0';
+      if (d <= 9) {
+        if (j < ScaleCount - 1) ++j;
+        // A zero digit adds exactly nothing.
+        if (d != 0) r = AddFractionDigit(r, d, scales[j]);
+      } else if (c == '.') {
+        break;
+      } else if ((c | 0x20) == 'e') {
+        r = ScaleByExponent(r, std::string_view(p + 1, static_cast<std::size_t>(end - p - 1)));
+        return negative ? -r : r;
+      }
+    }
   }
   return negative ? -r : r;
 }

@@ -251,10 +251,11 @@ TEST(TextToReal, EveryByteBetweenDigits) {
   }
 }
 
-// TextToReal takes shortcuts (plain double steps while the whole part is exact, a table of fraction
-// scales, nothing for a zero fraction digit); they must give the bits of the step-by-step rule, or
-// fail alike. Two million random texts: the calculator's kind of numbers, long digit runs that
-// leave the exact range, exponents, and the bytes the rule skips.
+// TextToReal takes shortcuts (integer steps while the whole part is exact, a table of fraction
+// scales, nothing for a zero fraction digit, fraction steps in doubles away from the points where
+// the extended rounding could decide, exact powers of ten); they must give the bits of the
+// step-by-step rule, or fail alike. Two million random texts: the calculator's kind of numbers,
+// long digit runs that leave the exact range, exponents, and the bytes the rule skips.
 TEST(TextToReal, ShortcutsGiveTheBitsOfTheStepByStepRule) {
   std::mt19937_64 rng(20240611);
   const auto pick = [&](std::string_view from) { return from[rng() % from.size()]; };
@@ -291,6 +292,45 @@ TEST(TextToReal, ShortcutsGiveTheBitsOfTheStepByStepRule) {
       ASSERT_EQ(Bits(*fast), Bits(*steps)) << text;
     }
   }
+}
+
+// The texts the edit boxes and formula literals hand over: a few digits on each side of the point,
+// an optional exponent, blanks, signs and units around them. These take the integer whole part,
+// the exact powers of ten and the fraction steps kept in the extended register.
+TEST(TextToReal, ShortNumbersGiveTheBitsOfTheStepByStepRule) {
+  std::mt19937_64 rng(20261216);
+  const auto digits = [&](std::string& text, std::size_t count) {
+    for (std::size_t j = 0; j < count; ++j) text += static_cast<char>('0' + rng() % 10);
+  };
+  for (int i = 0; i < 1000000; ++i) {
+    std::string text;
+    if (rng() % 4 == 0) text += ' ';
+    if (rng() % 3 == 0) text += rng() % 2 == 0 ? '-' : '+';
+    digits(text, rng() % 5);
+    if (rng() % 3 != 0) {
+      text += '.';
+      digits(text, rng() % 6);
+    }
+    if (rng() % 4 == 0) {
+      text += rng() % 2 == 0 ? 'e' : 'E';
+      if (rng() % 2 == 0) text += rng() % 2 == 0 ? '-' : '+';
+      digits(text, rng() % 3);
+    }
+    if (rng() % 8 == 0) text += " Ом"_cp;
+    ASSERT_EQ(Bits(TextToReal(text)), Bits(steps::TextToReal(text))) << text;
+  }
+}
+
+// Past about 325 fraction digits the scale has become zero and further digits add nothing.
+TEST(TextToReal, FractionDigitsPastTheLastScale) {
+  for (const std::size_t zeros : {300u, 320u, 330u, 398u, 399u, 400u, 600u}) {
+    for (const char* tail : {"1", "9", "123456789", "5e3"}) {
+      const std::string text = "7." + std::string(zeros, '0') + tail;
+      EXPECT_EQ(Bits(TextToReal(text)), Bits(steps::TextToReal(text))) << zeros << tail;
+    }
+  }
+  EXPECT_EQ(Bits(TextToReal("0." + std::string(330, '0') + "9")), Bits(0.0));
+  EXPECT_NE(Bits(TextToReal("0." + std::string(300, '0') + "9")), Bits(0.0));
 }
 
 TEST(RealToText, Table) {
