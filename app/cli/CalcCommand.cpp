@@ -49,7 +49,7 @@ constexpr std::string_view BatchHelp =
     "Exit status: 0 every line computed; 1 some result could not be computed; 2 some line\n"
     "could not be read; 64 wrong usage.\n";
 
-constexpr OptionSpec JsonOption[] = {{"--json", 0, ""}};
+constexpr OptionRule JsonOption[] = {{"--json", 0, ""}};
 
 Json PairJson(const Inputs& in, const Results& r) {
   Json j = {

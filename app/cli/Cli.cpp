@@ -100,7 +100,7 @@ std::span<const std::string_view> ParsedArgs::values(std::string_view option) co
 }
 
 std::optional<int> ParseOptions(const Command& command, std::string_view help,
-                                std::span<const OptionSpec> options,
+                                std::span<const OptionRule> options,
                                 std::span<const std::string_view> args, ParsedArgs& parsed, Io io) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -117,15 +117,15 @@ std::optional<int> ParseOptions(const Command& command, std::string_view help,
       io.out << "Usage: " << ProgramName << ' ' << command.synopsis << "\n\n" << help;
       return ExitOk;
     }
-    const OptionSpec* spec = nullptr;
-    for (const OptionSpec& o : options) {
-      if (o.name == arg) spec = &o;
+    const OptionRule* rule = nullptr;
+    for (const OptionRule& o : options) {
+      if (o.name == arg) rule = &o;
     }
-    if (spec == nullptr) return UsageError(command, "unknown option '" + Echo(arg) + "'", io);
+    if (rule == nullptr) return UsageError(command, "unknown option '" + Echo(arg) + "'", io);
     if (parsed.has(arg)) return UsageError(command, "option '" + Echo(arg) + "' given twice", io);
-    const auto count = static_cast<std::size_t>(spec->valueCount);
+    const auto count = static_cast<std::size_t>(rule->valueCount);
     if (args.size() - i - 1 < count) {
-      return UsageError(command, std::string(arg) + " needs " + std::string(spec->needs), io);
+      return UsageError(command, std::string(arg) + " needs " + std::string(rule->needs), io);
     }
     parsed.given_.emplace_back(arg, std::vector<std::string_view>(
                                         args.begin() + static_cast<std::ptrdiff_t>(i + 1),

@@ -50,7 +50,7 @@ bool IsOption(std::string_view arg, bool optionsEnded);
 std::optional<std::int32_t> ParseCount(std::string_view text);
 
 // An option of a command: its name and how many values follow it ("--fixed" takes 2).
-struct OptionSpec {
+struct OptionRule {
   std::string_view name;
   int valueCount = 0;
   std::string_view needs;  // what the values are, for "--fixed needs WIDTH and DECIMALS"
@@ -66,7 +66,7 @@ class ParsedArgs {
 
  private:
   friend std::optional<int> ParseOptions(const Command&, std::string_view,
-                                         std::span<const OptionSpec>,
+                                         std::span<const OptionRule>,
                                          std::span<const std::string_view>, ParsedArgs&, Io);
   std::vector<std::pair<std::string_view, std::vector<std::string_view>>> given_;
 };
@@ -76,7 +76,7 @@ class ParsedArgs {
 // the arguments after it, whatever they look like. Answers an exit code when it printed the help
 // or found wrong usage (an unknown option, one given twice, one without its values), else nothing.
 std::optional<int> ParseOptions(const Command& command, std::string_view help,
-                                std::span<const OptionSpec> options,
+                                std::span<const OptionRule> options,
                                 std::span<const std::string_view> args, ParsedArgs& parsed, Io io);
 
 // Reports wrong usage of a command on the error stream; returns ExitUsage.

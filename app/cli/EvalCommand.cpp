@@ -51,7 +51,7 @@ struct Catcher {
 
 int RunEval(std::span<const std::string_view> args, Io io) {
   const Command& self = CommandNamed("eval");
-  static constexpr OptionSpec Options[] = {{"--degrees", 0, ""},
+  static constexpr OptionRule Options[] = {{"--degrees", 0, ""},
                                            {"--fixed", 2, "WIDTH and DECIMALS"}};
   ParsedArgs parsed;
   if (const auto code = ParseOptions(self, Help, Options, args, parsed, io)) return *code;

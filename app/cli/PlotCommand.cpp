@@ -307,7 +307,7 @@ std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
 
 int RunPlot(std::span<const std::string_view> args, Io io) {
   const Command& self = CommandNamed("plot");
-  static constexpr OptionSpec Options[] = {
+  static constexpr OptionRule Options[] = {
       {"--out", 1, "FILE"}, {"--kind", 1, "bode or step"}, {"--size", 1, "WxH"}};
   ParsedArgs parsed;
   if (const auto code = ParseOptions(self, Help, Options, args, parsed, io)) return *code;

@@ -257,7 +257,7 @@ std::string ReadGiven(Kind kind, std::span<const std::string_view> values, Given
 
 int RunSolve(std::span<const std::string_view> args, Io io) {
   const Command& self = CommandNamed("solve");
-  static constexpr OptionSpec Options[] = {{"--f", 1, "FREQ"},
+  static constexpr OptionRule Options[] = {{"--f", 1, "FREQ"},
                                            {"--r", 2, "R and RUNIT"},
                                            {"--c", 2, "C and CUNIT"},
                                            {"--series", 1, "a series name"},
