@@ -1,10 +1,13 @@
 // The window program's life from the command line to the exit code.
 #include "app/rcfilter/Program.h"
 
+#include <cxxabi.h>
+
 #include <cstdlib>
-#include <filesystem>
+#include <exception>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "app/rcfilter/CommandLine.h"
 #include "platform/Cp1251.h"
@@ -14,6 +17,13 @@
 namespace rcf {
 
 namespace {
+
+std::string ClassName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? name.get() : type.name();
+}
 
 // For the start-up benchmark only: with this variable set to 1 the program quits as soon as the
 // first results are shown. Nothing a user does sets it.
@@ -56,14 +66,23 @@ int RunProgram(std::string_view commandLine) {
   return 0;
 }
 
-void ShowFatalError(const char* className, std::string_view message) {
-  std::error_code error;
-  const std::string module = std::filesystem::read_symlink("/proc/self/exe", error).string();
+int RunProgramOrDie(std::string_view commandLine, std::string_view modulePath) {
+  std::string className;
+  std::string message;
+  try {
+    return RunProgram(commandLine);
+  } catch (const std::exception& e) {
+    className = ClassName(typeid(e));
+    message = e.what();
+  } catch (...) {
+    className = "unknown exception";
+  }
   platform::MessageBoxRequest box;
   box.icon = platform::MessageIcon::Error;
   // The failing address is not known once the exception has been caught: 0 stands for it.
-  box.text = FatalErrorText(className, ToCp1251(module), 0, ToCp1251(message));
+  box.text = FatalErrorText(className, modulePath, 0, ToCp1251(message));
   platform::Current().showMessageBox(box);
+  std::_Exit(1);  // the scheme is not taken down after a fatal error
 }
 
 }  // namespace rcf

@@ -9,7 +9,8 @@ namespace rcf {
 // Runs on the current window system; returns the exit code.
 int RunProgram(std::string_view commandLine);
 
-// Shows the fatal-error box for an exception that escaped every handler.
-void ShowFatalError(const char* className, std::string_view message);
+// RunProgram; an exception that escapes every handler shows the fatal-error box naming the module
+// MODULEPATH (Windows-1251) and ends the process with exit code 1, the scheme left as it is.
+int RunProgramOrDie(std::string_view commandLine, std::string_view modulePath);
 
 }  // namespace rcf
