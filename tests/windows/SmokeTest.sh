@@ -15,23 +15,7 @@ here=$(dirname "$0")
 DISPLAY=$(cat "$state/display")
 export DISPLAY
 title='Калькулятор RC-фильтра'
-failures=0
-cases=0
-check() {  # check DESCRIPTION CONDITION-EXIT-CODE
-  cases=$((cases + 1))
-  if [ "$2" -ne 0 ]; then failures=$((failures + 1)); echo "FAIL: $1"; fi
-}
-wait_exit() {  # waits up to 10 s for a child to end; sets code to its exit code, or "running"
-  code=running
-  for _ in $(seq 100); do
-    if ! kill -0 "$1" 2>/dev/null; then
-      wait "$1"
-      code=$?
-      return
-    fi
-    sleep 0.1
-  done
-}
+. "$here/../smoke/lib.sh"
 controls() { "$run" "$state" "$probe" "$title" | tr -d '\r'; }
 # has_results R-ARGS...: the window's labels show what the Linux build computes for them
 has_results() {
@@ -69,19 +53,6 @@ if [ -n "$win" ]; then
 fi
 kill "$pid" 2>/dev/null
 
-"$run" "$state" "$app" /ih &
-pid=$!
-box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Scheme Info$' | head -n 1)
-check "/ih shows the box titled Scheme Info" $([ -n "$box" ]; echo $?)
-calc=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | wc -l)
-check "/ih opens no calculator window" $([ "$calc" -eq 0 ]; echo $?)
-if [ -n "$box" ]; then
-  xdotool windowfocus --sync "$box" 2>/dev/null
-  xdotool key Return
-  wait_exit "$pid"
-  check "/ih exits 0 after Enter (got $code)" $([ "$code" = 0 ]; echo $?)
-fi
-kill "$pid" 2>/dev/null
+check_info_box 20 "$run" "$state" "$app" /ih
 
-echo "$((cases - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish
