@@ -73,6 +73,7 @@ struct Ours {
     state.ArgCache = cache;
     state.ArgFetched = fetched;
     if (record) state.Program = &recording;
+    state.TextVersion = 1;  // the text never changes, as the element would number it
   }
   double Evaluate() {
     const rcf::EvalResult r = rcf::Evaluate(state, arguments);
@@ -160,6 +161,7 @@ struct Changing : Ours {
       : Ours(formula, record), other(std::string(formula) + " " + rcf::EndMarker) {}
   double Evaluate(unsigned i) {
     state.FormulaText = (i & 1) != 0 ? std::string_view(text) : std::string_view(other);
+    state.TextVersion = i + 1;  // a new number for every change
     return Ours::Evaluate();
   }
   std::string other;

@@ -711,6 +711,9 @@ double Parser<Record>::ExternalName(bool& readNext) {
 // One evaluation by scanning; with Record, program receives the recording.
 template <bool Record>
 EvalResult ScanText(const EvalState& state, ArgumentSource& source, Program* program) {
+  // The scan keeps its own record of the arguments read; a replay knows them from the recording.
+  if (state.ArgCount > 0)
+    std::memset(state.ArgFetched, 0, static_cast<std::size_t>(state.ArgCount));
   EvalResult result;
   Parser<Record> parser(state, source, program);
   try {
@@ -756,8 +759,6 @@ EvalResult Evaluate(const EvalState& state, ArgumentSource& source) {
     result.ErrorPos = static_cast<std::int16_t>(std::min(text.size(), MaxFormulaLength));
     return result;
   }
-  if (state.ArgCount > 0)
-    std::memset(state.ArgFetched, 0, static_cast<std::size_t>(state.ArgCount));
   if (state.Program == nullptr) return formula_detail::ScanText<false>(state, source, nullptr);
   std::unique_ptr<Program>& program = state.Program->program_;
   if (!program) program = std::make_unique<Program>();

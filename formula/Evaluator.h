@@ -82,6 +82,10 @@ struct EvalState {
   double* ArgCache = nullptr;          // ArgCount entries
   std::uint8_t* ArgFetched = nullptr;  // ArgCount entries, cleared by every evaluation
   Recording* Program = nullptr;        // null: scan the text every time
+  // Nonzero: the owner's number for the current FormulaText, ArgCount and ExternalFuncIndex. It
+  // takes a new number whenever one of them changes, so that a recording made under the same
+  // number is replayed without comparing the text. 0: the text is compared every time.
+  std::uint64_t TextVersion = 0;
 };
 
 struct EvalResult {

@@ -27,11 +27,13 @@ void Formula::SetArgCount(std::int32_t n) {
   getArg_.resize(size);
   argCache_.resize(size);
   argFetched_.resize(size);
+  ++textVersion_;
 }
 
 void Formula::SetFormulaText(std::string_view s) {
   formulaText_.assign(s);
   formulaText_.push_back(EndMarker);
+  ++textVersion_;
 }
 
 void Formula::SetDefaultValue(double d) {
@@ -74,6 +76,7 @@ void Formula::Calculate() {
   state.ArgCache = argCache_.data();
   state.ArgFetched = argFetched_.data();
   state.Program = &recording_;
+  state.TextVersion = textVersion_;
   const EvalResult result = Evaluate(state, *this);
   if (result.Ok) {
     errorPos_ = -1;

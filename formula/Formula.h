@@ -37,7 +37,10 @@ class Formula final : private ArgumentSource {
   // 0 radians, anything else degrees.
   void SetAngleUnit(int unit);
   // The data point that answers names outside the built-in table; 0 turns this off.
-  void SetExternalFuncIndex(std::int32_t m) { externalFuncIndex_ = m; }
+  void SetExternalFuncIndex(std::int32_t m) {
+    externalFuncIndex_ = m;
+    ++textVersion_;
+  }
 
   std::int32_t ArgCount() const { return argCount_; }
   const std::string& FormulaText() const { return formulaText_; }  // with the end marker
@@ -79,6 +82,7 @@ class Formula final : private ArgumentSource {
   std::vector<double> argCache_;
   std::vector<std::uint8_t> argFetched_;
   Recording recording_;
+  std::uint64_t textVersion_ = 1;  // a new number for every change of text or settings
   double lastResult_ = 0;
   std::int16_t errorKind_ = ErrorNone;
   std::int16_t errorPos_ = -1;

@@ -172,6 +172,7 @@ double PullWithValues(ArgumentSource& source, std::int32_t point, TData& head, c
 
 void Program::Remember(const EvalState& state) {
   text_.assign(state.FormulaText);
+  version_ = state.TextVersion;
   argCount_ = state.ArgCount;
   externalFuncIndex_ = state.ExternalFuncIndex;
   complete_ = false;
@@ -185,39 +186,84 @@ void Program::Start(const EvalState& state) {
   maxDepth_ = 0;
 }
 
-// The program has no jumps, so a step right after a Const is the step that consumes it: an
-// arithmetic step whose right operand is that constant becomes one step, which saves a dispatch
-// and a stack slot. The depth counted for the Const stays, an overestimate that costs nothing.
-Code WithConstOperand(Code code) {
-  switch (code) {
+namespace {
+
+// The program has no jumps, so the step right before an arithmetic step pushed that step's right
+// operand whenever it is a load: a constant or a plain read then becomes part of the arithmetic
+// step, which saves a dispatch and a stack slot.
+Code Fused(Code operand, Code operation) {
+  int k = 0;
+  switch (operation) {
     case Code::Add:
-      return Code::AddConst;
+      k = 0;
+      break;
     case Code::Subtract:
-      return Code::SubtractConst;
+      k = 1;
+      break;
     case Code::Multiply:
-      return Code::MultiplyConst;
+      k = 2;
+      break;
     case Code::Divide:
-      return Code::DivideConst;
+      k = 3;
+      break;
     default:
-      return code;
+      return operation;
+  }
+  switch (operand) {
+    case Code::Const:
+      return static_cast<Code>(static_cast<int>(Code::AddConst) + k);
+    case Code::Fetch:
+      return static_cast<Code>(static_cast<int>(Code::FetchAdd) + k);
+    case Code::Cached:
+      return static_cast<Code>(static_cast<int>(Code::CachedAdd) + k);
+    default:
+      return operation;
   }
 }
 
+}  // namespace
+
 void Program::Emit(const Instr& instr) {
-  const Code fused = WithConstOperand(instr.code);
-  if (fused != instr.code && !code_.empty() && code_.back().code == Code::Const) {
+  if (!code_.empty()) {
     Instr& last = code_.back();
-    const double w = last.value;
-    last = instr;
-    last.code = fused;
-    last.value = w;
-    --depth_;
-    return;
+    const Code fused = Fused(last.code, instr.code);
+    if (fused != instr.code) {
+      // The load's operand stays: value for a constant, a (and its position in pos2) for a read.
+      last.code = fused;
+      last.sub = instr.sub;
+      last.pos2 = last.pos;
+      last.pos = instr.pos;
+      --depth_;  // the load's slot is not needed; the depth counted for it stays, which is harmless
+      return;
+    }
   }
   code_.push_back(instr);
   depth_ += StackEffect(instr);
   if (depth_ > maxDepth_) maxDepth_ = depth_;
 }
+
+namespace {
+
+// A plain read that did not bring a real: an error record fails the evaluation at pos, anything
+// else is converted. Out of line: the replay's loop keeps only the common case.
+[[gnu::noinline]] double NotReal(const TData& value, std::int16_t pos) {
+  if (IsErrorRecord(value)) FailAt(value.IntValue > 0 ? ErrorCalculation : ErrorSyntax, pos);
+  return AsReal(value);
+}
+
+// The four arithmetic steps, with the scanner's rounding and failures.
+template <int K>
+inline double Arithmetic(double v, double w, std::int16_t pos) {
+  if constexpr (K == 0) return StoreAt(static_cast<Extended>(v) + w, pos);
+  if constexpr (K == 1) return StoreAt(static_cast<Extended>(v) - w, pos);
+  if constexpr (K == 2) return StoreAt(static_cast<Extended>(v) * w, pos);
+  if constexpr (K == 3) {
+    if (w == 0) FailAt(ErrorCalculation, pos);
+    return StoreAt(static_cast<Extended>(v) / w, pos);
+  }
+}
+
+}  // namespace
 
 EvalResult Program::Replay(const EvalState& state, ArgumentSource& source) const {
   constexpr int SmallStack = 32;
@@ -231,6 +277,18 @@ EvalResult Program::Replay(const EvalState& state, ArgumentSource& source) const
   EvalResult result;
   TData value;
   bool fetchUsed = false;
+  // The first plain read of an argument: it is cached for the later reads of this evaluation,
+  // which the recording knows as Cached steps (so no flags are kept here).
+  auto fetch = [&](std::int32_t n, std::int16_t pos) {
+    // One record serves every read of this replay; it is made fresh before each.
+    if (fetchUsed) MakeFresh(value);
+    fetchUsed = true;
+    source.FetchArgument(n, value);
+    const double x = value.Kind == KindReal ? value.RealValue : NotReal(value, pos);
+    state.ArgCache[static_cast<std::size_t>(n) - 1] = x;
+    return x;
+  };
+  auto cached = [&](std::int32_t n) { return state.ArgCache[static_cast<std::size_t>(n) - 1]; };
   const Instr* ip = code_.data();
   try {
     for (;; ++ip) {
@@ -241,56 +299,66 @@ EvalResult Program::Replay(const EvalState& state, ArgumentSource& source) const
         case Code::Last:
           (sp++)->value = state.LastResult;
           break;
-        case Code::Fetch: {
-          // One record serves every read of this replay; it is made fresh before each.
-          if (fetchUsed) MakeFresh(value);
-          fetchUsed = true;
-          source.FetchArgument(ip->a, value);
-          if (IsErrorRecord(value)) {
-            FailAt(value.IntValue > 0 ? ErrorCalculation : ErrorSyntax, ip->pos);
-          }
-          const std::size_t k = static_cast<std::size_t>(ip->a) - 1;
-          const double x = value.Kind == KindReal ? value.RealValue : AsReal(value);
-          state.ArgCache[k] = x;
-          state.ArgFetched[k] = 1;
-          (sp++)->value = x;
+        case Code::Fetch:
+          (sp++)->value = fetch(ip->a, ip->pos);
           break;
-        }
         case Code::Cached:
-          (sp++)->value = state.ArgCache[static_cast<std::size_t>(ip->a) - 1];
+          (sp++)->value = cached(ip->a);
           break;
         case Code::Negate:
           sp[-1].value = -sp[-1].value;
           break;
         case Code::Add:
           --sp;
-          sp[-1].value = StoreAt(static_cast<Extended>(sp[-1].value) + sp[0].value, ip->pos);
+          sp[-1].value = Arithmetic<0>(sp[-1].value, sp[0].value, ip->pos);
           break;
         case Code::Subtract:
           --sp;
-          sp[-1].value = StoreAt(static_cast<Extended>(sp[-1].value) - sp[0].value, ip->pos);
+          sp[-1].value = Arithmetic<1>(sp[-1].value, sp[0].value, ip->pos);
           break;
         case Code::Multiply:
           --sp;
-          sp[-1].value = StoreAt(static_cast<Extended>(sp[-1].value) * sp[0].value, ip->pos);
+          sp[-1].value = Arithmetic<2>(sp[-1].value, sp[0].value, ip->pos);
           break;
         case Code::Divide:
           --sp;
-          if (sp[0].value == 0) FailAt(ErrorCalculation, ip->pos);
-          sp[-1].value = StoreAt(static_cast<Extended>(sp[-1].value) / sp[0].value, ip->pos);
+          sp[-1].value = Arithmetic<3>(sp[-1].value, sp[0].value, ip->pos);
           break;
         case Code::AddConst:
-          sp[-1].value = StoreAt(static_cast<Extended>(sp[-1].value) + ip->value, ip->pos);
+          sp[-1].value = Arithmetic<0>(sp[-1].value, ip->value, ip->pos);
           break;
         case Code::SubtractConst:
-          sp[-1].value = StoreAt(static_cast<Extended>(sp[-1].value) - ip->value, ip->pos);
+          sp[-1].value = Arithmetic<1>(sp[-1].value, ip->value, ip->pos);
           break;
         case Code::MultiplyConst:
-          sp[-1].value = StoreAt(static_cast<Extended>(sp[-1].value) * ip->value, ip->pos);
+          sp[-1].value = Arithmetic<2>(sp[-1].value, ip->value, ip->pos);
           break;
         case Code::DivideConst:
-          if (ip->value == 0) FailAt(ErrorCalculation, ip->pos);
-          sp[-1].value = StoreAt(static_cast<Extended>(sp[-1].value) / ip->value, ip->pos);
+          sp[-1].value = Arithmetic<3>(sp[-1].value, ip->value, ip->pos);
+          break;
+        case Code::FetchAdd:
+          sp[-1].value = Arithmetic<0>(sp[-1].value, fetch(ip->a, ip->pos2), ip->pos);
+          break;
+        case Code::FetchSubtract:
+          sp[-1].value = Arithmetic<1>(sp[-1].value, fetch(ip->a, ip->pos2), ip->pos);
+          break;
+        case Code::FetchMultiply:
+          sp[-1].value = Arithmetic<2>(sp[-1].value, fetch(ip->a, ip->pos2), ip->pos);
+          break;
+        case Code::FetchDivide:
+          sp[-1].value = Arithmetic<3>(sp[-1].value, fetch(ip->a, ip->pos2), ip->pos);
+          break;
+        case Code::CachedAdd:
+          sp[-1].value = Arithmetic<0>(sp[-1].value, cached(ip->a), ip->pos);
+          break;
+        case Code::CachedSubtract:
+          sp[-1].value = Arithmetic<1>(sp[-1].value, cached(ip->a), ip->pos);
+          break;
+        case Code::CachedMultiply:
+          sp[-1].value = Arithmetic<2>(sp[-1].value, cached(ip->a), ip->pos);
+          break;
+        case Code::CachedDivide:
+          sp[-1].value = Arithmetic<3>(sp[-1].value, cached(ip->a), ip->pos);
           break;
         case Code::IntDivide:
         case Code::Modulo:
@@ -412,6 +480,8 @@ EvalResult Program::Replay(const EvalState& state, ArgumentSource& source) const
           result.Ok = true;
           result.Value = sp[-1].value;
           return result;
+        default:
+          __builtin_unreachable();  // every code has its case: no range check before the jump
       }
     }
   } catch (const FormulaFailure& failure) {

@@ -61,6 +61,14 @@ enum class Code : std::uint8_t {
   SubtractConst,
   MultiplyConst,
   DivideConst,
+  FetchAdd,  // the four with a Fetch of argument a as right operand; the read fails at pos2
+  FetchSubtract,
+  FetchMultiply,
+  FetchDivide,
+  CachedAdd,  // the four with a Cached read of argument a as right operand
+  CachedSubtract,
+  CachedMultiply,
+  CachedDivide,
   IntDivide,  // "div"
   Modulo,     // "mod"
   Power,
@@ -88,7 +96,7 @@ struct Instr {
   Code code;
   std::uint8_t sub = 0;
   std::int16_t pos = 0;   // the position a failure of this step is reported at
-  std::int16_t pos2 = 0;  // External: the name's start, where an unanswered name fails
+  std::int16_t pos2 = 0;  // where External's unanswered name or FetchAdd..FetchDivide's read fails
   std::int32_t a = 0;
   std::int32_t b = 0;
   std::int32_t c = 0;
@@ -105,10 +113,17 @@ class Program {
   void Remember(const EvalState& state);
   // Starts a recording of state's text; the program is incomplete until Finish.
   void Start(const EvalState& state);
-  // Whether this program belongs to state's text and settings (recorded or only remembered).
-  bool Matches(const EvalState& state) const {
-    return argCount_ == state.ArgCount && externalFuncIndex_ == state.ExternalFuncIndex &&
-           text_ == state.FormulaText;
+  // Whether this program belongs to state's text and settings (recorded or only remembered). The
+  // owner's version number answers without a look at the text; a new number with the same text
+  // and settings is taken over.
+  bool Matches(const EvalState& state) {
+    if (state.TextVersion != 0 && state.TextVersion == version_) return true;
+    if (argCount_ != state.ArgCount || externalFuncIndex_ != state.ExternalFuncIndex ||
+        text_ != state.FormulaText) {
+      return false;
+    }
+    version_ = state.TextVersion;
+    return true;
   }
   void Emit(const Instr& instr);
   std::int32_t AddName(std::string name) {
@@ -120,6 +135,7 @@ class Program {
   void Clear() {
     complete_ = false;
     text_.clear();
+    version_ = 0;
   }
 
   EvalResult Replay(const EvalState& state, ArgumentSource& source) const;
@@ -128,6 +144,7 @@ class Program {
   std::vector<Instr> code_;
   std::vector<std::string> names_;
   std::string text_;
+  std::uint64_t version_ = 0;
   std::int32_t argCount_ = 0;
   std::int32_t externalFuncIndex_ = 0;
   int depth_ = 0;

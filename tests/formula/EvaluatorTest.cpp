@@ -488,6 +488,10 @@ TEST_F(EvaluatorTest, AnErrorRecordAsArgumentFailsWithItsKind) {
   const EvalResult syntax = Run("%1", {{ErrorRecord(0)}});
   EXPECT_EQ(syntax.ErrorKind, ErrorSyntax);
   EXPECT_EQ(syntax.ErrorPos, 2);
+  // A right operand read in brackets fails at its own bracket, not at the operator's position.
+  const EvalResult inner = Run("2 * (%1) + 1", {{ErrorRecord(1)}});
+  EXPECT_EQ(inner.ErrorKind, ErrorCalculation);
+  EXPECT_EQ(inner.ErrorPos, 7);
   // The text makes the record; a null value with another text is just null.
   TData other = ErrorRecord(1);
   other.StrValue = "something else";
