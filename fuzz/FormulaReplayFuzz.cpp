@@ -1,8 +1,9 @@
 // Differential fuzzing of the formula engine: every generated formula runs through the rescanning
 // evaluator and through a recording (scanned first, recorded second, then replayed), which must
 // agree on the result's bits, the failure kind and position, and the sequence of reads of the data
-// points. Input: one settings byte, then the formula text and up to four argument texts separated
-// by NUL bytes. An argument text "!0" or "!1" is an error record of that kind.
+// points; a recording made with other argument values is replayed on these too. Input: one settings
+// byte, then the formula text and up to four argument texts separated by NUL bytes. An argument
+// text "!0" or "!1" is an error record of that kind.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -158,5 +159,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Compare(scanned, recorded, "recording");
   Compare(scanned, replayed, "replay");
   Compare(scannedAgain, replayedAgain, "replay with another %0");
+
+  // A recording made while every argument was 2 replays the arguments as they are now: reads
+  // that fail, divisors that became 0 and the like must fail as the scan does.
+  Source other;
+  other.settings = source.settings;
+  other.texts.assign(source.texts.size(), "2");
+  rcf::Recording elsewhere;
+  Run(text, other, &elsewhere, last);
+  Run(text, other, &elsewhere, last);
+  if (elsewhere.Ready()) {
+    Compare(scanned, Run(text, source, &elsewhere, last),
+            "replay of a recording with other values");
+  }
   return 0;
 }

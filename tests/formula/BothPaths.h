@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,25 @@ inline void ExpectSame(const Outcome& scanned, const Outcome& other, const std::
 // run(recording) evaluates once from the same starting state: with a null recording by
 // rescanning, otherwise through it. The rescanning run comes last, so the caller's fixture is
 // left as one rescanning evaluation leaves it.
+//
+// runWith(recording, v), when given, evaluates the same text with every argument the real v. A
+// recording made that way is replayed on run's arguments too: a replay must also agree with the
+// scan when the values differ from the recording's (a read that fails, a divisor that became 0).
 inline EvalResult Evaluate(const std::string& formula,
-                           const std::function<Outcome(Recording*)>& run) {
+                           const std::function<Outcome(Recording*)>& run,
+                           const std::function<Outcome(Recording*, double)>& runWith = nullptr) {
+  std::optional<Outcome> crossed;
+  if (runWith) {
+    for (const double v : {2.0, 0.5, -3.0, 7.0}) {
+      Recording other;
+      runWith(&other, v);  // scanned only
+      runWith(&other, v);  // recorded
+      if (other.Ready()) {
+        crossed = run(&other);
+        break;
+      }
+    }
+  }
   Recording recording;
   const Outcome first = run(&recording);  // a new text is scanned only
   const Outcome recorded = run(&recording);
@@ -50,6 +68,7 @@ inline EvalResult Evaluate(const std::string& formula,
   ExpectSame(scanned, first, formula, "first evaluation");
   ExpectSame(scanned, recorded, formula, "recording");
   ExpectSame(scanned, replayed, formula, ready ? "replay" : "second recording");
+  if (crossed) ExpectSame(scanned, *crossed, formula, "replay of a recording with other values");
   return scanned.result;
 }
 

@@ -111,8 +111,8 @@ class EvaluatorTest : public ::testing::Test {
     text.push_back(EndMarker);
     const auto pulls = fixture.pulls;
     const auto reads = fixture.grid.reads;
-    return both_paths::Evaluate(text, [&](Recording* recording) {
-      fixture.values = setup.args;
+    const auto run = [&](Recording* recording, const std::vector<TData>& args) {
+      fixture.values = args;
       fixture.fetches.assign(setup.args.size(), 0);
       fixture.pulls = pulls;
       fixture.grid.reads = reads;
@@ -130,7 +130,12 @@ class EvaluatorTest : public ::testing::Test {
       state.Program = recording;
       both_paths::Outcome outcome{Evaluate(state, fixture), fixture.trace};
       return outcome;
-    });
+    };
+    return both_paths::Evaluate(
+        text, [&](Recording* recording) { return run(recording, setup.args); },
+        [&](Recording* recording, double v) {
+          return run(recording, std::vector<TData>(setup.args.size(), Real(v)));
+        });
   }
 
   std::string text;
