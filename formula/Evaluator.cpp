@@ -750,7 +750,11 @@ void Recording::Clear() {
 
 bool Recording::Ready() const { return program_ && program_->Complete(); }
 
-EvalResult Evaluate(const EvalState& state, ArgumentSource& source) {
+namespace {
+
+// Every evaluation but the replay of an unchanged, numbered text.
+[[gnu::noinline]] EvalResult EvaluateText(const EvalState& state, ArgumentSource& source,
+                                          std::unique_ptr<formula_detail::Program>* recording) {
   using formula_detail::Program;
   EvalResult result;
   const std::string_view text = state.FormulaText;
@@ -759,8 +763,8 @@ EvalResult Evaluate(const EvalState& state, ArgumentSource& source) {
     result.ErrorPos = static_cast<std::int16_t>(std::min(text.size(), MaxFormulaLength));
     return result;
   }
-  if (state.Program == nullptr) return formula_detail::ScanText<false>(state, source, nullptr);
-  std::unique_ptr<Program>& program = state.Program->program_;
+  if (recording == nullptr) return formula_detail::ScanText<false>(state, source, nullptr);
+  std::unique_ptr<Program>& program = *recording;
   if (!program) program = std::make_unique<Program>();
   if (!program->Matches(state)) {
     program->Remember(state);
@@ -771,6 +775,19 @@ EvalResult Evaluate(const EvalState& state, ArgumentSource& source) {
   // incomplete, and the next evaluation scans and records again.
   program->Start(state);
   return formula_detail::ScanText<true>(state, source, program.get());
+}
+
+}  // namespace
+
+EvalResult Evaluate(const EvalState& state, ArgumentSource& source) {
+  if (state.Program == nullptr) return EvaluateText(state, source, nullptr);
+  // The common case, kept short: the text and settings under this number were recorded.
+  const formula_detail::Program* program = state.Program->program_.get();
+  if (program != nullptr && state.TextVersion != 0 && program->Complete() &&
+      program->Version() == state.TextVersion) {
+    return program->Replay(state, source);
+  }
+  return EvaluateText(state, source, &state.Program->program_);
 }
 
 }  // namespace rcf

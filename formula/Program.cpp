@@ -3,6 +3,7 @@
 #include "formula/Program.h"
 
 #include <exception>
+#include <memory>
 
 #include "formula/Checks.h"
 
@@ -84,18 +85,20 @@ double Power(double v, double w, std::int16_t pos) {
   } else {
     RoundAt(w, pos);
   }
-  if (integral) {
-    if (n > 0) return StoreAt(PowerBySquaring(v, static_cast<std::uint64_t>(n)), pos);
-    // The reciprocal first: a zero base under an exponent of 0 or less divides by zero.
-    if (v == 0) FailAt(ErrorCalculation, pos);
-    const Extended reciprocal = 1 / static_cast<Extended>(v);
-    return StoreAt(PowerBySquaring(reciprocal, static_cast<std::uint64_t>(-std::int64_t{n})), pos);
-  }
+  if (integral) return IntegerPower(v, n, pos);
   if (v == 0 && w > 0) return 0;
   // e^(w·ln v): the logarithm of a negative base is invalid, that of a zero base divides by zero.
   // For a positive base the library's power is that value to the last place, and far cheaper.
   if (v <= 0) FailAt(ErrorCalculation, pos);
   return StoreAt(std::pow(v, w), pos);
+}
+
+double IntegerPower(double v, std::int32_t n, std::int16_t pos) {
+  if (n > 0) return StoreAt(PowerBySquaring(v, static_cast<std::uint64_t>(n)), pos);
+  // The reciprocal first: a zero base under an exponent of 0 or less divides by zero.
+  if (v == 0) FailAt(ErrorCalculation, pos);
+  const Extended reciprocal = 1 / static_cast<Extended>(v);
+  return StoreAt(PowerBySquaring(reciprocal, static_cast<std::uint64_t>(-std::int64_t{n})), pos);
 }
 
 double BitOperation(std::uint8_t op, double v, double w, std::int16_t pos) {
@@ -226,6 +229,25 @@ Code Fused(Code operand, Code operation) {
 void Program::Emit(const Instr& instr) {
   if (!code_.empty()) {
     Instr& last = code_.back();
+    if (last.code == Code::Const && instr.code == Code::Power) {
+      // The exponent is known: whether it is an integer is settled once, here.
+      const double w = last.value;
+      last = instr;
+      last.code = Code::PowerConst;
+      last.value = w;
+      constexpr double TwoTo31 = 2147483648.0;
+      if (w >= -TwoTo31 && w < TwoTo31 && static_cast<std::int32_t>(w) == w) {
+        last.sub = 1;
+        last.a = static_cast<std::int32_t>(w);
+      }
+      --depth_;
+      return;
+    }
+    if (last.code == Code::CompareFirst && instr.code == Code::CompareEnd) {
+      last.code = Code::CompareOnly;  // one comparison: its result is the value
+      --depth_;
+      return;
+    }
     const Code fused = Fused(last.code, instr.code);
     if (fused != instr.code) {
       // The load's operand stays: value for a constant, a (and its position in pos2) for a read.
@@ -268,11 +290,11 @@ inline double Arithmetic(double v, double w, std::int16_t pos) {
 EvalResult Program::Replay(const EvalState& state, ArgumentSource& source) const {
   constexpr int SmallStack = 32;
   Slot small[SmallStack];
-  std::vector<Slot> large;
+  std::unique_ptr<Slot[]> large;
   Slot* sp = small;
   if (maxDepth_ > SmallStack) {
-    large.resize(static_cast<std::size_t>(maxDepth_));
-    sp = large.data();
+    large = std::make_unique<Slot[]>(static_cast<std::size_t>(maxDepth_));
+    sp = large.get();
   }
   EvalResult result;
   TData value;
@@ -370,6 +392,10 @@ EvalResult Program::Replay(const EvalState& state, ArgumentSource& source) const
           --sp;
           sp[-1].value = Power(sp[-1].value, sp[0].value, ip->pos);
           break;
+        case Code::PowerConst:
+          sp[-1].value = ip->sub != 0 ? IntegerPower(sp[-1].value, ip->a, ip->pos)
+                                      : Power(sp[-1].value, ip->value, ip->pos);
+          break;
         case Code::Bits:
           --sp;
           sp[-1].value = BitOperation(ip->sub, sp[-1].value, sp[0].value, ip->pos);
@@ -392,6 +418,10 @@ EvalResult Program::Replay(const EvalState& state, ArgumentSource& source) const
           break;
         case Code::CompareEnd:
           --sp;
+          break;
+        case Code::CompareOnly:
+          --sp;
+          sp[-1].value = Compare(sp[-1].value, ip->sub, sp[0].value) ? 1 : 0;
           break;
         case Code::Not:
           sp[-1].value = sp[-1].value == 0 ? 1 : 0;

@@ -72,11 +72,13 @@ enum class Code : std::uint8_t {
   IntDivide,  // "div"
   Modulo,     // "mod"
   Power,
+  PowerConst,    // Power with a constant exponent in value; sub 1: it is the integer a
   Bits,          // sub: the bit operator
   Logic,         // sub: "and", "or" or "xor"
   CompareFirst,  // sub: the comparison; [a b] -> [holds b]
   CompareNext,   // [holds a b] -> [holds' b]
   CompareEnd,    // [holds b] -> [1 or 0]
+  CompareOnly,   // CompareFirst and CompareEnd in one: [a b] -> [1 or 0]
   Not,
   Complement,    // "~"
   Builtin,       // sub arguments (1 or 2) -> builtin's value
@@ -132,6 +134,7 @@ class Program {
   }
   void Finish() { complete_ = true; }
   bool Complete() const { return complete_; }
+  std::uint64_t Version() const { return version_; }
   void Clear() {
     complete_ = false;
     text_.clear();
@@ -154,6 +157,8 @@ class Program {
 
 // The steps the scanner and the program share.
 double Power(double v, double w, std::int16_t pos);
+// Power for an exponent w that is the 32-bit integer n.
+double IntegerPower(double v, std::int32_t n, std::int16_t pos);
 double BitOperation(std::uint8_t op, double v, double w, std::int16_t pos);
 double IntegerDivision(bool modulo, double v, double w, std::int16_t pos);
 bool Compare(double a, std::uint8_t op, double b);

@@ -486,6 +486,31 @@ TEST_F(EvaluatorTest, ArgumentValuesConvertByKind) {
   EXPECT_EQ(big.ErrorPos, 7);
 }
 
+// Steps whose failure depends on an argument's value: each also runs through a recording made
+// with values that succeed, so the replay meets the failure first-hand.
+TEST_F(EvaluatorTest, FailuresThatDependOnAnArgument) {
+  const struct {
+    const char* formula;
+    double arg;
+    std::int16_t pos;
+  } cases[] = {
+      {"1 + 3 / %1", 0, 10},
+      {"%1 * %1", 1e200, 7},
+      {"%1 / 2 - %1 * 10", 1e308, 16},
+      {"%1 ^ 2 > 1", 1e200, 7},
+      {"%1 ^ 0.5", -4, 8},
+      {"%1 ^ (-2)", 0, 9},
+      {"(%1 < 2) / (%1 - 1)", 1, 19},
+      {"7 mod (%1 - 1)", 1, 14},
+  };
+  for (const auto& c : cases) {
+    const EvalResult r = Run(c.formula, {{Real(c.arg)}});
+    EXPECT_FALSE(r.Ok) << c.formula;
+    EXPECT_EQ(r.ErrorKind, ErrorCalculation) << c.formula;
+    EXPECT_EQ(r.ErrorPos, c.pos) << c.formula;
+  }
+}
+
 TEST_F(EvaluatorTest, AnErrorRecordAsArgumentFailsWithItsKind) {
   const EvalResult calc = Run("1 + %1 * 2", {{ErrorRecord(1)}});
   EXPECT_EQ(calc.ErrorKind, ErrorCalculation);
