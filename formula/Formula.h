@@ -65,6 +65,8 @@ class Formula final : private ArgumentSource {
 
  private:
   void Calculate();
+  void KeepInput(const TData& d);
+  [[gnu::noinline]] void TakeStoredInput(TData& out);
 
   void FetchArgument(std::int32_t n, TData& out) override;
   ArraySource* ArrayArgument(std::int32_t n) override;

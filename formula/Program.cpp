@@ -393,8 +393,13 @@ EvalResult Program::Replay(const EvalState& state, ArgumentSource& source) const
           sp[-1].value = Power(sp[-1].value, sp[0].value, ip->pos);
           break;
         case Code::PowerConst:
-          sp[-1].value = ip->sub != 0 ? IntegerPower(sp[-1].value, ip->a, ip->pos)
-                                      : Power(sp[-1].value, ip->value, ip->pos);
+          // x^2 by squaring is one product: x rounded to extended, times x.
+          if (ip->sub != 0 && ip->a == 2) {
+            sp[-1].value = Arithmetic<2>(sp[-1].value, sp[-1].value, ip->pos);
+          } else {
+            sp[-1].value = ip->sub != 0 ? IntegerPower(sp[-1].value, ip->a, ip->pos)
+                                        : Power(sp[-1].value, ip->value, ip->pos);
+          }
           break;
         case Code::Bits:
           --sp;
