@@ -305,8 +305,15 @@ EvalResult Program::Replay(const EvalState& state, ArgumentSource& source) const
     // One record serves every read of this replay; it is made fresh before each.
     if (fetchUsed) MakeFresh(value);
     fetchUsed = true;
-    source.FetchArgument(n, value);
-    const double x = value.Kind == KindReal ? value.RealValue : NotReal(value, pos);
+    double x = 0;
+    try {
+      source.FetchArgument(n, value);
+      x = value.Kind == KindReal ? value.RealValue : NotReal(value, pos);
+    } catch (const std::exception&) {
+      // A failure of the answering element or of the conversion comes at the read, also when
+      // the read is part of an arithmetic step.
+      FailAt(ErrorCalculation, pos);
+    }
     state.ArgCache[static_cast<std::size_t>(n) - 1] = x;
     return x;
   };

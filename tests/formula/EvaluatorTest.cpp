@@ -484,6 +484,10 @@ TEST_F(EvaluatorTest, ArgumentValuesConvertByKind) {
   const EvalResult big = Run("1 + %1 * 2", {{Text("1e999")}});
   EXPECT_EQ(big.ErrorKind, ErrorCalculation);
   EXPECT_EQ(big.ErrorPos, 7);
+  // Also when the read is a right operand: at its bracket, not at the division after it.
+  const EvalResult divisor = Run("1 / (%1)", {{Text("1e999")}});
+  EXPECT_EQ(divisor.ErrorKind, ErrorCalculation);
+  EXPECT_EQ(divisor.ErrorPos, 7);
 }
 
 // Steps whose failure depends on an argument's value: each also runs through a recording made
