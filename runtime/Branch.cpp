@@ -93,18 +93,21 @@ bool CompareValues(const TData& a, const TData& b, std::uint8_t code) {
 void Branch::inCompare(TData& d, std::uint16_t /*index*/) {
   TData a;
   TData b;
-  // A pull uses up the incoming value only when it falls back to it, which a set operand never
-  // does; only then must the value be kept aside to be passed on.
-  if (!IsNull(Op1) && !IsNull(Op2)) {
-    PullValue(d, getOp1, &Op1, a);
-    PullValue(d, getOp2, &Op2, b);
-    ContinueWith(d, CompareValues(a, b, Type) ? outTrue : outFalse, d);
-    return;
+  // A pull uses up the incoming value only when it falls back to it; only then must the value be
+  // kept aside, as it came in, to be passed on.
+  TData incoming;
+  bool kept = false;
+  if (!PullLinkedOrDefault(getOp1, &Op1, a)) {
+    incoming = d;
+    kept = true;
+    TakeIncoming(d, a);
   }
-  const TData incoming = d;
-  PullValue(d, getOp1, &Op1, a);
-  PullValue(d, getOp2, &Op2, b);
-  ContinueWith(d, CompareValues(a, b, Type) ? outTrue : outFalse, incoming);
+  if (!PullLinkedOrDefault(getOp2, &Op2, b)) {
+    if (!kept) incoming = d;
+    kept = true;
+    TakeIncoming(d, b);
+  }
+  ContinueWith(d, CompareValues(a, b, Type) ? outTrue : outFalse, kept ? incoming : d);
 }
 
 }  // namespace rcf

@@ -84,6 +84,11 @@ void FireNull(const TLink& link);
 std::string PullText(TData& d, const TLink& point, std::string_view fallback);
 double PullReal(TData& d, const TLink& point, double fallback);
 void PullValue(TData& d, const TLink& point, const TData* fallback, TData& result);
+// PullValue in two halves, for a caller that must know whether the incoming value is used before
+// it is: the linked pull or the default into result (neither *fallback nor d), true when one of
+// them gave the operand; d is not touched. Else TakeIncoming gives d to result and consumes it.
+bool PullLinkedOrDefault(const TLink& point, const TData* fallback, TData& result);
+void TakeIncoming(TData& d, TData& result);
 // Pulls into d itself; an unlinked point marks d KindUnlinked.
 void PullRaw(TData& d, const TLink& point);
 std::int32_t PullInt(const TLink& point);
