@@ -1,6 +1,7 @@
 // The comparison rule and the branch element.
 #include "runtime/Branch.h"
 
+#include <optional>
 #include <string>
 
 namespace rcf {
@@ -95,19 +96,16 @@ void Branch::inCompare(TData& d, std::uint16_t /*index*/) {
   TData b;
   // A pull uses up the incoming value only when it falls back to it; only then must the value be
   // kept aside, as it came in, to be passed on.
-  TData incoming;
-  bool kept = false;
+  std::optional<TData> incoming;
   if (!PullLinkedOrDefault(getOp1, &Op1, a)) {
-    incoming = d;
-    kept = true;
+    incoming.emplace(d);
     TakeIncoming(d, a);
   }
   if (!PullLinkedOrDefault(getOp2, &Op2, b)) {
-    if (!kept) incoming = d;
-    kept = true;
+    if (!incoming) incoming.emplace(d);
     TakeIncoming(d, b);
   }
-  ContinueWith(d, CompareValues(a, b, Type) ? outTrue : outFalse, kept ? incoming : d);
+  ContinueWith(d, CompareValues(a, b, Type) ? outTrue : outFalse, incoming ? *incoming : d);
 }
 
 }  // namespace rcf

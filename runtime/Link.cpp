@@ -57,11 +57,6 @@ void PullLink(const TLink& link, TData& d) {
   if (link.Linked()) link.Handler(link.Target, d, link.Index);
 }
 
-void FireCopy(const TLink& link, const TData& d) {
-  TData copy = d;
-  Dispatch.Fire(link, copy);
-}
-
 void FireInt(const TLink& link, std::int32_t v) {
   TData d;
   MakeInt(d, v);
@@ -76,7 +71,8 @@ void FireReal(const TLink& link, double x) {
 
 void FireText(const TLink& link, std::string s) {
   TData d;
-  MakeText(d, std::move(s));
+  d.Kind = KindStr;
+  d.StrValue = std::move(s);
   Dispatch.Fire(link, d);
 }
 

@@ -69,7 +69,11 @@ void FireEvent(const TLink& link, TData& d);
 void PullLink(const TLink& link, TData& d);
 
 inline void FireValue(const TLink& link, TData& d) { Dispatch.Fire(link, d); }
-void FireCopy(const TLink& link, const TData& d);
+// Inline: a hub makes one per output.
+inline void FireCopy(const TLink& link, const TData& d) {
+  TData copy = d;
+  Dispatch.Fire(link, copy);
+}
 void FireInt(const TLink& link, std::int32_t v);
 void FireReal(const TLink& link, double x);
 void FireText(const TLink& link, std::string s);

@@ -44,16 +44,21 @@ void Label::FitFont(std::string_view text) {
   // show cut (a number missing its first digits reads as another number).
   const auto widestWord = [&] {
     int widest = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-      // A plain scan: find_first_of searches its two-character set once per character.
-      std::size_t end = start;
-      while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+    const auto measure = [&](std::size_t start, std::size_t end) {
       if (end > start) {
         widest = std::max(widest, label().measureText(text.substr(start, end - start)).width);
       }
-      start = end + 1;
+    };
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      // Both blanks sort at or below ' ': one comparison passes every other character.
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (c <= ' ' && (c == ' ' || c == '\t')) {
+        measure(start, i);
+        start = i + 1;
+      }
     }
+    measure(start, text.size());
     return widest;
   };
   if (height >= -1 || widestWord() <= Width) return;
@@ -85,7 +90,7 @@ void Label::ShowText(std::string_view text) {
   if (!HasControl()) return;
   label().setText(text);
   // The control shows exactly the text it was given, so the fitting measures that text.
-  Fit(text);
+  if (autoSize_ == 1) Fit(text);
   FitFont(text);
 }
 
