@@ -53,12 +53,6 @@ void ContinueText(TData& d, const TLink& link, std::string_view s) {
   d.Continuation = &link;
 }
 
-void ContinueWith(TData& d, const TLink& link, const TData& src) {
-  if (&d != &src) d = src;
-  d.Kind = static_cast<std::uint8_t>(d.Kind + ContinueFlag);
-  d.Continuation = &link;
-}
-
 std::int32_t RoundToInt32(double x) {
   const double r = std::nearbyint(x);              // default mode: to nearest, ties to even
   constexpr double Limit = 9223372036854775808.0;  // 2^63

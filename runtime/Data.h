@@ -94,7 +94,12 @@ void ContinueNull(TData& d, const TLink& link);
 void ContinueInt(TData& d, const TLink& link, std::int32_t v);
 void ContinueReal(TData& d, const TLink& link, double x);
 void ContinueText(TData& d, const TLink& link, std::string_view s);
-void ContinueWith(TData& d, const TLink& link, const TData& src);
+// Inline: branches, constants and memory cells continue with one at every pass.
+inline void ContinueWith(TData& d, const TLink& link, const TData& src) {
+  if (&d != &src) d = src;
+  d.Kind = static_cast<std::uint8_t>(d.Kind + ContinueFlag);
+  d.Continuation = &link;
+}
 
 std::string AsText(const TData& d);
 std::int32_t AsInt(const TData& d);
