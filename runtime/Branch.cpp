@@ -1,6 +1,7 @@
 // The comparison rule and the branch element.
 #include "runtime/Branch.h"
 
+#include <optional>
 #include <string>
 
 namespace rcf {
@@ -93,18 +94,18 @@ bool CompareValues(const TData& a, const TData& b, std::uint8_t code) {
 void Branch::inCompare(TData& d, std::uint16_t /*index*/) {
   TData a;
   TData b;
-  // A pull uses up the incoming value only when it falls back to it, which a set operand never
-  // does; only then must the value be kept aside to be passed on.
-  if (!IsNull(Op1) && !IsNull(Op2)) {
-    PullValue(d, getOp1, &Op1, a);
-    PullValue(d, getOp2, &Op2, b);
-    ContinueWith(d, CompareValues(a, b, Type) ? outTrue : outFalse, d);
-    return;
+  // A pull uses up the incoming value only when it falls back to it; only then must the value be
+  // kept aside, as it came in, to be passed on.
+  std::optional<TData> incoming;
+  if (!PullLinkedOrDefault(getOp1, &Op1, a)) {
+    incoming.emplace(d);
+    TakeIncoming(d, a);
   }
-  const TData incoming = d;
-  PullValue(d, getOp1, &Op1, a);
-  PullValue(d, getOp2, &Op2, b);
-  ContinueWith(d, CompareValues(a, b, Type) ? outTrue : outFalse, incoming);
+  if (!PullLinkedOrDefault(getOp2, &Op2, b)) {
+    if (!incoming) incoming.emplace(d);
+    TakeIncoming(d, b);
+  }
+  ContinueWith(d, CompareValues(a, b, Type) ? outTrue : outFalse, incoming ? *incoming : d);
 }
 
 }  // namespace rcf

@@ -8,9 +8,9 @@
 
 namespace rcf {
 
-void MakeText(TData& d, std::string s) {
+void MakeText(TData& d, std::string_view s) {
   d.Kind = KindStr;
-  d.StrValue = std::move(s);
+  d.StrValue.assign(s);
   d.Continuation = nullptr;
   d.Next = nullptr;
 }
@@ -46,16 +46,10 @@ void ContinueReal(TData& d, const TLink& link, double x) {
   d.Continuation = &link;
 }
 
-void ContinueText(TData& d, const TLink& link, std::string s) {
+void ContinueText(TData& d, const TLink& link, std::string_view s) {
   d.Kind = KindStr | ContinueFlag;
-  d.StrValue = std::move(s);
+  d.StrValue.assign(s);
   d.Next = nullptr;
-  d.Continuation = &link;
-}
-
-void ContinueWith(TData& d, const TLink& link, const TData& src) {
-  if (&d != &src) d = src;
-  d.Kind = static_cast<std::uint8_t>(d.Kind + ContinueFlag);
   d.Continuation = &link;
 }
 

@@ -85,15 +85,21 @@ inline void MakeReal(TData& d, double x) {
   d.Continuation = nullptr;
   d.Next = nullptr;
 }
-void MakeText(TData& d, std::string s);
+// The text is copied into the record's own storage, which a record filled again and again keeps.
+void MakeText(TData& d, std::string_view s);
 void MakeArray(TData& d, ArraySource* source);
 void MakeMatrix(TData& d, MatrixSource* source);
 
 void ContinueNull(TData& d, const TLink& link);
 void ContinueInt(TData& d, const TLink& link, std::int32_t v);
 void ContinueReal(TData& d, const TLink& link, double x);
-void ContinueText(TData& d, const TLink& link, std::string s);
-void ContinueWith(TData& d, const TLink& link, const TData& src);
+void ContinueText(TData& d, const TLink& link, std::string_view s);
+// Inline: branches, constants and memory cells continue with one at every pass.
+inline void ContinueWith(TData& d, const TLink& link, const TData& src) {
+  if (&d != &src) d = src;
+  d.Kind = static_cast<std::uint8_t>(d.Kind + ContinueFlag);
+  d.Continuation = &link;
+}
 
 std::string AsText(const TData& d);
 std::int32_t AsInt(const TData& d);

@@ -57,11 +57,6 @@ void PullLink(const TLink& link, TData& d) {
   if (link.Linked()) link.Handler(link.Target, d, link.Index);
 }
 
-void FireCopy(const TLink& link, const TData& d) {
-  TData copy = d;
-  Dispatch.Fire(link, copy);
-}
-
 void FireInt(const TLink& link, std::int32_t v) {
   TData d;
   MakeInt(d, v);
@@ -76,7 +71,8 @@ void FireReal(const TLink& link, double x) {
 
 void FireText(const TLink& link, std::string s) {
   TData d;
-  MakeText(d, std::move(s));
+  d.Kind = KindStr;
+  d.StrValue = std::move(s);
   Dispatch.Fire(link, d);
 }
 
@@ -87,7 +83,10 @@ void FireNull(const TLink& link) {
 
 std::string PullText(TData& d, const TLink& point, std::string_view fallback) {
   TData p;
-  if (PullLinked(point, p)) return AsText(p);
+  if (PullLinked(point, p)) {
+    if (p.Kind == KindStr) return std::move(p.StrValue);  // the answer is a copy already
+    return AsText(p);
+  }
   if (!fallback.empty()) return std::string(fallback);
   if (IsNull(d)) return std::string(fallback);
   std::string text = AsText(d);
@@ -105,25 +104,46 @@ double PullReal(TData& d, const TLink& point, double fallback) {
   return x;
 }
 
-void PullValue(TData& d, const TLink& point, const TData* fallback, TData& result) {
+bool PullLinkedOrDefault(const TLink& point, const TData* fallback, TData& result) {
   if (point.Linked()) {
-    if (&result != &d && &result != fallback) {
-      // The answering point gets a fresh record, as below; pulling into result itself saves a
-      // record and a move per pull. Every path after a failed pull overwrites all of result.
-      MakeFresh(result);
-      Dispatch.Pull(point, result);
-      if (result.Kind != KindUnlinked) {
-        result.Next = nullptr;
-        return;
-      }
-    } else {
-      TData p;
-      Dispatch.Pull(point, p);
-      if (p.Kind != KindUnlinked) {
-        result = std::move(p);
-        result.Next = nullptr;
-        return;
-      }
+    // The answering point gets a fresh record; pulling into result itself saves a record and a
+    // move per pull. Every path after a failed pull overwrites all of result.
+    MakeFresh(result);
+    Dispatch.Pull(point, result);
+    if (result.Kind != KindUnlinked) {
+      result.Next = nullptr;
+      return true;
+    }
+  }
+  if (fallback != nullptr && !IsNull(*fallback)) {
+    result = *fallback;
+    return true;
+  }
+  return false;
+}
+
+void TakeIncoming(TData& d, TData& result) {
+  result = d;
+  result.Next = nullptr;
+  if (IsNull(d)) {
+    d.Next = nullptr;
+  } else {
+    Consume(d);
+  }
+}
+
+void PullValue(TData& d, const TLink& point, const TData* fallback, TData& result) {
+  if (&result != &d && &result != fallback) {
+    if (!PullLinkedOrDefault(point, fallback, result)) TakeIncoming(d, result);
+    return;
+  }
+  if (point.Linked()) {
+    TData p;
+    Dispatch.Pull(point, p);
+    if (p.Kind != KindUnlinked) {
+      result = std::move(p);
+      result.Next = nullptr;
+      return;
     }
   }
   if (fallback != nullptr && !IsNull(*fallback)) {

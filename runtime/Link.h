@@ -69,7 +69,11 @@ void FireEvent(const TLink& link, TData& d);
 void PullLink(const TLink& link, TData& d);
 
 inline void FireValue(const TLink& link, TData& d) { Dispatch.Fire(link, d); }
-void FireCopy(const TLink& link, const TData& d);
+// Inline: a hub makes one per output.
+inline void FireCopy(const TLink& link, const TData& d) {
+  TData copy = d;
+  Dispatch.Fire(link, copy);
+}
 void FireInt(const TLink& link, std::int32_t v);
 void FireReal(const TLink& link, double x);
 void FireText(const TLink& link, std::string s);
@@ -84,6 +88,11 @@ void FireNull(const TLink& link);
 std::string PullText(TData& d, const TLink& point, std::string_view fallback);
 double PullReal(TData& d, const TLink& point, double fallback);
 void PullValue(TData& d, const TLink& point, const TData* fallback, TData& result);
+// PullValue in two halves, for a caller that must know whether the incoming value is used before
+// it is: the linked pull or the default into result (neither *fallback nor d), true when one of
+// them gave the operand; d is not touched. Else TakeIncoming gives d to result and consumes it.
+bool PullLinkedOrDefault(const TLink& point, const TData* fallback, TData& result);
+void TakeIncoming(TData& d, TData& result);
 // Pulls into d itself; an unlinked point marks d KindUnlinked.
 void PullRaw(TData& d, const TLink& point);
 std::int32_t PullInt(const TLink& point);

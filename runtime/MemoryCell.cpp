@@ -4,6 +4,15 @@
 namespace rcf {
 
 void MemoryCell::inValue(TData& d, std::uint16_t /*index*/) {
+  if (!getData.Linked()) {
+    // The stored value is the incoming one, cut from its chain; d, cut too, already is that
+    // value, so it continues without being copied back.
+    value_ = d;
+    value_.Next = nullptr;
+    d.Next = nullptr;
+    ContinueWith(d, outData, d);
+    return;
+  }
   TData v;
   PullValue(d, getData, nullptr, v);
   value_ = std::move(v);

@@ -63,12 +63,12 @@ void SubSchemeHolder::EnsureBuilt() {
 }
 
 void SubSchemeHolder::inEvent(TData& d, std::uint16_t index) {
-  EnsureBuilt();
+  if (boundary_ == nullptr) EnsureBuilt();  // once built, every hop passes straight through
   if (boundary_ != nullptr) FireEntry(boundary_->outEvent, index, d);
 }
 
 void SubSchemeHolder::varData(TData& d, std::uint16_t index) {
-  EnsureBuilt();
+  if (boundary_ == nullptr) EnsureBuilt();
   if (boundary_ != nullptr) {
     PullEntry(boundary_->getData, index, d);
   } else {

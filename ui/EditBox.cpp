@@ -1,6 +1,8 @@
 // The number box: the form check, the reader with its corrections, the change report.
 #include "ui/EditBox.h"
 
+#include <algorithm>
+
 #include "runtime/Extended.h"
 #include "runtime/NumberText.h"
 
@@ -98,9 +100,23 @@ void EditBox::Restore() {
 bool EditBox::ReadNumber(double& value) {
   if (!HasControl()) return false;
   platform::EditControl& e = edit();
-  const std::string text = e.text();
+  std::string text = e.text();
   const int caret = e.selectionStart();
-  const std::string lowered = LowerAscii(text);
+  // Each result reads every box again, mostly unchanged (the box that changed has just read its
+  // text for the change report); the value depends on the text alone, so it is not read again.
+  if (readValid_ && text == readText_) {
+    value = readValue_;
+    LastCaret = caret;
+    LastText = std::move(text);
+    return true;
+  }
+  // Typed numbers seldom hold a capital ("1E3"): only then is a lowered copy made.
+  std::string lowerCopy;
+  std::string_view lowered = text;
+  if (std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+    lowerCopy = LowerAscii(text);
+    lowered = lowerCopy;
+  }
   if (NumberForm(lowered)) {
     try {
       value = TextToReal(lowered);
@@ -108,11 +124,14 @@ bool EditBox::ReadNumber(double& value) {
       Restore();  // beyond the doubles: refused like any text that is no number
       return false;
     }
+    readText_ = text;
+    readValue_ = value;
+    readValid_ = true;
     LastCaret = caret;
-    LastText = text;
+    LastText = std::move(text);
     return true;
   }
-  if (NumberForm(lowered + "0")) {
+  if (NumberForm(std::string(lowered) + '0')) {
     if (text.empty()) {
       NotifyEnabled = 0;
       e.setText("0");

@@ -54,6 +54,10 @@ class EditBox : public WindowElement {
  private:
   void Changed();
   void Restore();
+
+  std::string readText_;  // the last text ReadNumber took as a number, and its value
+  double readValue_ = 0.0;
+  bool readValid_ = false;
 };
 
 }  // namespace rcf

@@ -16,56 +16,63 @@ Label::Label(platform::Window* parent) : WindowElement(parent) {
   label().setOnClick([this] { FireNull(outClick); });
 }
 
-void Label::Fit() {
+void Label::Fit(std::string_view text) {
   if (!HasControl() || autoSize_ != 1) return;
-  std::string text = label().text();
   platform::Size extent{0, 0};  // an empty label shrinks to one pixel, italic or not
   if (!text.empty()) {
-    if ((Font.Style & 2) != 0) text += ' ';  // an italic text leans out of its measured box
-    extent = label().measureText(text);
+    // An italic text leans out of its measured box.
+    extent = (Font.Style & 2) != 0 ? label().measureText(std::string(text) + ' ')
+                                   : label().measureText(text);
   }
   Width = extent.width + 1;
   Height = extent.height + 1;
   Control->setGeometry({Left, Top, Width, Height});
 }
 
-void Label::FitFont() {
+void Label::FitFont(std::string_view text) {
   if (!HasControl() || ParentFont == 1) return;
-  platform::Font font = ToPlatformFont(Font);
+  // The platform font, with its copy of the face name, is made only when the control's font
+  // changes: for most texts it does not.
   if (shrunk_) {
-    label().setFont(font);
+    label().setFont(ToPlatformFont(Font));
     shrunk_ = false;
   }
   // Only a fixed box that wraps its text, and a font given as a character height in pixels.
-  if (autoSize_ == 1 || !wraps_ || font.height >= 0) return;
-  const std::string text = label().text();
+  const int height = Font.Size == 0 ? 0 : PointsToHeight(Font.Size);
+  if (autoSize_ == 1 || !wraps_ || height >= 0) return;
   // The box breaks lines at blanks only: each word must fit on a line of its own, or it would
   // show cut (a number missing its first digits reads as another number).
   const auto widestWord = [&] {
     int widest = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-      // A plain scan: find_first_of searches its two-character set once per character.
-      std::size_t end = start;
-      while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+    const auto measure = [&](std::size_t start, std::size_t end) {
       if (end > start) {
-        widest = std::max(
-            widest, label().measureText(std::string_view(text).substr(start, end - start)).width);
+        widest = std::max(widest, label().measureText(text.substr(start, end - start)).width);
       }
-      start = end + 1;
+    };
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      // Both blanks sort at or below ' ': one comparison passes every other character.
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (c <= ' ' && (c == ' ' || c == '\t')) {
+        measure(start, i);
+        start = i + 1;
+      }
     }
+    measure(start, text.size());
     return widest;
   };
-  while (font.height < -1 && widestWord() > Width) {
+  if (height >= -1 || widestWord() <= Width) return;
+  platform::Font font = ToPlatformFont(Font);
+  do {
     ++font.height;  // one pixel smaller
     label().setFont(font);
     shrunk_ = true;
-  }
+  } while (font.height < -1 && widestWord() > Width);
 }
 
 void Label::SetAutoSize(std::uint8_t on) {
   autoSize_ = on;
-  Fit();
+  if (HasControl()) Fit(label().text());
 }
 
 void Label::SetAlignment(std::uint8_t alignment) {
@@ -76,14 +83,15 @@ void Label::SetAlignment(std::uint8_t alignment) {
                                         : platform::TextAlign::Left);
   label().setWordWrap(true);
   wraps_ = true;
-  FitFont();
+  FitFont(label().text());
 }
 
 void Label::ShowText(std::string_view text) {
   if (!HasControl()) return;
   label().setText(text);
-  Fit();
-  FitFont();
+  // The control shows exactly the text it was given, so the fitting measures that text.
+  if (autoSize_ == 1) Fit(text);
+  FitFont(text);
 }
 
 void Label::Init() {

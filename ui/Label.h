@@ -45,8 +45,8 @@ class Label : public WindowElement {
 
  private:
   void ShowText(std::string_view text);
-  void Fit();
-  void FitFont();
+  void Fit(std::string_view text);
+  void FitFont(std::string_view text);
 
   std::uint8_t autoSize_ = 0;
   std::uint8_t alignment_ = 0;

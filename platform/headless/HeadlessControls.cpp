@@ -315,7 +315,7 @@ HeadlessStatic::HeadlessStatic(HeadlessWindowSystem* system, HeadlessWindow* win
     : HeadlessControl<StaticControl>(system, window) {}
 
 void HeadlessStatic::setText(std::string_view text) {
-  if (alive_) text_ = std::string(text);
+  if (alive_) text_.assign(text);  // in place: a label's text changes with every result
 }
 
 Size HeadlessStatic::measureText(std::string_view text) const {

@@ -133,5 +133,21 @@ TEST_F(BranchTest, DefaultsWinOverTheIncomingValue) {
   EXPECT_EQ(log, std::vector<std::string>{"true:int 1"});
 }
 
+// Only the second operand falls back to the incoming chain: the value goes on as it came, chain
+// included, not as the operand's reading left it.
+TEST_F(BranchTest, AnIncomingValueUsedOnlyByTheSecondOperandGoesOnAsItCame) {
+  Source first(Int(4));
+  branch.getOp1 = first.link();
+  branch.Type = CompareEqual;
+  TData second = Int(5);
+  TData d = Int(4);
+  d.Next = &second;
+  branch.inCompare(d, 0);
+  EXPECT_EQ(d.Kind, KindInt | ContinueFlag);
+  EXPECT_EQ(d.Continuation, &branch.outTrue);
+  EXPECT_EQ(d.IntValue, 4);
+  EXPECT_EQ(d.Next, &second);
+}
+
 }  // namespace
 }  // namespace rcf

@@ -298,5 +298,29 @@ TEST_F(EditBoxTest, APullReadsTheTextAnewAndCorrectsItSilently) {
   }
 }
 
+// The same text read again, right after or after others, answers its own value and records the
+// text and caret as a first reading does; a capital exponent reads like a small one.
+TEST_F(EditBoxTest, ATextReadAgainAnswersAndRecordsAsTheFirstTime) {
+  struct Case {
+    const char* put;
+    int caret;
+    double answer;
+  };
+  const Case cases[] = {{"12", 2, 12},   {"12", 0, 12},   {"1", 1, 1},     {"12", 1, 12},
+                        {"1E2", 3, 100}, {"1e2", 3, 100}, {"1E2", 0, 100}, {"-0.5", 2, -0.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.put);
+    box->NotifyEnabled = 0;
+    edit().setText(c.put);
+    edit().setSelection(c.caret, c.caret);
+    box->LastText = "stale";
+    box->LastCaret = -1;
+    EXPECT_EQ(pulled(), c.answer);
+    EXPECT_EQ(pulled(), c.answer);
+    EXPECT_EQ(box->LastText, c.put);
+    EXPECT_EQ(box->LastCaret, c.caret);
+  }
+}
+
 }  // namespace
 }  // namespace rcf::test
