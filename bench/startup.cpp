@@ -90,7 +90,7 @@ struct Series {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 24;  // four rounds of each order
   const std::string rcfilter = argc > 2 ? argv[2] : RCF_RCFILTER_PATH;
   const std::string bare = argc > 3 ? argv[3] : RCF_BARE_QT_PATH;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);  // kept when the caller chose a platform
@@ -103,18 +103,28 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  Series ours, peer, peerFonts;
+  struct Program {
+    const std::string& path;
+    const char* argument;
+    bool quitSwitch;
+    Series series;
+  };
+  Program programs[] = {
+      {rcfilter, nullptr, true, {}}, {bare, nullptr, false, {}}, {bare, Fonts, false, {}}};
+  // The rounds go through every order of the three: none always follows another, whose files it
+  // would find freshly cached, and drifts of the machine favour none.
+  constexpr int Orders[6][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}, {1, 0, 2}, {0, 2, 1}};
   for (int i = 0; i < runs; ++i) {
-    // Alternating which goes first keeps drifts of the machine from favouring either.
-    Run a, b, c;
-    const bool oursFirst = i % 2 == 0;
-    if (oursFirst && !RunOnce(rcfilter, nullptr, true, a)) return 1;
-    if (!RunOnce(bare, nullptr, false, b) || !RunOnce(bare, Fonts, false, c)) return 1;
-    if (!oursFirst && !RunOnce(rcfilter, nullptr, true, a)) return 1;
-    ours.add(a);
-    peer.add(b);
-    peerFonts.add(c);
+    for (const int k : Orders[i % 6]) {
+      Program& p = programs[k];
+      Run run;
+      if (!RunOnce(p.path, p.argument, p.quitSwitch, run)) return 1;
+      p.series.add(run);
+    }
   }
+  const Series& ours = programs[0].series;
+  const Series& peer = programs[1].series;
+  const Series& peerFonts = programs[2].series;
 
   std::printf("start-up until the first results are shown, %d runs each, QT_QPA_PLATFORM=%s:\n",
               runs, std::getenv("QT_QPA_PLATFORM"));
