@@ -1,18 +1,38 @@
 // The start-up peer: a plain Qt Widgets program that builds a window with the calculator's sixteen
 // widgets (two line edits, two editable combo boxes, eleven labels, a status bar), shows it and
-// quits after its first pass through the event loop. No scheme, no element layer.
+// quits once the window has been painted. No scheme, no element layer.
+//
+// usage: bench_bare_qt [--window-fonts]   (the calculator's faces and sizes instead of Qt's
+// default)
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTimer>
 #include <QWidget>
+#include <string_view>
 
 namespace {
 
+// The calculator's faces: Liberation Sans (Arial's metrics) at 11 pixels for the window and its
+// boxes, 13 for the labels.
+bool windowFonts = false;
+
+QFont WindowFont(int pixels) {
+  QFont font = QApplication::font();
+  font.setFamilies(
+      {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixels);
+  return font;
+}
+
 QLabel* AddLabel(QWidget* window, const char* text, int x, int y, int width) {
   auto* label = new QLabel(QString::fromUtf8(text), window);
+  if (windowFonts) label->setFont(WindowFont(13));
   label->setGeometry(x, y, width, 16);
   return label;
 }
@@ -32,13 +52,29 @@ QComboBox* AddUnits(QWidget* window, int y, const char* a, const char* b, const 
   return units;
 }
 
+class QuitAfterFirstPaint final : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !quitting_) {
+      quitting_ = true;
+      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool quitting_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  windowFonts = argc > 1 && std::string_view(argv[1]) == "--window-fonts";
   QApplication app(argc, argv);
   QWidget window;
   window.setWindowTitle(QString::fromUtf8("Калькулятор RC-фильтра"));
   window.setFixedSize(375, 240);
+  if (windowFonts) window.setFont(WindowFont(11));
 
   AddEdit(&window, 50);
   AddEdit(&window, 20);
@@ -60,7 +96,10 @@ int main(int argc, char** argv) {
   status->showMessage(QStringLiteral("rcfilter"));
   status->setGeometry(0, 240 - 20, 375, 20);
 
+  // Done once the window has been painted: a window shown but never painted shows nothing. The
+  // children paint in the same pass as the window, before the queued quit is seen.
+  QuitAfterFirstPaint quitter;
+  window.installEventFilter(&quitter);
   window.show();
-  QTimer::singleShot(0, &app, &QCoreApplication::quit);
   return app.exec();
 }

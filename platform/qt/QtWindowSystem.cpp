@@ -2,16 +2,18 @@
 // place where texts pass between Windows-1251 and Unicode.
 #include "platform/qt/QtWindowSystem.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QScreen>
 #include <QStyleFactory>
 #include <algorithm>
 #include <cmath>
 
 #include "platform/Cp1251.h"
+#include "platform/qt/EmbeddedImages.h"
 #include "platform/qt/QtInternals.h"
 
 namespace rcf::platform {
@@ -84,8 +86,15 @@ QFont ResolveFont(const Font& font) {
 }
 
 QIcon ResourceIcon(std::string_view resource) {
-  const QString path = QStringLiteral(":/rcfilter/%1.png").arg(ToQt(resource));
-  return QFile::exists(path) ? QIcon(path) : QIcon();
+  for (int i = 0; i < EmbeddedImageCount; ++i) {
+    const EmbeddedImage& image = EmbeddedImages[i];
+    if (resource != image.name) continue;
+    // The image only reads the table; the pixmap takes a copy in the screen's format.
+    const QImage pixels(reinterpret_cast<const uchar*>(image.pixels), image.width, image.height,
+                        image.width * 4, QImage::Format_ARGB32);
+    return QIcon(QPixmap::fromImage(pixels));
+  }
+  return QIcon();
 }
 
 // ---- QtNode ----
