@@ -92,20 +92,25 @@ bool CompareValues(const TData& a, const TData& b, std::uint8_t code) {
 }
 
 void Branch::inCompare(TData& d, std::uint16_t /*index*/) {
-  TData a;
-  TData b;
+  // The operands are only read: a default takes part where it is, uncopied.
+  TData pulledA;
+  TData pulledB;
   // A pull uses up the incoming value only when it falls back to it; only then must the value be
   // kept aside, as it came in, to be passed on.
   std::optional<TData> incoming;
-  if (!PullLinkedOrDefault(getOp1, &Op1, a)) {
+  const TData* a = PullOperand(getOp1, &Op1, pulledA);
+  if (a == nullptr) {
     incoming.emplace(d);
-    TakeIncoming(d, a);
+    TakeIncoming(d, pulledA);
+    a = &pulledA;
   }
-  if (!PullLinkedOrDefault(getOp2, &Op2, b)) {
+  const TData* b = PullOperand(getOp2, &Op2, pulledB);
+  if (b == nullptr) {
     if (!incoming) incoming.emplace(d);
-    TakeIncoming(d, b);
+    TakeIncoming(d, pulledB);
+    b = &pulledB;
   }
-  ContinueWith(d, CompareValues(a, b, Type) ? outTrue : outFalse, incoming ? *incoming : d);
+  ContinueWith(d, CompareValues(*a, *b, Type) ? outTrue : outFalse, incoming ? *incoming : d);
 }
 
 }  // namespace rcf

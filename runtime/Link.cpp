@@ -122,6 +122,18 @@ bool PullLinkedOrDefault(const TLink& point, const TData* fallback, TData& resul
   return false;
 }
 
+const TData* PullOperand(const TLink& point, const TData* fallback, TData& pulled) {
+  if (point.Linked()) {
+    Dispatch.Pull(point, pulled);
+    if (pulled.Kind != KindUnlinked) {
+      pulled.Next = nullptr;
+      return &pulled;
+    }
+  }
+  if (fallback != nullptr && !IsNull(*fallback)) return fallback;
+  return nullptr;
+}
+
 void TakeIncoming(TData& d, TData& result) {
   result = d;
   result.Next = nullptr;

@@ -92,6 +92,9 @@ void PullValue(TData& d, const TLink& point, const TData* fallback, TData& resul
 // it is: the linked pull or the default into result (neither *fallback nor d), true when one of
 // them gave the operand; d is not touched. Else TakeIncoming gives d to result and consumes it.
 bool PullLinkedOrDefault(const TLink& point, const TData* fallback, TData& result);
+// The same choice for a caller that only reads the operand: the linked pull's answer in pulled
+// (which must be a fresh record), or the default itself, uncopied; null when neither gave it.
+const TData* PullOperand(const TLink& point, const TData* fallback, TData& pulled);
 void TakeIncoming(TData& d, TData& result);
 // Pulls into d itself; an unlinked point marks d KindUnlinked.
 void PullRaw(TData& d, const TLink& point);
