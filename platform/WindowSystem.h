@@ -96,6 +96,9 @@ class Control {
 class EditControl : public Control {
  public:
   virtual std::string text() const = 0;
+  // Whether the text is s. A control that keeps its text as Windows-1251 bytes answers without
+  // making a copy.
+  virtual bool textIs(std::string_view s) const { return text() == s; }
   // Reports one change even when the text stays the same; the caret goes to the end of the text.
   virtual void setText(std::string_view text) = 0;
   // The selection in characters; both equal the caret position when nothing is selected.

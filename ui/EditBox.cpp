@@ -100,16 +100,17 @@ void EditBox::Restore() {
 bool EditBox::ReadNumber(double& value) {
   if (!HasControl()) return false;
   platform::EditControl& e = edit();
-  std::string text = e.text();
-  const int caret = e.selectionStart();
   // Each result reads every box again, mostly unchanged (the box that changed has just read its
-  // text for the change report); the value depends on the text alone, so it is not read again.
-  if (readValid_ && text == readText_) {
+  // text for the change report); the value depends on the text alone, so it is not read again,
+  // and the text is compared where the control keeps it.
+  if (readValid_ && e.textIs(readText_)) {
     value = readValue_;
-    LastCaret = caret;
-    LastText = std::move(text);
+    LastCaret = e.selectionStart();
+    if (LastText != readText_) LastText = readText_;
     return true;
   }
+  std::string text = e.text();
+  const int caret = e.selectionStart();
   // Typed numbers seldom hold a capital ("1E3"): only then is a lowered copy made.
   std::string lowerCopy;
   std::string_view lowered = text;

@@ -124,6 +124,7 @@ class HeadlessEdit final : public HeadlessControl<EditControl> {
   HeadlessEdit(HeadlessWindowSystem* system, HeadlessWindow* window);
 
   std::string text() const override { return line_.text; }
+  bool textIs(std::string_view s) const override { return line_.text == s; }
   void setText(std::string_view text) override;
   int selectionStart() const override { return line_.selectionStart(); }
   int selectionEnd() const override { return line_.selectionEnd(); }
