@@ -95,8 +95,13 @@ std::string PullText(TData& d, const TLink& point, std::string_view fallback) {
 }
 
 double PullReal(TData& d, const TLink& point, double fallback) {
-  TData p;
-  if (PullLinked(point, p)) return AsReal(p);
+  // Operands with a default are mostly not linked: those need no record.
+  if (point.Linked()) {
+    TData p;
+    Dispatch.Pull(point, p);
+    if (p.Kind == KindReal) return p.RealValue;  // the usual answer, read without a call
+    if (p.Kind != KindUnlinked) return AsReal(p);
+  }
   if (fallback != 0) return fallback;
   if (IsNull(d)) return fallback;
   const double x = AsReal(d);
