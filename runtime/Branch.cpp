@@ -1,7 +1,6 @@
 // The comparison rule and the branch element.
 #include "runtime/Branch.h"
 
-#include <optional>
 #include <string>
 
 namespace rcf {
@@ -77,7 +76,8 @@ bool CompareValues(const TData& a, const TData& b, std::uint8_t code) {
     case KindNull:
       return IsNull(b);
     case KindInt:
-      return Holds(Order(a.IntValue, AsInt(b)), code);
+      // Indexes against integer settings, mostly: those need no conversion call.
+      return Holds(Order(a.IntValue, b.Kind == KindInt ? b.IntValue : AsInt(b)), code);
     case KindStr: {
       const std::string s = AsText(b);
       if (code == CompareEqual) return a.StrValue == s;
@@ -92,25 +92,32 @@ bool CompareValues(const TData& a, const TData& b, std::uint8_t code) {
 }
 
 void Branch::inCompare(TData& d, std::uint16_t /*index*/) {
-  // The operands are only read: a default takes part where it is, uncopied.
+  // The operands are only read: a default takes part where it is, uncopied. A pull uses up the
+  // incoming value only when it falls back to it; only then must the value be kept aside, as it
+  // came in, to be passed on. Each case has a path of its own, so that the usual one, where
+  // neither operand falls back, keeps nothing aside.
   TData pulledA;
   TData pulledB;
-  // A pull uses up the incoming value only when it falls back to it; only then must the value be
-  // kept aside, as it came in, to be passed on.
-  std::optional<TData> incoming;
   const TData* a = PullOperand(getOp1, &Op1, pulledA);
   if (a == nullptr) {
-    incoming.emplace(d);
+    const TData incoming = d;
     TakeIncoming(d, pulledA);
-    a = &pulledA;
+    const TData* b = PullOperand(getOp2, &Op2, pulledB);
+    if (b == nullptr) {
+      TakeIncoming(d, pulledB);
+      b = &pulledB;
+    }
+    ContinueWith(d, CompareValues(pulledA, *b, Type) ? outTrue : outFalse, incoming);
+    return;
   }
   const TData* b = PullOperand(getOp2, &Op2, pulledB);
   if (b == nullptr) {
-    if (!incoming) incoming.emplace(d);
+    const TData incoming = d;
     TakeIncoming(d, pulledB);
-    b = &pulledB;
+    ContinueWith(d, CompareValues(*a, pulledB, Type) ? outTrue : outFalse, incoming);
+    return;
   }
-  ContinueWith(d, CompareValues(*a, *b, Type) ? outTrue : outFalse, incoming ? *incoming : d);
+  ContinueWith(d, CompareValues(*a, *b, Type) ? outTrue : outFalse, d);
 }
 
 }  // namespace rcf
