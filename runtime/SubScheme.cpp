@@ -18,7 +18,14 @@ void FireEntry(const std::vector<TLink>& points, std::uint16_t index, TData& d) 
 void PullEntry(const std::vector<TLink>& points, std::uint16_t index, TData& d) {
   assert(index < points.size() && "data point number out of range");
   if (index < points.size()) {
-    PullRaw(d, points[index]);
+    // PullRaw, with the answering point called from here once dispatch is on: a pull from inside
+    // a sub-scheme crosses both the boundary and the holder, and each would add two calls.
+    const TLink& point = points[index];
+    if (point.Linked() && Dispatch.Pull == &PullLink) {
+      point.Handler(point.Target, d, point.Index);
+    } else {
+      PullRaw(d, point);
+    }
   } else {
     d.Kind = KindUnlinked;
   }
