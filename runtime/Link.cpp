@@ -1,6 +1,8 @@
 // The firing loop, pulls with fallback and consumption, and the start-up handler list.
 #include "runtime/Link.h"
 
+#include "runtime/NumberText.h"
+
 namespace rcf {
 
 namespace {
@@ -84,7 +86,8 @@ void FireNull(const TLink& link) {
 std::string PullText(TData& d, const TLink& point, std::string_view fallback) {
   TData p;
   if (PullLinked(point, p)) {
-    if (p.Kind == KindStr) return std::move(p.StrValue);  // the answer is a copy already
+    if (p.Kind == KindStr) return std::move(p.StrValue);     // the answer is a copy already
+    if (p.Kind == KindReal) return RealToText(p.RealValue);  // the usual answer: one call less
     return AsText(p);
   }
   if (!fallback.empty()) return std::string(fallback);
