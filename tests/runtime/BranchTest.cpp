@@ -149,5 +149,19 @@ TEST_F(BranchTest, AnIncomingValueUsedOnlyByTheSecondOperandGoesOnAsItCame) {
   EXPECT_EQ(d.Next, &second);
 }
 
+// The same when only the first operand falls back and the second has its default.
+TEST_F(BranchTest, AnIncomingValueUsedOnlyByTheFirstOperandGoesOnAsItCame) {
+  MakeInt(branch.Op2, 4);
+  branch.Type = CompareEqual;
+  TData second = Int(5);
+  TData d = Int(4);
+  d.Next = &second;
+  branch.inCompare(d, 0);
+  EXPECT_EQ(d.Kind, KindInt | ContinueFlag);
+  EXPECT_EQ(d.Continuation, &branch.outTrue);
+  EXPECT_EQ(d.IntValue, 4);
+  EXPECT_EQ(d.Next, &second);
+}
+
 }  // namespace
 }  // namespace rcf
