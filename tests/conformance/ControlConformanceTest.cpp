@@ -92,6 +92,14 @@ TEST_F(EditTest, EachTypedKeyIsReportedOnceWithTheCaretAfterIt) {
   EXPECT_EQ(box->text(), "12");
 }
 
+TEST_F(EditTest, TextIsComparesTheWholeText) {
+  box->setText("1\xEC\xEA\xD4");  // Windows-1251 bytes, as every text inside the program
+  EXPECT_TRUE(box->textIs("1\xEC\xEA\xD4"));
+  for (const char* other : {"1\xEC\xEA", "1\xEC\xEA\xD4 ", "1\xEC\xEA\xF4", ""}) {
+    EXPECT_FALSE(box->textIs(other)) << other;
+  }
+}
+
 TEST_F(EditTest, SettingTheTextReportsOnceEvenWhenItStaysTheSameAndPutsTheCaretAtTheEnd) {
   box->setText("25");
   box->setText("25");
