@@ -106,7 +106,7 @@ bool EditBox::ReadNumber(double& value) {
   if (readValid_ && e.textIs(readText_)) {
     value = readValue_;
     LastCaret = e.selectionStart();
-    if (LastText != readText_) LastText = readText_;
+    if (LastText != readText_) LastText = readText_;  // only a refill or Init set another
     return true;
   }
   std::string text = e.text();
