@@ -153,30 +153,15 @@ void TakeIncoming(TData& d, TData& result) {
 }
 
 void PullValue(TData& d, const TLink& point, const TData* fallback, TData& result) {
-  if (&result != &d && &result != fallback) {
-    if (!PullLinkedOrDefault(point, fallback, result)) TakeIncoming(d, result);
+  if (&result == &d || &result == fallback) {
+    // result is also an input: the operand is found in a record of its own first. Taken in
+    // place, an incoming value would be consumed after it was copied and leave null behind.
+    TData operand;
+    PullValue(d, point, fallback, operand);
+    result = std::move(operand);
     return;
   }
-  if (point.Linked()) {
-    TData p;
-    Dispatch.Pull(point, p);
-    if (p.Kind != KindUnlinked) {
-      result = std::move(p);
-      result.Next = nullptr;
-      return;
-    }
-  }
-  if (fallback != nullptr && !IsNull(*fallback)) {
-    result = *fallback;
-    return;
-  }
-  result = d;
-  result.Next = nullptr;
-  if (IsNull(d)) {
-    d.Next = nullptr;
-  } else {
-    Consume(d);
-  }
+  if (!PullLinkedOrDefault(point, fallback, result)) TakeIncoming(d, result);
 }
 
 void PullRaw(TData& d, const TLink& point) {

@@ -167,6 +167,21 @@ TEST_F(LinkTest, UnlinkedOperandsTakeTheChainInOrder) {
   EXPECT_EQ(PullText(d, TLink{}, ""), "");
 }
 
+// The record that receives the operand may be one of the inputs: it ends up holding the operand.
+TEST_F(LinkTest, PullValueIntoItsOwnInputs) {
+  EnableDispatch();
+  TData d = Int(7);
+  PullValue(d, TLink{}, nullptr, d);
+  EXPECT_TRUE(IsInt(d));
+  EXPECT_EQ(d.IntValue, 7);
+
+  TData fallback = Int(4);
+  TData incoming = Int(5);
+  PullValue(incoming, TLink{}, &fallback, fallback);
+  EXPECT_EQ(fallback.IntValue, 4);
+  EXPECT_EQ(incoming.IntValue, 5);
+}
+
 // A null incoming value is not consumed, but PullValue detaches whatever chain it still heads.
 TEST_F(LinkTest, ANullIncomingValueKeepsItsChainExceptForPullValue) {
   EnableDispatch();
