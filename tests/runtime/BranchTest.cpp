@@ -133,34 +133,26 @@ TEST_F(BranchTest, DefaultsWinOverTheIncomingValue) {
   EXPECT_EQ(log, std::vector<std::string>{"true:int 1"});
 }
 
-// Only the second operand falls back to the incoming chain: the value goes on as it came, chain
-// included, not as the operand's reading left it.
-TEST_F(BranchTest, AnIncomingValueUsedOnlyByTheSecondOperandGoesOnAsItCame) {
+// Only one operand falls back to the incoming chain, the other being linked or set: the value
+// goes on as it came, chain included, not as the operand's reading left it.
+TEST_F(BranchTest, AnIncomingValueUsedByOneOperandGoesOnAsItCame) {
+  const auto check = [&](const char* which) {
+    branch.Type = CompareEqual;
+    TData second = Int(5);
+    TData d = Int(4);
+    d.Next = &second;
+    branch.inCompare(d, 0);
+    EXPECT_EQ(d.Kind, KindInt | ContinueFlag) << which;
+    EXPECT_EQ(d.Continuation, &branch.outTrue) << which;
+    EXPECT_EQ(d.IntValue, 4) << which;
+    EXPECT_EQ(d.Next, &second) << which;
+  };
   Source first(Int(4));
   branch.getOp1 = first.link();
-  branch.Type = CompareEqual;
-  TData second = Int(5);
-  TData d = Int(4);
-  d.Next = &second;
-  branch.inCompare(d, 0);
-  EXPECT_EQ(d.Kind, KindInt | ContinueFlag);
-  EXPECT_EQ(d.Continuation, &branch.outTrue);
-  EXPECT_EQ(d.IntValue, 4);
-  EXPECT_EQ(d.Next, &second);
-}
-
-// The same when only the first operand falls back and the second has its default.
-TEST_F(BranchTest, AnIncomingValueUsedOnlyByTheFirstOperandGoesOnAsItCame) {
+  check("only the second operand falls back");
+  branch.getOp1 = TLink{};
   MakeInt(branch.Op2, 4);
-  branch.Type = CompareEqual;
-  TData second = Int(5);
-  TData d = Int(4);
-  d.Next = &second;
-  branch.inCompare(d, 0);
-  EXPECT_EQ(d.Kind, KindInt | ContinueFlag);
-  EXPECT_EQ(d.Continuation, &branch.outTrue);
-  EXPECT_EQ(d.IntValue, 4);
-  EXPECT_EQ(d.Next, &second);
+  check("only the first operand falls back");
 }
 
 }  // namespace
