@@ -46,7 +46,7 @@ void Formula::SetDefaultValue(double d) {
 void Formula::SetAngleUnit(int unit) { angleFactor_ = unit == 0 ? 1 : DegreesFactor; }
 
 void Formula::inCalc(TData& d, std::uint16_t /*index*/) {
-  KeepInput(d);
+  CopyRecord(storedInput_, d);
   Calculate();
   // The chain behind the incoming value belongs to the caller and ends with this call.
   storedInput_.Next = nullptr;
@@ -61,20 +61,6 @@ void Formula::inCalc(TData& d, std::uint16_t /*index*/) {
   } else {
     ShowDebugText(ErrorMessage(errorKind_, ErrorPositionText()));
   }
-}
-
-static_assert(sizeof(TData) == 72, "KeepInput copies every field of a record");
-
-// storedInput_ = d, field by field: the text is assigned only when one of the two has one, which
-// saves a library call on every calculation with a number.
-void Formula::KeepInput(const TData& d) {
-  storedInput_.Kind = d.Kind;
-  storedInput_.IntValue = d.IntValue;
-  if (!d.StrValue.empty() || !storedInput_.StrValue.empty()) storedInput_.StrValue = d.StrValue;
-  storedInput_.RealValue = d.RealValue;
-  storedInput_.Continuation = d.Continuation;
-  storedInput_.Next = d.Next;
-  storedInput_.Source = d.Source;
 }
 
 void Formula::Calculate() {

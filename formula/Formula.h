@@ -65,7 +65,6 @@ class Formula final : private ArgumentSource {
 
  private:
   void Calculate();
-  void KeepInput(const TData& d);
   [[gnu::noinline]] void TakeStoredInput(TData& out);
 
   void FetchArgument(std::int32_t n, TData& out) override;

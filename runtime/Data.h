@@ -62,6 +62,18 @@ inline void MakeNull(TData& d) {
   d.Continuation = nullptr;
   d.Next = nullptr;
 }
+// to = from, field by field: the text is assigned only when one of the two has one, which saves
+// a call into the string library for every record that carries a number.
+static_assert(sizeof(TData) == 72, "CopyRecord copies every field of a record");
+inline void CopyRecord(TData& to, const TData& from) {
+  to.Kind = from.Kind;
+  to.IntValue = from.IntValue;
+  if (!from.StrValue.empty() || !to.StrValue.empty()) to.StrValue = from.StrValue;
+  to.RealValue = from.RealValue;
+  to.Continuation = from.Continuation;
+  to.Next = from.Next;
+  to.Source = from.Source;
+}
 // Makes d what a default-constructed record is, keeping only its text's storage (a record that is
 // filled again and again does not allocate each time).
 inline void MakeFresh(TData& d) {

@@ -112,24 +112,6 @@ double PullReal(TData& d, const TLink& point, double fallback) {
   return x;
 }
 
-bool PullLinkedOrDefault(const TLink& point, const TData* fallback, TData& result) {
-  if (point.Linked()) {
-    // The answering point gets a fresh record; pulling into result itself saves a record and a
-    // move per pull. Every path after a failed pull overwrites all of result.
-    MakeFresh(result);
-    Dispatch.Pull(point, result);
-    if (result.Kind != KindUnlinked) {
-      result.Next = nullptr;
-      return true;
-    }
-  }
-  if (fallback != nullptr && !IsNull(*fallback)) {
-    result = *fallback;
-    return true;
-  }
-  return false;
-}
-
 const TData* PullOperand(const TLink& point, const TData* fallback, TData& pulled) {
   if (point.Linked()) {
     Dispatch.Pull(point, pulled);
@@ -143,7 +125,7 @@ const TData* PullOperand(const TLink& point, const TData* fallback, TData& pulle
 }
 
 void TakeIncoming(TData& d, TData& result) {
-  result = d;
+  CopyRecord(result, d);
   result.Next = nullptr;
   if (IsNull(d)) {
     d.Next = nullptr;
@@ -161,7 +143,13 @@ void PullValue(TData& d, const TLink& point, const TData* fallback, TData& resul
     result = std::move(operand);
     return;
   }
-  if (!PullLinkedOrDefault(point, fallback, result)) TakeIncoming(d, result);
+  if (point.Linked()) MakeFresh(result);  // the answering point gets a fresh record
+  const TData* operand = PullOperand(point, fallback, result);
+  if (operand == nullptr) {
+    TakeIncoming(d, result);
+  } else if (operand != &result) {
+    result = *operand;
+  }
 }
 
 void PullRaw(TData& d, const TLink& point) {

@@ -89,11 +89,9 @@ std::string PullText(TData& d, const TLink& point, std::string_view fallback);
 double PullReal(TData& d, const TLink& point, double fallback);
 void PullValue(TData& d, const TLink& point, const TData* fallback, TData& result);
 // PullValue in two halves, for a caller that must know whether the incoming value is used before
-// it is: the linked pull or the default into result (neither *fallback nor d), true when one of
-// them gave the operand; d is not touched. Else TakeIncoming gives d to result and consumes it.
-bool PullLinkedOrDefault(const TLink& point, const TData* fallback, TData& result);
-// The same choice for a caller that only reads the operand: the linked pull's answer in pulled
-// (which must be a fresh record), or the default itself, uncopied; null when neither gave it.
+// it is. PullOperand: the linked pull's answer in pulled (which must be a fresh record), or the
+// default itself, uncopied; null when neither gave the operand, and d is not touched. Then
+// TakeIncoming gives d to result and consumes it.
 const TData* PullOperand(const TLink& point, const TData* fallback, TData& pulled);
 void TakeIncoming(TData& d, TData& result);
 // Pulls into d itself; an unlinked point marks d KindUnlinked.
