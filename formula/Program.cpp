@@ -73,19 +73,25 @@ union Slot {
 
 }  // namespace
 
+namespace {
+
+constexpr double TwoTo31 = 2147483648.0;
+
+// Whether the exponent w is the 32-bit integer n. n is R(w) cut to 32 bits: inside the 32-bit
+// range n equals w exactly when w is integral; outside it never does.
+bool IntegralExponent(double w, std::int32_t& n) {
+  if (!(w >= -TwoTo31 && w < TwoTo31)) return false;
+  n = static_cast<std::int32_t>(w);
+  return n == w;
+}
+
+}  // namespace
+
 double Power(double v, double w, std::int16_t pos) {
-  // n is R(w) cut to 32 bits. Inside the 32-bit range n equals w exactly when w is integral;
-  // outside it never does, but R must still fail beyond the 64-bit range.
-  constexpr double TwoTo31 = 2147483648.0;
-  bool integral = false;
   std::int32_t n = 0;
-  if (w >= -TwoTo31 && w < TwoTo31) {
-    n = static_cast<std::int32_t>(w);
-    integral = n == w;
-  } else {
-    RoundAt(w, pos);
-  }
-  if (integral) return IntegerPower(v, n, pos);
+  if (IntegralExponent(w, n)) return IntegerPower(v, n, pos);
+  // R must still fail beyond the 64-bit range.
+  if (!(w >= -TwoTo31 && w < TwoTo31)) RoundAt(w, pos);
   if (v == 0 && w > 0) return 0;
   // e^(w·ln v): the logarithm of a negative base is invalid, that of a zero base divides by zero.
   // For a positive base the library's power is that value to the last place, and far cheaper.
@@ -235,10 +241,10 @@ void Program::Emit(const Instr& instr) {
       last = instr;
       last.code = Code::PowerConst;
       last.value = w;
-      constexpr double TwoTo31 = 2147483648.0;
-      if (w >= -TwoTo31 && w < TwoTo31 && static_cast<std::int32_t>(w) == w) {
+      std::int32_t n = 0;
+      if (IntegralExponent(w, n)) {
         last.sub = 1;
-        last.a = static_cast<std::int32_t>(w);
+        last.a = n;
       }
       --depth_;
       return;
