@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formula/Formula.h"
+#include "fuzz/FuzzInput.h"
 #include "runtime/Link.h"
 
 namespace {
@@ -38,14 +39,7 @@ void Fail(const char* what) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   rcf::EnableDispatch();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  while (parts.size() < 5) {
-    const std::size_t end = input.find('\0', start);
-    parts.push_back(input.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
+  const std::vector<std::string_view> parts = rcf::fuzz::FormulaParts(input);
   std::vector<TextArgument> args;
   for (std::size_t i = 1; i < parts.size(); ++i) args.push_back({std::string(parts[i])});
 

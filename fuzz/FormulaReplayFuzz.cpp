@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "formula/Evaluator.h"
+#include "fuzz/FuzzInput.h"
 #include "runtime/Extended.h"
 
 namespace {
@@ -135,14 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Source source;
   source.settings = data[0];
   const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  while (parts.size() < 5) {
-    const std::size_t end = input.find('\0', start);
-    parts.push_back(input.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
+  const std::vector<std::string_view> parts = rcf::fuzz::FormulaParts(input);
   for (std::size_t i = 1; i < parts.size(); ++i) source.texts.emplace_back(parts[i]);
   const std::string text = std::string(parts[0]) + rcf::EndMarker;
 

@@ -19,16 +19,15 @@ namespace {
 
 using win32::Win32Node;
 
-// The window that takes the keys of a control: a list's field, or the control itself.
-HWND KeyTarget(Control& control) {
-  if (auto* list = dynamic_cast<win32::Win32ComboBox*>(&control)) return list->field();
+HWND HandleOf(Control& control) {
   auto* node = dynamic_cast<Win32Node*>(&control);
   return node != nullptr ? node->hwnd() : nullptr;
 }
 
-HWND HandleOf(Control& control) {
-  auto* node = dynamic_cast<Win32Node*>(&control);
-  return node != nullptr ? node->hwnd() : nullptr;
+// The window that takes the keys of a control: a list's field, or the control itself.
+HWND KeyTarget(Control& control) {
+  if (auto* list = dynamic_cast<win32::Win32ComboBox*>(&control)) return list->field();
+  return HandleOf(control);
 }
 
 UINT VirtualKey(Key key) {
