@@ -78,6 +78,9 @@ class Control {
   virtual void setSunkenEdge(bool on) = 0;
   virtual bool sunkenEdge() const = 0;
   virtual void setToolTip(std::string_view text) = 0;
+  // The name screen readers announce; empty leaves the toolkit's own (a static text's text).
+  virtual void setAccessibleName(std::string_view name) = 0;
+  virtual std::string accessibleName() const = 0;
 
   // Tab navigation visits the enabled, visible tab stops in the order of their tab numbers; a
   // control's number is its creation index in its window until set otherwise.
@@ -147,7 +150,15 @@ class ComboBoxControl : public Control {
   virtual void setOnEditChange(std::function<void()> handler) = 0;
 };
 
-// A static text. Ampersands show as they are; without word wrap the text stays on one line.
+// Where a line of text in a font puts its baseline (pixels below the line's top) and how tall
+// its digits are (their ink, in pixels).
+struct TextMetrics {
+  int ascent = 0;
+  int digitHeight = 0;
+};
+
+// A static text. Ampersands show as they are; without word wrap the text stays on one line. Its
+// lines start at the top of the control.
 class StaticControl : public Control {
  public:
   virtual void setText(std::string_view text) = 0;
@@ -156,6 +167,8 @@ class StaticControl : public Control {
   virtual void setWordWrap(bool on) = 0;
   // The extent of one line of text in the control's font.
   virtual Size measureText(std::string_view text) const = 0;
+  // The metrics of the control's font.
+  virtual TextMetrics textMetrics() const = 0;
   virtual void setOnClick(std::function<void()> handler) = 0;
 };
 

@@ -18,10 +18,12 @@ void MakeFont(TFontRec& rec, std::string name, std::uint8_t size, std::uint8_t s
   rec.CharSet = charset;
 }
 
-int PointsToHeight(int size) {
+int ScreenDpi() {
   if (cachedDpi == 0) cachedDpi = platform::Current().logicalDpiY();
-  return (size * cachedDpi + 36) / -72;
+  return cachedDpi;
 }
+
+int PointsToHeight(int size) { return (size * ScreenDpi() + 36) / -72; }
 
 void ForgetScreenDpiForTests() { cachedDpi = 0; }
 

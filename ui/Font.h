@@ -20,6 +20,8 @@ void MakeFont(TFontRec& rec, std::string name, std::uint8_t size, std::uint8_t s
 
 // Character height (negative) for a size in points; the screen's pixels per inch are read once.
 int PointsToHeight(int size);
+// The screen's logical pixels per inch, read with PointsToHeight's.
+int ScreenDpi();
 // Reads the screen's pixels per inch again at the next PointsToHeight: for tests that change it.
 void ForgetScreenDpiForTests();
 

@@ -29,19 +29,30 @@ void Label::Fit(std::string_view text) {
   Control->setGeometry({Left, Top, Width, Height});
 }
 
-void Label::FitFont(std::string_view text) {
-  if (!HasControl() || ParentFont == 1) return;
+namespace {
+
+constexpr char Ellipsis = '\x85';  // "…" in Windows-1251
+// Smaller digits are misread (0, 6 and 8 look alike), by people and by text recognition.
+constexpr int SmallestDigitHeightAt96 = 7;
+
+int SmallestDigitHeight() { return (SmallestDigitHeightAt96 * ScreenDpi() + 48) / 96; }
+
+}  // namespace
+
+bool Label::FitFont(std::string_view text) {
+  if (!HasControl() || ParentFont == 1) return true;
   // The platform font, with its copy of the face name, is made only when the control's font
   // changes: for most texts it does not.
   if (shrunk_) {
     label().setFont(ToPlatformFont(Font));
+    Control->setGeometry({Left, Top, Width, Height});
     shrunk_ = false;
   }
   // Only a fixed box that wraps its text, and a font given as a character height in pixels.
   const int height = Font.Size == 0 ? 0 : PointsToHeight(Font.Size);
-  if (autoSize_ == 1 || !wraps_ || height >= 0) return;
+  if (autoSize_ == 1 || !wraps_ || height >= 0) return true;
   // The box breaks lines at blanks only: each word must fit on a line of its own, or it would
-  // show cut (a number missing its first digits reads as another number).
+  // show cut (a number missing its last digits reads as another number).
   const auto widestWord = [&] {
     int widest = 0;
     const auto measure = [&](std::size_t start, std::size_t end) {
@@ -61,18 +72,71 @@ void Label::FitFont(std::string_view text) {
     measure(start, text.size());
     return widest;
   };
-  if (height >= -1 || widestWord() <= Width) return;
+  if (widestWord() <= Width) return true;
+  const platform::TextMetrics own = label().textMetrics();
+  const int smallest = SmallestDigitHeight();
   platform::Font font = ToPlatformFont(Font);
-  do {
+  bool fits = false;
+  while (!fits && font.height < -1) {
     ++font.height;  // one pixel smaller
     label().setFont(font);
+    if (label().textMetrics().digitHeight < smallest) {
+      --font.height;
+      label().setFont(font);
+      break;
+    }
     shrunk_ = true;
-  } while (font.height < -1 && widestWord() > Width);
+    fits = widestWord() <= Width;
+  }
+  if (shrunk_) {
+    // Lines start at the top: the smaller font would put its baseline above the caption's.
+    const int drop = std::max(0, own.ascent - label().textMetrics().ascent);
+    Control->setGeometry({Left, Top + drop, Width, Height - drop});
+  }
+  return fits;
+}
+
+void Label::ShowCut(std::string_view text) {
+  // The longest head that fits with the ellipsis after it; widths grow with the length.
+  std::string shown;
+  std::size_t fits = 0;
+  std::size_t tooLong = text.size();
+  while (tooLong - fits > 1) {
+    const std::size_t mid = (fits + tooLong) / 2;
+    shown.assign(text.substr(0, mid));
+    shown += Ellipsis;
+    if (label().measureText(shown).width <= Width) {
+      fits = mid;
+    } else {
+      tooLong = mid;
+    }
+  }
+  shown.assign(text.substr(0, fits));
+  shown += Ellipsis;
+  label().setText(shown);
+}
+
+void Label::Announce() {
+  std::string spoken;
+  if (!spokenBefore_.empty() || !spokenAfter_.empty()) {
+    spoken = spokenBefore_ + text_ + spokenAfter_;
+  } else if (cut_) {
+    spoken = text_;
+  }
+  if (spoken == spoken_) return;
+  spoken_ = std::move(spoken);
+  Control->setAccessibleName(spoken_);
+}
+
+void Label::SetSpokenFrame(std::string before, std::string after) {
+  spokenBefore_ = std::move(before);
+  spokenAfter_ = std::move(after);
+  if (HasControl()) Announce();
 }
 
 void Label::SetAutoSize(std::uint8_t on) {
   autoSize_ = on;
-  if (HasControl()) Fit(label().text());
+  if (HasControl()) Fit(text_);
 }
 
 void Label::SetAlignment(std::uint8_t alignment) {
@@ -83,15 +147,23 @@ void Label::SetAlignment(std::uint8_t alignment) {
                                         : platform::TextAlign::Left);
   label().setWordWrap(true);
   wraps_ = true;
-  FitFont(label().text());
+  ShowText(std::string(text_));
 }
 
 void Label::ShowText(std::string_view text) {
   if (!HasControl()) return;
+  text_.assign(text);  // in place: a result label's text changes with every keystroke
   label().setText(text);
-  // The control shows exactly the text it was given, so the fitting measures that text.
   if (autoSize_ == 1) Fit(text);
-  FitFont(text);
+  const bool wasCut = cut_;
+  cut_ = !FitFont(text);
+  if (cut_) {
+    ShowCut(text);
+    Control->setToolTip(text);
+  } else if (wasCut) {
+    Control->setToolTip(Hinted() ? std::string_view(Hint) : std::string_view());
+  }
+  Announce();
 }
 
 void Label::Init() {
@@ -99,7 +171,7 @@ void Label::Init() {
   ShowText(Caption);
 }
 
-std::string Label::Text() const { return HasControl() ? label().text() : std::string(); }
+std::string Label::Text() const { return HasControl() ? text_ : std::string(); }
 
 void Label::inText(TData& d, std::uint16_t) { ShowText(PullText(d, getText, "")); }
 

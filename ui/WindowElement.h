@@ -68,6 +68,8 @@ class WindowElement {
   void NoteTabStop();
   virtual void ControlDestroyed();
   MainForm* Form() const;
+  // Whether SetupHint gave the control its Hint as tooltip.
+  bool Hinted() const { return hinted_; }
   // False once the main window element that made `parent` is gone, and with it the window.
   bool ParentAlive() const;
 

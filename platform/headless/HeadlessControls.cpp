@@ -318,10 +318,21 @@ void HeadlessStatic::setText(std::string_view text) {
   if (alive_) text_.assign(text);  // in place: a label's text changes with every result
 }
 
+namespace {
+int CharacterHeight(const Font& font) {
+  const int h = font.height < 0 ? -font.height : font.height > 0 ? font.height * 4 / 5 : 11;
+  return std::max(h, 1);
+}
+}  // namespace
+
 Size HeadlessStatic::measureText(std::string_view text) const {
-  int h = font_.height < 0 ? -font_.height : font_.height > 0 ? font_.height * 4 / 5 : 11;
-  h = std::max(h, 1);
+  const int h = CharacterHeight(font_);
   return {static_cast<int>(text.size()) * ((h + 1) / 2), h + (h + 3) / 4};
+}
+
+TextMetrics HeadlessStatic::textMetrics() const {
+  const int h = CharacterHeight(font_);
+  return {h, (7 * h + 5) / 10};
 }
 
 void HeadlessStatic::click() {

@@ -72,6 +72,7 @@ class HeadlessNode {
   Font font_;
   bool sunken_ = false;
   std::string toolTip_;
+  std::string accessibleName_;
   bool tabStop_ = false;
   int tabNumber_ = 0;
   std::function<void()> onDestroyed_;
@@ -107,6 +108,8 @@ class HeadlessControl : public Interface, public HeadlessNode {
   void setSunkenEdge(bool on) override { sunken_ = on; }
   bool sunkenEdge() const override { return sunken_; }
   void setToolTip(std::string_view text) override { toolTip_ = std::string(text); }
+  void setAccessibleName(std::string_view name) override { accessibleName_ = std::string(name); }
+  std::string accessibleName() const override { return accessibleName_; }
   void setTabStop(bool on) override { tabStop_ = on; }
   bool tabStop() const override { return tabStop_; }
   void setTabNumber(int number) override { tabNumber_ = number; }
@@ -209,7 +212,8 @@ class HeadlessComboBox final : public HeadlessControl<ComboBoxControl> {
 };
 
 // Text metrics here are simple and fixed: a character is (h + 1) / 2 pixels wide and a line
-// h + (h + 3) / 4 pixels high, for a font h pixels high (11 when the font gives no height).
+// h + (h + 3) / 4 pixels high, for a font h pixels high (11 when the font gives no height); the
+// baseline is h pixels below the line's top and digits are 0.7 h high, rounded.
 class HeadlessStatic final : public HeadlessControl<StaticControl> {
  public:
   HeadlessStatic(HeadlessWindowSystem* system, HeadlessWindow* window);
@@ -219,6 +223,7 @@ class HeadlessStatic final : public HeadlessControl<StaticControl> {
   void setAlignment(TextAlign align) override { align_ = align; }
   void setWordWrap(bool on) override { wordWrap_ = on; }
   Size measureText(std::string_view text) const override;
+  TextMetrics textMetrics() const override;
   void setOnClick(std::function<void()> handler) override { onClick_ = std::move(handler); }
 
   void click();

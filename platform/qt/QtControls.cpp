@@ -316,6 +316,12 @@ Size QtStatic::measureText(std::string_view text) const {
   return {metrics.horizontalAdvance(ToQt(text)), metrics.height()};
 }
 
+TextMetrics QtStatic::textMetrics() const {
+  if (!widget_) return {};
+  const QFontMetrics metrics(label()->font());
+  return {metrics.ascent(), metrics.tightBoundingRect(QStringLiteral("0123456789")).height()};
+}
+
 void QtStatic::setSunkenEdge(bool on) {
   sunken_ = on;
   if (widget_) label()->setFrameStyle(on ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);

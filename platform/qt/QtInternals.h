@@ -131,6 +131,12 @@ class QtControl : public Interface, public QtNode {
   void setToolTip(std::string_view text) override {
     if (widget_) widget_->setToolTip(ToQt(text));
   }
+  void setAccessibleName(std::string_view name) override {
+    if (widget_) widget_->setAccessibleName(ToQt(name));
+  }
+  std::string accessibleName() const override {
+    return widget_ ? FromQt(widget_->accessibleName()) : std::string();
+  }
   void setTabStop(bool on) override { tabStop_ = on; }
   bool tabStop() const override { return tabStop_; }
   void setTabNumber(int number) override { tabNumber_ = number; }
@@ -218,6 +224,7 @@ class QtStatic final : public QtControl<StaticControl> {
   void setAlignment(TextAlign align) override;
   void setWordWrap(bool on) override;
   Size measureText(std::string_view text) const override;
+  TextMetrics textMetrics() const override;
   void setOnClick(std::function<void()> handler) override { onClick_ = std::move(handler); }
   void setSunkenEdge(bool on) override;
   void clicked() {

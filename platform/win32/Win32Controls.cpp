@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -550,6 +551,56 @@ Size Win32Static::measureText(std::string_view text) const {
   SelectObject(dc, old);
   ReleaseDC(hwnd_, dc);
   return {wide.empty() ? 0 : static_cast<int>(size.cx), static_cast<int>(metrics.tmHeight)};
+}
+
+TextMetrics Win32Static::textMetrics() const {
+  if (hwnd_ == nullptr) return {};
+  const HDC screen = GetDC(hwnd_);
+  const HDC dc = CreateCompatibleDC(screen);
+  ReleaseDC(hwnd_, screen);
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0));
+  const HGDIOBJ oldFont = SelectObject(dc, font != nullptr ? font : GetStockObject(SYSTEM_FONT));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  // The digits' ink is found by drawing them: bitmap faces have no outlines to ask.
+  const wchar_t digits[] = L"0123456789";
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, digits, 10, &extent);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = std::max<LONG>(extent.cx, 1);
+  info.bmiHeader.biHeight = -std::max<LONG>(extent.cy, 1);  // top-down rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  int inkTop = -1;
+  int inkBottom = -1;
+  if (bitmap != nullptr && bits != nullptr) {
+    const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    const RECT all{0, 0, info.bmiHeader.biWidth, -info.bmiHeader.biHeight};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    TextOutW(dc, 0, 0, digits, 10);
+    GdiFlush();
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    for (int y = 0; y < all.bottom; ++y) {
+      for (int x = 0; x < all.right; ++x) {
+        if ((pixels[y * all.right + x] & 0xFFFFFFu) != 0xFFFFFFu) {
+          if (inkTop < 0) inkTop = y;
+          inkBottom = y;
+          break;
+        }
+      }
+    }
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+  }
+  SelectObject(dc, oldFont);
+  DeleteDC(dc);
+  return {static_cast<int>(metrics.tmAscent), inkTop < 0 ? 0 : inkBottom - inkTop + 1};
 }
 
 void Win32Static::command(WORD code) {

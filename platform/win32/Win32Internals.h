@@ -122,6 +122,8 @@ class Win32Control : public Interface, public Win32Node {
   bool sunkenEdge() const override { return sunken_; }
   // Tooltips are never shown by this program; the text is kept for the asking.
   void setToolTip(std::string_view text) override { toolTip_ = std::string(text); }
+  void setAccessibleName(std::string_view name) override { accessibleName_ = std::string(name); }
+  std::string accessibleName() const override { return accessibleName_; }
   void setTabStop(bool on) override {
     tabStop_ = on;
     setStyleBits(WS_TABSTOP, on ? WS_TABSTOP : 0);
@@ -134,6 +136,7 @@ class Win32Control : public Interface, public Win32Node {
 
  private:
   std::string toolTip_;
+  std::string accessibleName_;
 };
 
 class Win32Edit final : public Win32Control<EditControl> {
@@ -218,6 +221,7 @@ class Win32Static final : public Win32Control<StaticControl> {
   void setAlignment(TextAlign align) override;
   void setWordWrap(bool on) override;
   Size measureText(std::string_view text) const override;
+  TextMetrics textMetrics() const override;
   void setOnClick(std::function<void()> handler) override { onClick_ = std::move(handler); }
   void command(WORD code) override;
 

@@ -473,6 +473,49 @@ TEST_F(ControlTest, StaticTextKeepsItsTextAndMeasuresIt) {
   EXPECT_EQ(s->measureText("").width, 0);
 }
 
+// A smaller font puts its baseline higher and has shorter digits; digits stand on the baseline,
+// so they are never taller than the ascent. The label's shrinking relies on both.
+TEST_F(ControlTest, StaticTextMetricsFollowTheFontSize) {
+  auto s = sys().createStatic(*window);
+  s->setVisible(true);
+  show();
+  TextMetrics previous;
+  for (int height : {-20, -13, -10, -7}) {
+    SCOPED_TRACE(height);
+    Font font;
+    font.face = "MS Sans Serif";
+    font.height = height;
+    s->setFont(font);
+    const TextMetrics m = s->textMetrics();
+    EXPECT_GT(m.digitHeight, 0);
+    EXPECT_LE(m.digitHeight, m.ascent);
+    EXPECT_LT(m.ascent, s->measureText("0").height);
+    if (previous.ascent != 0) {
+      EXPECT_LE(m.ascent, previous.ascent);
+      EXPECT_LE(m.digitHeight, previous.digitHeight);
+    }
+    previous = m;
+  }
+  EXPECT_LT(previous.digitHeight, 10);
+}
+
+// Names for screen readers are kept as given, in Windows-1251, on every kind of control.
+TEST_F(ControlTest, EveryControlKeepsTheAccessibleNameItIsGiven) {
+  std::vector<std::unique_ptr<Control>> controls;
+  controls.push_back(edit());
+  controls.push_back(list(true));
+  controls.push_back(list(false, {10, 70, 80, 21}));
+  controls.push_back(sys().createStatic(*window));
+  const std::string name = ToCp1251("Емкость конденсатора");
+  for (auto& c : controls) {
+    EXPECT_EQ(c->accessibleName(), "");
+    c->setAccessibleName(name);
+    EXPECT_EQ(c->accessibleName(), name);
+    c->setAccessibleName("");
+    EXPECT_EQ(c->accessibleName(), "");
+  }
+}
+
 // The calculator's order: two boxes, two lists, labels in between that never take the focus.
 TEST_F(ControlTest, TabAndShiftTabCycleThroughTheEnabledVisibleTabStops) {
   auto a = edit({10, 10, 60, 20});

@@ -74,64 +74,127 @@ TEST_F(LabelTest, AResultLabelKeepsItsBoxAndStartsAtZero) {
 }
 
 // A result is one word, and the box breaks lines at blanks only: a word wider than the box would
-// show cut, and a cut number reads as another number. The label shrinks its font just enough.
-TEST_F(LabelTest, AResultWiderThanItsBoxShowsWholeInASmallerFont) {
+// show cut, and a cut number reads as another number. The label shrinks its font just enough,
+// but never below digits 7 pixels high at 96 pixels per inch; a word too wide even then shows its
+// head and "…", with its baseline level with the label's own font's, the whole text in the
+// tooltip and in the accessible name.
+TEST_F(LabelTest, AResultWiderThanItsBoxShrinksToAFloorThenShowsCut) {
+  enum Shown { Whole, Shrunk, Cut };
   struct Row {
     std::string text;
-    bool shrinks;  // on the headless layer's fixed metrics
+    Shown onHeadless;  // on the headless layer's fixed metrics
   };
   const Row rows[] = {
-      {"0", false},
-      {"0.047", false},
-      {"   159.236", false},
-      {"0.000007006652", true},
-      {"0.000021019956", true},
-      {"159235668789.809", true},
-      {RealToText(-1.23456789012345e-9), true},  // 26 characters
-      {"0.5 159235668789.809", true},            // each word on a line of its own
+      {"0", Whole},
+      {"0.047", Whole},
+      {"   159.236", Whole},
+      {"0.000007006652", Shrunk},
+      {RealToText(1e-100 * 0.001 * 1 / 1e9), Cut},  // 1e-100 Ом with 1 пФ
+      {"0.000021019956", Shrunk},
+      {"159235668789.809", Shrunk},
+      {RealToText(-1.23456789012345e-9), Cut},  // 26 characters
+      {"0.001", Whole},
+      {"0.5 159235668789.809", Shrunk},  // each word on a line of its own
+      {RealToText(-1.7976931348623157e308), Cut},
+      {RealToText(-4.9406564584124654e-324), Cut},  // the longest text a real gives
+      {"   159.236", Whole},
   };
+  ASSERT_GT(rows[11].text.size(), 300u);
   make("0", 220, 95, 96, 0, 1);
   Label reference(parent());
   reference.Width = 96;
   MakeFont(reference.Font, "MS Sans Serif", 10, 0, 0, 1);
   reference.Init();
+  const platform::TextMetrics own = reference.label().textMetrics();
   const int fullDigits = reference.label().measureText("0000000000").width;
+  const int smallest = (7 * platform::Current().logicalDpiY() + 48) / 96;
+  const auto wordsFit = [](const platform::StaticControl& control, const std::string& text) {
+    std::size_t start = text.find_first_not_of(' ');
+    while (start != std::string::npos) {
+      const std::size_t end = std::min(text.find(' ', start), text.size());
+      if (control.measureText(text.substr(start, end - start)).width > 96) return false;
+      start = text.find_first_not_of(' ', end);
+    }
+    return true;
+  };
   start();
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.text);
+    SCOPED_TRACE(row.text.substr(0, 40));
     TData d;
     MakeText(d, row.text);
     label->inText(d, 0);
     EXPECT_EQ(label->Text(), row.text);
-    EXPECT_EQ(label->Control->geometry(), (platform::Rect{220, 95, 96, 20}));
-    // Every word fits the box in the font shown; a text that fits in the label's own font keeps
-    // it, any other shows smaller.
-    bool fitsInOwnFont = true;
-    std::size_t start = row.text.find_first_not_of(' ');
-    while (start != std::string::npos) {
-      const std::size_t end = std::min(row.text.find(' ', start), row.text.size());
-      const std::string word = row.text.substr(start, end - start);
-      EXPECT_LE(label->label().measureText(word).width, 96) << word;
-      fitsInOwnFont = fitsInOwnFont && reference.label().measureText(word).width <= 96;
-      start = row.text.find_first_not_of(' ', end);
-    }
-    const int digits = label->label().measureText("0000000000").width;
-    if (fitsInOwnFont) {
+    const platform::StaticControl& shown = label->label();
+    const platform::TextMetrics metrics = shown.textMetrics();
+    EXPECT_GE(metrics.digitHeight, smallest);
+    // The first line's baseline stays where the label's own font puts it.
+    const platform::Rect box = label->Control->geometry();
+    EXPECT_EQ(box.top + metrics.ascent, 95 + own.ascent);
+    EXPECT_EQ(box.top + box.height, 95 + 20);
+    EXPECT_EQ(box.left, 220);
+    EXPECT_EQ(box.width, 96);
+    const int digits = shown.measureText("0000000000").width;
+    if (wordsFit(reference.label(), row.text)) {
+      EXPECT_FALSE(label->Cut());
+      EXPECT_EQ(shown.text(), row.text);
       EXPECT_EQ(digits, fullDigits);
-    } else {
+    } else if (!label->Cut()) {
+      EXPECT_EQ(shown.text(), row.text);
+      EXPECT_TRUE(wordsFit(shown, row.text));
       EXPECT_LT(digits, fullDigits);
+    } else {
+      // The longest head that fits with the ellipsis, in a font one pixel above the floor's
+      // limit: a text is cut only when it must be.
+      const std::string text = shown.text();
+      ASSERT_FALSE(text.empty());
+      EXPECT_EQ(text.back(), '\x85');
+      const std::string head = text.substr(0, text.size() - 1);
+      EXPECT_EQ(row.text.compare(0, head.size(), head), 0);
+      EXPECT_LE(shown.measureText(text).width, 96);
+      EXPECT_GT(shown.measureText(row.text.substr(0, head.size() + 1) + '\x85').width, 96);
+      EXPECT_FALSE(wordsFit(shown, row.text));
     }
+    EXPECT_EQ(label->Control->accessibleName(), label->Cut() ? row.text : "");
     if (auto* headless = dynamic_cast<platform::HeadlessStatic*>(label->Control.get())) {
-      // Just enough: one pixel more and the widest word would not fit.
-      EXPECT_EQ(row.shrinks, !fitsInOwnFont);
+      EXPECT_EQ(headless->toolTip(), label->Cut() ? row.text : "");
+      EXPECT_EQ(label->Cut(), row.onHeadless == Cut);
       const int h = -headless->font().height;
-      const std::size_t widest = row.text == "0.5 159235668789.809" ? 16 : row.text.size();
-      EXPECT_LE(static_cast<int>(widest) * ((h + 1) / 2), 96);
-      if (row.shrinks) {
+      if (row.onHeadless == Whole) {
+        EXPECT_EQ(h, 13);
+      }
+      // Just enough: one pixel more and the widest word would not fit.
+      if (row.onHeadless == Shrunk) {
+        const std::size_t widest = row.text == "0.5 159235668789.809" ? 16 : row.text.size();
+        EXPECT_LE(static_cast<int>(widest) * ((h + 1) / 2), 96);
         EXPECT_GT(static_cast<int>(widest) * ((h + 2) / 2), 96);
+      }
+      // Characters 10 pixels high have digits of 7: the floor at 96 pixels per inch.
+      if (row.onHeadless == Cut) {
+        EXPECT_EQ(h, 10);
+        EXPECT_EQ(shown.text().size(), 19u);  // 18 characters and the ellipsis, 5 pixels each
       }
     }
   }
+}
+
+// Screen readers hear the frame the program gives with the whole text, cut or not, updated with
+// every text.
+TEST_F(LabelTest, TheSpokenFrameSurroundsTheWholeText) {
+  make("0", 220, 95, 96, 0, 1);
+  const std::string before = ToCp1251("Заряд конденсатора до 63%: ");
+  const std::string after = ToCp1251(" сек");
+  label->SetSpokenFrame(before, after);
+  EXPECT_EQ(label->Control->accessibleName(), before + "0" + after);
+  start();
+  for (const std::string& text : {std::string("0.047"), RealToText(-4.9406564584124654e-324),
+                                  std::string("0.001")}) {
+    TData d;
+    MakeText(d, text);
+    label->inText(d, 0);
+    EXPECT_EQ(label->Control->accessibleName(), before + text + after);
+  }
+  label->SetSpokenFrame("", "");
+  EXPECT_EQ(label->Control->accessibleName(), "");
 }
 
 // A producer with a variable point, as the formula that feeds a result label.
