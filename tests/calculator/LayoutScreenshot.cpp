@@ -43,6 +43,37 @@ void CheckResults(const RcFilterScheme& s, const std::string& inputs) {
   }
 }
 
+// Each result shows whole, or its head and "…"; in digits at least 7 pixels high at 96 pixels per
+// inch; standing on the caption's baseline.
+void CheckReadable(const RcFilterScheme& s) {
+  const int smallest = (7 * platform::Current().logicalDpiY() + 48) / 96;
+  const Label* captions[] = {s.Caption63.get(), s.Caption95.get(), s.CaptionFreq.get()};
+  const Label* results[] = {s.ResultTau.get(), s.Result95.get(), s.ResultFreq.get()};
+  for (int i = 0; i < 3; ++i) {
+    const Label& label = *results[i];
+    const std::string whole = label.Text();
+    const std::string shown = label.label().text();
+    const std::string name = ToUtf8(whole.substr(0, 30));
+    if (label.Cut()) {
+      Check(shown.size() >= 2 && shown.back() == '\x85' &&
+                whole.compare(0, shown.size() - 1, shown, 0, shown.size() - 1) == 0,
+            "not a head and an ellipsis: " + ToUtf8(shown));
+    } else {
+      Check(shown == whole, "shown differs: " + ToUtf8(shown));
+    }
+    Check(label.label().measureText(shown).width <= label.Control->geometry().width,
+          "wider than its box: " + ToUtf8(shown));
+    const platform::TextMetrics m = label.label().textMetrics();
+    Check(m.digitHeight >= smallest,
+          name + ": digits " + std::to_string(m.digitHeight) + " px high");
+    const platform::TextMetrics caption = captions[i]->label().textMetrics();
+    Check(label.Control->geometry().top + m.ascent ==
+              captions[i]->Control->geometry().top + caption.ascent,
+          name + ": baseline off the caption's");
+    std::printf("%s -> %s (digits %d px)\n", name.c_str(), ToUtf8(shown).c_str(), m.digitHeight);
+  }
+}
+
 }  // namespace
 }  // namespace rcf
 
@@ -107,6 +138,14 @@ int main(int argc, char** argv) {
     Check(s.MainWindow->window().saveImage(output), "could not write " + output);
     std::printf("window %s, captions end at x %d, image %s\n", Describe(window).c_str(),
                 captionsEnd, output.c_str());
+
+    // 1e-100 Ом with 1 пФ: times far too long for their boxes show cut, never unreadably small.
+    s.EditR->edit().setSelection(0, static_cast<int>(s.EditR->edit().text().size()));
+    user->typeText(s.EditR->edit(), "1e-100");
+    user->chooseItem(s.UnitR->list(), 0);
+    CheckReadable(s);
+    const std::string cut = output.substr(0, output.rfind('.')) + "-long.png";
+    Check(s.MainWindow->window().saveImage(cut), "could not write " + cut);
   }
   platform::SetCurrent(nullptr);
   return failures == 0 ? 0 : 1;
