@@ -10,6 +10,7 @@
 #include <typeinfo>
 
 #include "app/rcfilter/CommandLine.h"
+#include "app/rcfilter/SpokenNames.h"
 #include "platform/Cp1251.h"
 #include "platform/WindowSystem.h"
 #include "scheme/RcFilterScheme.h"
@@ -57,6 +58,7 @@ int RunProgram(std::string_view commandLine) {
   // Owned by hand: after an exception that escapes everything the scheme is deliberately not
   // taken down (its elements may be in the middle of a chain).
   auto* scheme = new RcFilterScheme();
+  NameForScreenReaders(*scheme);
   scheme->MainWindow->Start();
   {
     const auto benchQuit = QuitAfterFirstResults(*scheme);

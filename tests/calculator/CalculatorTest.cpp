@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/Cp1251.h"
+#include "app/rcfilter/SpokenNames.h"
 #include "runtime/Link.h"
+#include "runtime/NumberText.h"
 #include "scheme/RcFilterScheme.h"
 #include "tests/conformance/Backend.h"
 
@@ -144,6 +146,47 @@ TEST_F(CalculatorTest, TextThatIsNoNumberChangesNothing) {
   PasteOver(*scheme->EditC, "1,5");  // refused whole
   EXPECT_EQ(scheme->EditC->edit().text(), "1");
   EXPECT_EQ(Results(), (Texts{"0.047", "0.141", "     3.388"}));
+}
+
+// What a screen reader hears for each control, as the program names them, before and after the
+// user types; a result too long for its box is heard whole.
+TEST_F(CalculatorTest, ScreenReadersHearEachControlByItsCaptionAndEachResultWithItsUnit) {
+  NameForScreenReaders(*scheme);
+  const auto names = [this] {
+    Texts out;
+    for (const platform::Control* c :
+         {scheme->EditR->Control.get(), scheme->UnitR->Control.get(), scheme->EditC->Control.get(),
+          scheme->UnitC->Control.get(), scheme->ResultTau->Control.get(),
+          scheme->Result95->Control.get(), scheme->ResultFreq->Control.get()}) {
+      out.push_back(ToUtf8(c->accessibleName()));
+    }
+    return out;
+  };
+  const auto expected = [](const char* tau, const char* tau3, const char* f) {
+    return Texts{"Сопротивление резистора",
+                 "Сопротивление резистора, единица",
+                 "Емкость конденсатора",
+                 "Емкость конденсатора, единица",
+                 std::string("Заряд конденсатора до 63%: ") + tau + " сек",
+                 std::string("Заряд конденсатора до 95%: ") + tau3 + " сек",
+                 std::string("Частота среза фильтра (-3dB): ") + f + " Гц"};
+  };
+  EXPECT_EQ(names(), expected("0", "0", "0"));
+  Start();
+  EXPECT_EQ(names(), expected("0.001", "0.003", "   159.236"));
+  TypeOver(*scheme->EditR, "4.7");
+  TypeOver(*scheme->EditC, "10");
+  EXPECT_EQ(names(), expected("0.047", "0.141", "     3.388"));
+  TypeOver(*scheme->EditR, "1e-100");
+  user().chooseItem(scheme->UnitR->list(), 0);
+  user().chooseItem(scheme->UnitC->list(), 2);
+  user().settle();
+  const double t = 1e-100 * 0.001 * 10 / 1e9;  // C is still 10
+  const std::string tau = RealToText(t);
+  const std::string tau3 = RealToText(t * 3);
+  const std::string f = RealToFixed(1 / (t * 3.14 * 2), 10, 3);
+  EXPECT_EQ(names(), expected(tau.c_str(), tau3.c_str(), f.c_str()));
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(CalculatorTest, AListWithoutSelectionStopsTheChain) {
