@@ -211,6 +211,12 @@ void QtComboBox::fieldLeft() {
 
 QComboBox* QtComboBox::combo() const { return static_cast<QComboBox*>(widget_.data()); }
 
+void QtComboBox::setAccessibleName(std::string_view name) {
+  if (!widget_) return;
+  widget_->setAccessibleName(ToQt(name));
+  widget_->setAccessibleDescription(ToQt(name));
+}
+
 void QtComboBox::clearItems() {
   if (!widget_) return;
   combo()->clear();

@@ -191,6 +191,9 @@ class QtEdit final : public QtControl<EditControl> {
 class QtComboBox final : public QtControl<ComboBoxControl> {
  public:
   QtComboBox(QtSystem& system, QtWindow& window, bool editable);
+  // On Linux a list's accessible name is its current item, whatever it is set to: the name goes
+  // into the description as well, which readers announce with it.
+  void setAccessibleName(std::string_view name) override;
   void clearItems() override;
   void addItem(std::string_view text) override;
   int itemCount() const override;

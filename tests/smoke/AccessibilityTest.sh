@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# What a screen reader hears of the real rcfilter window, read through AT-SPI on a private D-Bus
+# session (run under xvfb-run): named boxes and lists, results with caption and unit.
+# Usage: AccessibilityTest.sh PATH-TO-rcfilter PATH-TO-rcfilter-cli
+set -u
+app=$1
+cli=$2
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
+# The AT-SPI bindings are Debian's, for Debian's own interpreter.
+exec dbus-run-session -- bash -c '
+  "$1" &
+  pid=$!
+  /usr/bin/python3 "$(dirname "$0")/at_spi_names.py" "$2"
+  code=$?
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  exit $code' "$0" "$app" "$cli"
