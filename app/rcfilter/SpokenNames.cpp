@@ -10,7 +10,9 @@ namespace rcf {
 
 void NameForScreenReaders(RcFilterScheme& s) {
   // Without these, a reader announces two nameless edit boxes and three bare numbers.
-  const auto unitOf = [](const Label& caption) { return caption.Text() + std::string(", единица"_cp); };
+  const auto unitOf = [](const Label& caption) {
+    return caption.Text() + std::string(", единица"_cp);
+  };
   s.EditR->Control->setAccessibleName(s.CaptionR->Text());
   s.EditC->Control->setAccessibleName(s.CaptionC->Text());
   s.UnitR->Control->setAccessibleName(unitOf(*s.CaptionR));

@@ -33,6 +33,10 @@ Win32System& System();
 template <class F>
 LRESULT Guarded(F&& body, LRESULT fallback = 0) noexcept;
 
+// The answer to WM_GETOBJECT for a control named `name` (Windows-1251); 0 when the system's
+// own object should answer (no name, or not the control's client object).
+LRESULT AnswerAccessibleName(HWND hwnd, WPARAM wParam, LPARAM lParam, const std::string& name);
+
 COLORREF ResolveColor(Color color);
 
 // What every handle has: the window it drives, which Windows may destroy first.
@@ -55,6 +59,7 @@ class Win32Node {
 
   // Windows destroyed the window: reported once through the destroyed handler.
   void gone();
+  const std::string& accessibleNameSet() const { return accessibleName_; }
   void destroyWindow();
   LRESULT colorMessage(HDC dc);
 
@@ -76,6 +81,7 @@ class Win32Node {
   bool hasFont_ = false;
   HFONT hfont_ = nullptr;
   HBRUSH brush_ = nullptr;
+  std::string accessibleName_;
 
  private:
   // The window numbers its children, reads their tab stops and cuts them loose when it goes.
@@ -136,7 +142,6 @@ class Win32Control : public Interface, public Win32Node {
 
  private:
   std::string toolTip_;
-  std::string accessibleName_;
 };
 
 class Win32Edit final : public Win32Control<EditControl> {

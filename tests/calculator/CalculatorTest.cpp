@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Cp1251.h"
 #include "app/rcfilter/SpokenNames.h"
+#include "platform/Cp1251.h"
 #include "runtime/Link.h"
 #include "runtime/NumberText.h"
 #include "scheme/RcFilterScheme.h"

@@ -186,8 +186,8 @@ TEST_F(LabelTest, TheSpokenFrameSurroundsTheWholeText) {
   label->SetSpokenFrame(before, after);
   EXPECT_EQ(label->Control->accessibleName(), before + "0" + after);
   start();
-  for (const std::string& text : {std::string("0.047"), RealToText(-4.9406564584124654e-324),
-                                  std::string("0.001")}) {
+  for (const std::string& text :
+       {std::string("0.047"), RealToText(-4.9406564584124654e-324), std::string("0.001")}) {
     TData d;
     MakeText(d, text);
     label->inText(d, 0);

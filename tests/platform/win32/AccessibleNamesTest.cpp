@@ -1,0 +1,119 @@
+// What a screen reader hears of the calculator on Windows, read through oleacc as readers read
+// it: the boxes and lists by their captions, the results with caption, value and unit, and the
+// controls without a name of their own as the system names them.
+#include <windows.h>
+
+#include <oleacc.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/rcfilter/SpokenNames.h"
+#include "platform/Cp1251.h"
+#include "platform/win32/Wide.h"
+#include "runtime/Link.h"
+#include "scheme/RcFilterScheme.h"
+#include "tests/conformance/Backend.h"
+
+namespace rcf {
+namespace {
+
+using test::TheBackend;
+
+// IAccessible's identifier, written out: MinGW's oleacc import library has no usable one.
+constexpr IID AccessibleIid = {
+    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
+// The name oleacc gives a window's client object; "(none)" when it gives none.
+std::string NameHeard(HWND hwnd) {
+  IAccessible* object = nullptr;
+  const HRESULT found = AccessibleObjectFromWindow(
+      hwnd, static_cast<DWORD>(OBJID_CLIENT), AccessibleIid, reinterpret_cast<void**>(&object));
+  if (FAILED(found) || object == nullptr) return "(no object)";
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  std::string heard = "(none)";
+  if (object->get_accName(self, &name) == S_OK && name != nullptr) {
+    heard = platform::win32::WideToUtf8(std::wstring(name, SysStringLen(name)));
+    SysFreeString(name);
+  }
+  object->Release();
+  return heard;
+}
+
+// The window's own controls in creation order, each with its class and the name heard.
+std::vector<std::string> Heard(const std::string& title) {
+  std::vector<std::string> out;
+  const HWND top = FindWindowW(nullptr, platform::win32::Cp1251ToWide(title).c_str());
+  if (top == nullptr) return out;
+  for (HWND child = GetWindow(top, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t cls[64] = {};
+    GetClassNameW(child, cls, 64);
+    const std::wstring c(cls);
+    if (c == L"msctls_statusbar32") continue;
+    out.push_back((c == L"Edit"       ? "edit "
+                   : c == L"ComboBox" ? "list "
+                                      : "text ") +
+                  NameHeard(child));
+  }
+  return out;
+}
+
+class AccessibleNamesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A reader is a COM client.
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    ResetDispatch();
+    ForgetScreenDpiForTests();
+    scheme = std::make_unique<RcFilterScheme>();
+    NameForScreenReaders(*scheme);
+  }
+  void TearDown() override {
+    scheme.reset();
+    ResetDispatch();
+  }
+  std::unique_ptr<RcFilterScheme> scheme;
+};
+
+TEST_F(AccessibleNamesTest, ReadersHearCaptionsForBoxesAndListsAndWholeResultsWithTheirUnits) {
+  platform::UserInput& user = *TheBackend().user;
+  scheme->MainWindow->Start();
+  user.wait(30);
+  for (int i = 0; i < 200 && scheme->StartTimer->Running(); ++i) user.wait(10);
+  auto& r = scheme->EditR->edit();
+  r.setSelection(0, static_cast<int>(r.text().size()));
+  user.typeText(r, "4.7");
+  user.settle();
+  const std::string title = scheme->MainWindow->Caption;
+  // Creation order: the boxes, the lists, then the labels, the results last.
+  const std::vector<std::string> expected = {
+      "edit Емкость конденсатора",
+      "edit Сопротивление резистора",
+      "list Емкость конденсатора, единица",
+      "list Сопротивление резистора, единица",
+      "text сек",
+      "text Частота среза фильтра (-3dB)",
+      "text сек",
+      "text Гц",
+      "text Заряд конденсатора до 95%",
+      "text Заряд конденсатора до 63%",
+      "text Емкость конденсатора",
+      "text Сопротивление резистора",
+      "text Заряд конденсатора до 63%: " + ToUtf8(scheme->ResultTau->Text()) + " сек",
+      "text Заряд конденсатора до 95%: " + ToUtf8(scheme->Result95->Text()) + " сек",
+      "text Частота среза фильтра (-3dB): " + ToUtf8(scheme->ResultFreq->Text()) + " Гц",
+  };
+  EXPECT_EQ(scheme->ResultTau->Text(), "0.0047");
+  EXPECT_EQ(Heard(title), expected);
+}
+
+}  // namespace
+}  // namespace rcf
