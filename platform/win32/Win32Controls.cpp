@@ -82,6 +82,7 @@ Win32Node::~Win32Node() {
   if (window_ != nullptr) window_->release(this);
   if (hfont_ != nullptr) DeleteObject(hfont_);
   if (brush_ != nullptr) DeleteObject(brush_);
+  if (toolTip_ != nullptr && IsWindow(toolTip_)) DestroyWindow(toolTip_);
 }
 
 void Win32Node::subclass(HWND hwnd) {
@@ -97,6 +98,30 @@ LRESULT Win32Node::childMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
   }
   if (msg == WM_CHAR && wParam == L'\t') return 0;
   return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+void Win32Node::showToolTip(std::string_view text) {
+  if (hwnd_ == nullptr || window_ == nullptr) return;
+  TTTOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = window_->hwnd();
+  tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+  if (toolTip_ != nullptr) SendMessageW(toolTip_, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&tool));
+  if (text.empty()) return;
+  if (toolTip_ == nullptr) {
+    // Owned by the window, so it goes with it.
+    toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                               WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_->hwnd(),
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (toolTip_ == nullptr) return;
+    // A long text wraps instead of running off the screen.
+    SendMessageW(toolTip_, TTM_SETMAXTIPWIDTH, 0, 400);
+  }
+  std::wstring wide = Cp1251ToWide(text);
+  tool.lpszText = wide.data();
+  SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void Win32Node::tabbedInto() {

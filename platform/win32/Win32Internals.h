@@ -60,6 +60,8 @@ class Win32Node {
   // Windows destroyed the window: reported once through the destroyed handler.
   void gone();
   const std::string& accessibleNameSet() const { return accessibleName_; }
+  // The tooltip over the control; an empty text removes it.
+  void showToolTip(std::string_view text);
   void destroyWindow();
   LRESULT colorMessage(HDC dc);
 
@@ -82,6 +84,7 @@ class Win32Node {
   HFONT hfont_ = nullptr;
   HBRUSH brush_ = nullptr;
   std::string accessibleName_;
+  HWND toolTip_ = nullptr;  // a tooltip window of its own, made by the first tip
 
  private:
   // The window numbers its children, reads their tab stops and cuts them loose when it goes.
@@ -126,8 +129,7 @@ class Win32Control : public Interface, public Win32Node {
     setStyleBits(WS_EX_CLIENTEDGE, on ? WS_EX_CLIENTEDGE : 0, true);
   }
   bool sunkenEdge() const override { return sunken_; }
-  // Tooltips are never shown by this program; the text is kept for the asking.
-  void setToolTip(std::string_view text) override { toolTip_ = std::string(text); }
+  void setToolTip(std::string_view text) override { showToolTip(text); }
   void setAccessibleName(std::string_view name) override { accessibleName_ = std::string(name); }
   std::string accessibleName() const override { return accessibleName_; }
   void setTabStop(bool on) override {
@@ -140,8 +142,6 @@ class Win32Control : public Interface, public Win32Node {
   void setFocus() override;
   bool hasFocus() const override;
 
- private:
-  std::string toolTip_;
 };
 
 class Win32Edit final : public Win32Control<EditControl> {

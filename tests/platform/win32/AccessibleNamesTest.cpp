@@ -1,8 +1,10 @@
 // What a screen reader hears of the calculator on Windows, read through oleacc as readers read
 // it: the boxes and lists by their captions, the results with caption, value and unit, and the
-// controls without a name of their own as the system names them.
+// controls without a name of their own as the system names them. Also the tooltip of a result
+// that shows cut, read from the tooltip window.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <oleacc.h>
 
 #include <gtest/gtest.h>
@@ -66,6 +68,39 @@ std::vector<std::string> Heard(const std::string& title) {
   return out;
 }
 
+// The tooltip text the window's tooltip windows hold for `control`; empty when none.
+std::string ToolTipOf(HWND top, HWND control) {
+  std::string found;
+  for (HWND tip = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); tip != nullptr;
+       tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr)) {
+    if (GetWindow(tip, GW_OWNER) != top) continue;
+    const auto count = static_cast<UINT>(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0));
+    for (UINT i = 0; i < count; ++i) {
+      wchar_t text[1024] = {};
+      TTTOOLINFOW tool{};
+      tool.cbSize = TTTOOLINFOW_V2_SIZE;
+      tool.lpszText = text;
+      if (SendMessageW(tip, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(&tool)) == 0) continue;
+      if (tool.uId != reinterpret_cast<UINT_PTR>(control)) continue;
+      tool.lpszText = text;
+      SendMessageW(tip, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
+      found = platform::win32::WideToUtf8(text);
+    }
+  }
+  return found;
+}
+
+HWND ChildAt(HWND top, const platform::Rect& r) {
+  for (HWND child = GetWindow(top, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT box;
+    GetWindowRect(child, &box);
+    MapWindowPoints(HWND_DESKTOP, top, reinterpret_cast<POINT*>(&box), 2);
+    if (box.left == r.left && box.top == r.top) return child;
+  }
+  return nullptr;
+}
+
 class AccessibleNamesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -113,6 +148,39 @@ TEST_F(AccessibleNamesTest, ReadersHearCaptionsForBoxesAndListsAndWholeResultsWi
   };
   EXPECT_EQ(scheme->ResultTau->Text(), "0.0047");
   EXPECT_EQ(Heard(title), expected);
+}
+
+// 1e-100 Ом with 1 пФ: the times show cut, their whole texts in the tooltips; the frequency shows
+// whole and has none.
+TEST_F(AccessibleNamesTest, ACutResultHasItsWholeTextAsTooltip) {
+  platform::UserInput& user = *TheBackend().user;
+  scheme->MainWindow->Start();
+  user.wait(30);
+  for (int i = 0; i < 200 && scheme->StartTimer->Running(); ++i) user.wait(10);
+  auto& r = scheme->EditR->edit();
+  r.setSelection(0, static_cast<int>(r.text().size()));
+  user.typeText(r, "1e-100");
+  user.chooseItem(scheme->UnitR->list(), 0);
+  user.chooseItem(scheme->UnitC->list(), 2);
+  user.settle();
+  const HWND top =
+      FindWindowW(nullptr, platform::win32::Cp1251ToWide(scheme->MainWindow->Caption).c_str());
+  ASSERT_NE(top, nullptr);
+  for (const Label* result :
+       {scheme->ResultTau.get(), scheme->Result95.get(), scheme->ResultFreq.get()}) {
+    SCOPED_TRACE(result->Text());
+    const HWND control = ChildAt(top, result->Control->geometry());
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(ToolTipOf(top, control), result->Cut() ? ToUtf8(result->Text()) : "");
+  }
+  EXPECT_TRUE(scheme->ResultTau->Cut());
+  // Back to a short result: the tip goes.
+  user.chooseItem(scheme->UnitR->list(), 1);
+  r.setSelection(0, static_cast<int>(r.text().size()));
+  user.typeText(r, "1");
+  user.settle();
+  EXPECT_FALSE(scheme->ResultTau->Cut());
+  EXPECT_EQ(ToolTipOf(top, ChildAt(top, scheme->ResultTau->Control->geometry())), "");
 }
 
 }  // namespace
