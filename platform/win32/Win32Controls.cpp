@@ -36,9 +36,8 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UI
     return result;
   }
   if (msg == WM_GETOBJECT && hwnd == node->hwnd()) {
-    const LRESULT named = Guarded([&] {
-      return AnswerAccessibleName(hwnd, wParam, lParam, node->accessibleNameSet());
-    });
+    const LRESULT named = Guarded(
+        [&] { return AnswerAccessibleName(hwnd, wParam, lParam, node->accessibleNameSet()); });
     if (named != 0) return named;
   }
   return Guarded([&] { return node->childMessage(hwnd, msg, wParam, lParam); });
