@@ -141,7 +141,6 @@ class Win32Control : public Interface, public Win32Node {
   int tabNumber() const override { return tabNumber_; }
   void setFocus() override;
   bool hasFocus() const override;
-
 };
 
 class Win32Edit final : public Win32Control<EditControl> {
