@@ -177,6 +177,37 @@ TEST_F(LabelTest, AResultWiderThanItsBoxShrinksToAFloorThenShowsCut) {
   }
 }
 
+// The floor follows the screen: digits 7 pixels high at 96 pixels per inch, 11 at 144. Only the
+// headless layer lets a test choose the screen.
+TEST_F(LabelTest, TheSmallestFontScalesWithTheScreensPixelsPerInch) {
+  platform::HeadlessWindowSystem* headless = test::TheBackend().headless;
+  if (headless == nullptr) GTEST_SKIP() << "the screen's pixels per inch are the system's";
+  struct Row {
+    int dpi;
+    int smallestDigits;
+  };
+  const Row rows[] = {{96, 7}, {120, 9}, {144, 11}, {192, 14}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.dpi);
+    headless->setLogicalDpiY(row.dpi);
+    ForgetScreenDpiForTests();
+    make("0", 220, 95, 96, 0, 1);
+    TData d;
+    MakeText(d, RealToText(-1.23456789012345e-9));
+    label->inText(d, 0);
+    ASSERT_TRUE(label->Cut());
+    const auto* control = dynamic_cast<platform::HeadlessStatic*>(label->Control.get());
+    ASSERT_NE(control, nullptr);
+    // The smallest font whose digits reach the floor: one pixel less would not.
+    const int h = -control->font().height;
+    EXPECT_GE((7 * h + 5) / 10, row.smallestDigits);
+    EXPECT_LT((7 * (h - 1) + 5) / 10, row.smallestDigits);
+    label.reset();
+  }
+  headless->setLogicalDpiY(96);
+  ForgetScreenDpiForTests();
+}
+
 // Screen readers hear the frame the program gives with the whole text, cut or not, updated with
 // every text.
 TEST_F(LabelTest, TheSpokenFrameSurroundsTheWholeText) {
