@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "design/Pair.h"
 #include "platform/headless/HeadlessUserInput.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "scheme/RcFilterScheme.h"
@@ -34,18 +35,9 @@ struct Inputs {
 // or an empty text.
 std::string ReadInputs(std::span<const std::string_view> operands, Inputs& in);
 
-struct Results {
-  // As the labels show them; empty where the window showed the error box instead.
-  std::string tau, tau3, frequency;
-  // The numbers behind those texts, as the formulas and the multiplier computed them; 0 where
-  // the text is empty.
-  double tauValue = 0, tau3Value = 0, frequencyValue = 0;
-  // The text of each error box the last inputs left standing, one per failing formula.
-  std::vector<std::string> errors;
-  bool failed() const { return !errors.empty(); }
-};
+using design::Results;
 
-class Calculator {
+class Calculator : public design::PairCalculator {
  public:
   // Builds the scheme, starts it and lets its start-up timer tick.
   Calculator();
@@ -55,7 +47,8 @@ class Calculator {
 
   // Texts in Windows-1251, checked with AcceptedAsNumber; units are list indices.
   Results Compute(std::string_view resistance, int resistanceUnit, std::string_view capacitance,
-                  int capacitanceUnit);
+                  int capacitanceUnit) override;
+  using PairCalculator::Compute;
   Results Compute(const Inputs& in) {
     return Compute(in.resistance, in.resistanceUnit, in.capacitance, in.capacitanceUnit);
   }

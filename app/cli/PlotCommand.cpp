@@ -12,9 +12,9 @@
 
 #include "app/cli/Calculator.h"
 #include "app/cli/Commands.h"
-#include "app/cli/Components.h"
 #include "app/cli/InputText.h"
 #include "app/cli/Report.h"
+#include "design/Components.h"
 #include "platform/Cp1251.h"
 #include "runtime/NumberText.h"
 
@@ -139,7 +139,7 @@ std::string FrequencyTick(int exponent) {
   const int group = static_cast<int>(std::floor(exponent / 3.0));
   const int index = std::clamp(group + 4, 0, 8);
   const int rest = exponent - (index - 4) * 3;
-  return RealToText(static_cast<double>(Pow10(rest))) + " " + std::string(Prefixes[index]) + "Гц";
+  return RealToText(static_cast<double>(IntegerPower(rest, 10))) + " " + std::string(Prefixes[index]) + "Гц";
 }
 
 struct PlotInput {

@@ -7,9 +7,13 @@
 #include <string_view>
 
 #include "app/cli/Calculator.h"
-#include "app/cli/Components.h"
+#include "design/Components.h"
 
 namespace rcf::cli {
+
+using design::Component;
+using design::Kind;
+using design::UnitName;
 
 // Keys stay in the order they are written, which reads better than sorted.
 using Json = nlohmann::ordered_json;

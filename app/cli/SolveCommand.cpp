@@ -10,14 +10,17 @@
 
 #include "app/cli/Calculator.h"
 #include "app/cli/Commands.h"
-#include "app/cli/Components.h"
-#include "app/cli/ESeries.h"
 #include "app/cli/InputText.h"
 #include "app/cli/Report.h"
+#include "design/ESeries.h"
+#include "design/Format.h"
+#include "design/Solve.h"
 #include "platform/Cp1251.h"
 #include "runtime/NumberText.h"
 
 namespace rcf::cli {
+
+using namespace design;
 
 namespace {
 
@@ -49,55 +52,15 @@ constexpr std::string_view Help =
     "text goes to standard error); 2 an argument is not valid UTF-8, a value is not a positive\n"
     "number, is out of range or has an unknown unit, or the series is unknown; 64 wrong usage.\n";
 
-// Limits in ohms, farads and hertz. Three decimals of the frequency text show 0.001 Hz; the
-// component limits are three decades beyond the smallest and largest unit of each list.
-constexpr long double MinR = 1e-3L, MaxR = 1e9L;
-constexpr long double MinC = 1e-15L, MaxC = 1.0L;
-constexpr long double MinF = 1e-3L, MaxF = 1e9L;
 constexpr std::string_view RangeR = "0.001 Ом to 1000 МОм";
 constexpr std::string_view RangeC = "0.001 пФ to 1000000 мкФ";
 constexpr std::string_view RangeF = "0.001 to 1000000000 Гц";
-// A limit typed exactly may read a hair beyond it.
-constexpr long double Slack = 1e-12L;
-bool InRange(long double x, long double low, long double high) {
-  return x >= low * (1 - Slack) && x <= high * (1 + Slack);
-}
-
-// Search ranges of the pair search, as decades: R 10^1..10^7 ohms, C 10^-11..10^-4 farads.
-constexpr int SearchRLow = 1, SearchRHigh = 7;
-constexpr int SearchCLow = -11, SearchCHigh = -4;
-// Standard values tried on each side of the exact resistance for each capacitor: enough that
-// every pair among the best five is tried, since a value further out is worse than the ones
-// between it and the exact value.
-constexpr int Candidates = 5;
-constexpr std::size_t Listed = 5;
-
-struct Row {
-  Component r, c;
-  Results results;
-  double error = 0;  // relative, of the window's frequency against FREQ
-};
 
 // The number a text stands for, read by the edit boxes' rule; nothing if they would refuse it.
 std::optional<double> ReadNumber(std::string_view utf8) {
   const std::string text = ToCp1251(utf8);
   if (!AcceptedAsNumber(text)) return std::nullopt;
   return TextToReal(LowerAscii(text));
-}
-
-// The relative error in percent with three decimals; one that rounds to zero has no sign, which
-// would only tell on which side the last bit of the arithmetic fell.
-std::string Percent(double relative) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%+.3f %%", relative * 100);
-  const std::string text = buffer;
-  return text == "+0.000 %" || text == "-0.000 %" ? "0.000 %" : text;
-}
-
-std::size_t Characters(std::string_view utf8) {
-  std::size_t n = 0;
-  for (char ch : utf8) n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-  return n;
 }
 
 std::string Padded(std::string text, std::size_t width) {
@@ -108,13 +71,6 @@ std::string Padded(std::string text, std::size_t width) {
 
 std::string Shown(Kind kind, const Component& c) {
   return c.text + " " + std::string(UnitName(kind, c.unit));
-}
-
-Row Evaluate(Calculator& calculator, const Component& r, const Component& c, double frequency) {
-  Row row{r, c, calculator.Compute(r.text, r.unit, c.text, c.unit), 0};
-  row.error =
-      row.results.failed() ? HUGE_VAL : (row.results.frequencyValue - frequency) / frequency;
-  return row;
 }
 
 Json RowJson(const Row& row) {
@@ -145,86 +101,6 @@ void PrintRows(std::ostream& out, const std::vector<std::string>& labels,
     if (showC) out << Padded(Shown(Kind::Capacitance, rows[i].c), cWidth + 2);
     out << Padded(ToUtf8(rows[i].results.frequency), 12) << Percent(rows[i].error) << '\n';
   }
-}
-
-// The standard values of a series just below and just above x (ohms or farads) in x's decade;
-// "above" may be the first value of the next decade.
-std::pair<Decimal, Decimal> Neighbours(const ESeries& series, long double x) {
-  int decade = static_cast<int>(std::floor(std::log10(x)));
-  while (ScaleDown(x, decade) < 1) --decade;  // log10 may land one off near a power of ten
-  while (ScaleDown(x, decade + 1) >= 1) ++decade;
-  const int exponent = decade - series.digits + 1;
-  const long double y = ScaleDown(x, exponent);  // 10..99.99 or 100..999.9
-  Decimal below{series.values.front(), exponent};
-  Decimal above{series.values.front(), exponent + 1};
-  for (const std::int16_t v : series.values) {
-    if (v <= y) below.mantissa = v;
-  }
-  for (auto it = series.values.rbegin(); it != series.values.rend(); ++it) {
-    if (*it >= y) above = {*it, exponent};
-  }
-  return {below, above};
-}
-
-// Every value of the series from 10^low to 10^high inclusive, ascending.
-std::vector<Decimal> SeriesRange(const ESeries& series, int low, int high) {
-  std::vector<Decimal> out;
-  for (int decade = low; decade < high; ++decade) {
-    for (const std::int16_t v : series.values) out.push_back({v, decade - series.digits + 1});
-  }
-  out.push_back({series.values.front(), high - series.digits + 1});
-  return out;
-}
-
-// R * C as a reduced decimal: equal keys are equal products.
-std::pair<std::int64_t, int> ProductKey(Decimal r, Decimal c) {
-  std::int64_t m = r.mantissa * c.mantissa;
-  int e = r.exponent + c.exponent;
-  while (m % 10 == 0) {
-    m /= 10;
-    ++e;
-  }
-  return {m, e};
-}
-
-std::vector<Row> SearchPairs(Calculator& calculator, const ESeries& series, double frequency) {
-  const std::vector<Decimal> rs = SeriesRange(series, SearchRLow, SearchRHigh);
-  const std::vector<Decimal> cs = SeriesRange(series, SearchCLow, SearchCHigh);
-  struct Tried {
-    Row row;
-    Decimal r, c;
-    double key = 0;
-  };
-  std::vector<Tried> tried;
-  for (const Decimal& c : cs) {
-    const long double exact = 1 / (frequency * c.value() * 3.14L * 2);
-    const auto first = std::lower_bound(rs.begin(), rs.end(), exact,
-                                        [](Decimal d, long double x) { return d.value() < x; });
-    const auto from = first - std::min<std::ptrdiff_t>(Candidates, first - rs.begin());
-    const auto to = first + std::min<std::ptrdiff_t>(Candidates, rs.end() - first);
-    for (auto r = from; r != to; ++r) {
-      Row row = Evaluate(calculator, ComponentOf(Kind::Resistance, *r),
-                         ComponentOf(Kind::Capacitance, c), frequency);
-      if (row.results.failed()) continue;
-      tried.push_back({row, *r, c, std::fabs(row.error)});
-    }
-  }
-  // Pairs with one product share the smallest error among them.
-  std::map<std::pair<std::int64_t, int>, double> best;
-  for (const Tried& t : tried) {
-    const auto key = ProductKey(t.r, t.c);
-    const auto [it, fresh] = best.emplace(key, t.key);
-    if (!fresh) it->second = std::min(it->second, t.key);
-  }
-  for (Tried& t : tried) t.key = best[ProductKey(t.r, t.c)];
-  std::sort(tried.begin(), tried.end(), [](const Tried& a, const Tried& b) {
-    if (a.key != b.key) return a.key < b.key;
-    if (a.c.value() != b.c.value()) return a.c.value() < b.c.value();
-    return a.r.value() < b.r.value();
-  });
-  std::vector<Row> rows;
-  for (std::size_t i = 0; i < tried.size() && i < Listed; ++i) rows.push_back(tried[i].row);
-  return rows;
 }
 
 struct Given {
@@ -313,8 +189,7 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
       !problem.empty()) {
     return fail(problem);
   }
-  // f = 1 / (R * C * 3.14 * 2), turned round for the missing component.
-  const long double exact = 1 / (*frequency * given.value * 3.14L * 2);
+  const long double exact = Partner(*frequency, given.value);
   const bool foundR = found == Kind::Resistance;
   if (!InRange(exact, foundR ? MinR : MinC, foundR ? MaxR : MaxC)) {
     const int unit = UnitFor(found, exact);
@@ -323,11 +198,7 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
                 std::string(UnitName(found, unit)) + ", is out of range (" +
                 std::string(foundR ? RangeR : RangeC) + ")");
   }
-  Component exactComponent;
-  exactComponent.unit = UnitFor(found, exact);
-  exactComponent.text =
-      RealToText(static_cast<double>(ScaleDown(exact, UnitExponent(found, exactComponent.unit))));
-  exactComponent.value = static_cast<double>(exact);
+  const Component exactComponent = ExactComponent(found, exact);
   const auto [below, above] = Neighbours(*series, exact);
 
   std::vector<Row> rows;
