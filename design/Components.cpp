@@ -48,7 +48,10 @@ int Decimal::decade() const {
 }
 
 std::string DecimalText(std::int64_t mantissa, int exponent) {
-  std::string digits = std::to_string(mantissa);
+  return PlainText(std::to_string(mantissa), exponent);
+}
+
+std::string PlainText(std::string digits, int exponent) {
   if (exponent >= 0) return digits + std::string(static_cast<std::size_t>(exponent), '0');
   const auto point = static_cast<std::size_t>(-exponent);
   if (digits.size() <= point) digits.insert(0, point - digits.size() + 1, '0');

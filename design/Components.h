@@ -32,6 +32,8 @@ struct Decimal {
 // The plain decimal text of mantissa * 10^exponent, without an exponent or trailing zeros:
 // "4.7", "470", "0.047".
 std::string DecimalText(std::int64_t mantissa, int exponent);
+// The same for a digit string: PlainText("47", -1) is "4.7".
+std::string PlainText(std::string digits, int exponent);
 
 // x / 10^n with one rounding when 10^|n| is exact (|n| <= 27).
 long double ScaleDown(long double x, int n);

@@ -36,7 +36,27 @@ Component ExactComponent(Kind kind, long double value);
 // "above" may be the first value of the next decade.
 std::pair<Decimal, Decimal> Neighbours(const ESeries& series, long double x);
 
-// The best standard pairs for the frequency, best first.
-std::vector<Row> SearchPairs(PairCalculator& calculator, const ESeries& series, double frequency);
+// What the pair search looks for: the series of each part, and the range a designer prefers for
+// the resistor (a load for an op-amp, small against an input's impedance) and the smallest
+// capacitor that stray capacitance does not swamp.
+struct PairSearch {
+  ESeries rSeries, cSeries;
+  long double rLow = 1e3L, rHigh = 1e5L;  // ohms
+  long double cLow = 1e-10L;              // farads
+  std::size_t count = 5;
+};
+
+// One R * C product among the best: the pair shown for it, and whether that pair lies in the
+// preferred ranges (when no scaling of the product does, the nearest is shown).
+struct Pair {
+  Row row;
+  bool preferred = true;
+};
+
+// One row per distinct R * C product, best error first; each product is shown as the pair with
+// R in the preferred range and C at least its least, R nearest the middle of its range on a log
+// scale.
+std::vector<Pair> SearchPairs(PairCalculator& calculator, double frequency,
+                              const PairSearch& search);
 
 }  // namespace rcf::design

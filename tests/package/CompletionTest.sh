@@ -23,7 +23,9 @@ cases=(
   "$c_units|calc -- -1 ohm -1 _"
   "|calc 1 ohm _"
   "|calc -2"
-  "--json -- --help|calc --"
+  "--json --tol-r --tol-c --source --load -- --help|calc --"
+  "$r_units|calc --load 10 _"
+  "$r_units|calc --tol-r 5 --load 10 kohm 1 _"
   "--json --help|batch -"
   "--degrees --fixed -- --help|eval -"
   "|eval --fixed _"
@@ -34,7 +36,9 @@ cases=(
   "$c_units|solve --f 1000 --c 100 _"
   "$r_units|solve --r 100 _"
   "|solve --f _"
-  "--f --r --c --series --json --help|solve --f 10 -"
+  "--f --r --c --series --r-series --c-series --r-range --tol-r --tol-c --source --load --json --help|solve --f 10 -"
+  "E12 E192|solve --f 1000 --c-series E1"
+  "$r_units|solve --f 1k --c 100n --load 10 _"
   "|unknown -"
 )
 for row in "${cases[@]}"; do
