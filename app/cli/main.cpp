@@ -17,8 +17,10 @@
 
 int main(int argc, char** argv) {
 #ifdef SIGPIPE
-  // A reader that went away is a failed write to report, not a signal that ends us silently.
+  // A reader that went away, or a file past the size limit, is a failed write to report, not a
+  // signal that ends us silently.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 #endif
   rcf::platform::HeadlessWindowSystem windows;
   rcf::platform::SetCurrent(&windows);

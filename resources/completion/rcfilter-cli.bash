@@ -32,7 +32,7 @@ _rcfilter_cli() {
     batch) options='--json --help' ;;
     eval) options='--degrees --fixed -- --help' ;;
     solve) options='--f --r --c --series --r-series --c-series --r-range --tol-r --tol-c --source --load --json --help' ;;
-    plot) options='--out --kind --size -- --help' ;;
+    plot) options='--out --kind --filter --size -- --help' ;;
     *) return ;;
   esac
 
@@ -45,6 +45,10 @@ _rcfilter_cli() {
       ;;
     --kind)
       COMPREPLY=($(compgen -W 'bode step' -- "$cur"))
+      return
+      ;;
+    --filter)
+      COMPREPLY=($(compgen -W 'low high' -- "$cur"))
       return
       ;;
     --series | --r-series | --c-series)

@@ -32,6 +32,8 @@ cases=(
   "$r_units|plot --out x.png --kind bode 1 _"
   "$c_units|plot 1 ohm 1 --size 10x10 _"
   "bode step|plot 1 ohm 1 uf --kind _"
+  "low high|plot 1 ohm 1 uf --filter _"
+  "$c_units|plot --filter high 1 ohm 1 _"
   "E12 E192|solve --f 1000 --series E1"
   "$c_units|solve --f 1000 --c 100 _"
   "$r_units|solve --r 100 _"
