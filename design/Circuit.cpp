@@ -7,9 +7,7 @@ namespace rcf::design {
 
 namespace {
 
-long double Parallel(long double a, long double b) {
-  return std::isinf(b) ? a : a * b / (a + b);
-}
+long double Parallel(long double a, long double b) { return std::isinf(b) ? a : a * b / (a + b); }
 
 }  // namespace
 
@@ -27,8 +25,8 @@ std::optional<long double> ResistanceFor(double frequency, long double c, const 
   const long double needed = 1 / (frequency * c * 3.14L * 2);  // the resistance C must see
   // (source + R) || load = needed  =>  source + R = needed * load / (load - needed)
   const long double series = std::isinf(l.load) ? needed
-                             : l.load > needed   ? needed * l.load / (l.load - needed)
-                                                 : -1;
+                             : l.load > needed  ? needed * l.load / (l.load - needed)
+                                                : -1;
   if (series <= l.source) return std::nullopt;
   return series - l.source;
 }

@@ -88,9 +88,7 @@ void Titles(Canvas& c, const Layout& l, double w, const std::string& title) {
   c.text(std::string(Formula), w / 2, 32 * l.scale, 11, Anchor::Middle, Anchor::Start);
 }
 
-std::string FilterName(FilterKind k) {
-  return k == FilterKind::LowPass ? "ФНЧ" : "ФВЧ";
-}
+std::string FilterName(FilterKind k) { return k == FilterKind::LowPass ? "ФНЧ" : "ФВЧ"; }
 
 }  // namespace
 
@@ -195,12 +193,12 @@ Figure StepFigure(const PlotInput& in, int width, int height) {
 
   f.title = "RC-" + FilterName(in.filter) + ": " + in.title;
   Titles(c, l, w, f.title);
-  c.text(high ? "Напряжение на резисторе" : "Заряд конденсатора", b.x + b.w / 2,
-         b.y - 8 * l.scale, 13, Anchor::Middle, Anchor::End);
+  c.text(high ? "Напряжение на резисторе" : "Заряд конденсатора", b.x + b.w / 2, b.y - 8 * l.scale,
+         13, Anchor::Middle, Anchor::End);
   for (int k = 0; k <= StepSpan; ++k) {
     c.line(x.at(k), b.y, x.at(k), b.y + b.h, GridColour, 1);
-    c.text(k == 0 ? std::string("0") : Compact(k * in.tau, "с"), x.at(k),
-           b.y + b.h + 6 * l.scale, 11, Anchor::Middle, Anchor::Start);
+    c.text(k == 0 ? std::string("0") : Compact(k * in.tau, "с"), x.at(k), b.y + b.h + 6 * l.scale,
+           11, Anchor::Middle, Anchor::Start);
   }
   GridAndLabels(c, b, y, 100, 0, -10, "");
   c.text("Время", b.x + b.w / 2, h - 8 * l.scale, 12, Anchor::Middle, Anchor::End);
@@ -231,7 +229,7 @@ Figure StepFigure(const PlotInput& in, int width, int height) {
     // Inside the frame, on the side of the mark where the curve leaves room; on the charge
     // curve 5 tau's label goes a line below 3 tau's, which it would run into beside its mark.
     const bool left = m.k >= 5;
-    const double ty = high        ? py - 8 * l.scale
+    const double ty = high       ? py - 8 * l.scale
                       : m.k >= 5 ? y.at(response(3)) + 26 * l.scale
                                  : py + 8 * l.scale;
     c.text(m.label, left ? px - 10 * l.scale : px + 10 * l.scale, ty, 12,

@@ -86,8 +86,8 @@ inline constexpr Rgb GridColour{217, 217, 217};
 inline constexpr Rgb GuideColour{115, 115, 115};
 inline constexpr Rgb GainColour{0, 77, 204};
 inline constexpr Rgb PhaseColour{204, 102, 0};
-inline constexpr Rgb MainMark{255, 0, 0};      // the -3 dB point; tau
-inline constexpr Rgb SecondMark{0, 153, 0};    // 3 tau
-inline constexpr Rgb ThirdMark{128, 0, 153};   // 5 tau
+inline constexpr Rgb MainMark{255, 0, 0};     // the -3 dB point; tau
+inline constexpr Rgb SecondMark{0, 153, 0};   // 3 tau
+inline constexpr Rgb ThirdMark{128, 0, 153};  // 5 tau
 
 }  // namespace rcf::design

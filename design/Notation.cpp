@@ -2,13 +2,13 @@
 // double first) and writing four significant digits with an SI prefix.
 #include "design/Notation.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <span>
-#include <cstdlib>
-#include <algorithm>
 
 #include "runtime/NumberText.h"
 
@@ -23,14 +23,14 @@ struct Word {
   bool anyCase;
 };
 
-constexpr Word ResistancePrefixes[] = {
-    {"meg", 6, true}, {"k", 3, true},  {"к", 3, true},  {"M", 6, false},
-    {"М", 6, false},  {"G", 9, true},  {"Г", 9, true},  {"R", 0, true}};
+constexpr Word ResistancePrefixes[] = {{"meg", 6, true}, {"k", 3, true},  {"к", 3, true},
+                                       {"M", 6, false},  {"М", 6, false}, {"G", 9, true},
+                                       {"Г", 9, true},   {"R", 0, true}};
 constexpr Word CapacitancePrefixes[] = {
-    {"мк", -6, true}, {"p", -12, true}, {"п", -12, true}, {"n", -9, true}, {"н", -9, true},
+    {"мк", -6, true}, {"p", -12, true}, {"п", -12, true}, {"n", -9, true},  {"н", -9, true},
     {"u", -6, true},  {"µ", -6, false}, {"μ", -6, false}, {"m", -3, false}, {"м", -3, false}};
-constexpr Word FrequencyPrefixes[] = {{"k", 3, true},  {"к", 3, true},  {"M", 6, false},
-                                      {"М", 6, false}, {"G", 9, true},  {"Г", 9, true},
+constexpr Word FrequencyPrefixes[] = {{"k", 3, true},   {"к", 3, true},  {"M", 6, false},
+                                      {"М", 6, false},  {"G", 9, true},  {"Г", 9, true},
                                       {"m", -3, false}, {"м", -3, false}};
 constexpr Word ResistanceUnits[] = {
     {"ohms", 0, true}, {"ohm", 0, true}, {"ом", 0, true}, {"Ω", 0, false}, {"Ω", 0, false}};
@@ -96,7 +96,8 @@ struct Tables {
 };
 
 Tables TablesFor(Kind kind) {
-  if (kind == Kind::Resistance) return {ResistancePrefixes, ResistanceUnits, AmbiguousR, "resistance"};
+  if (kind == Kind::Resistance)
+    return {ResistancePrefixes, ResistanceUnits, AmbiguousR, "resistance"};
   return {CapacitancePrefixes, CapacitanceUnits, AmbiguousC, "capacitance"};
 }
 
@@ -210,7 +211,8 @@ std::variant<Exact, std::string> ReadExact(const Tables& t, std::string_view tex
 double ValueOf(const Exact& x) {
   const std::string scientific = x.digits + "e" + std::to_string(x.exponent);
   double v = 0;
-  const auto [end, ec] = std::from_chars(scientific.data(), scientific.data() + scientific.size(), v);
+  const auto [end, ec] =
+      std::from_chars(scientific.data(), scientific.data() + scientific.size(), v);
   if (ec == std::errc::result_out_of_range) return x.exponent > 0 ? HUGE_VAL : 0;
   return v;
 }
@@ -227,7 +229,7 @@ std::variant<Component, std::string> ReadQuantity(Kind kind, std::string_view va
   c.unit = UnitFor(kind, c.value);
   // Far beyond the lists' units the text would be a long row of zeros that nobody reads.
   const int shift = x.exponent - UnitExponent(kind, c.unit);
-  c.text = x.digits == "0"                ? std::string("0")
+  c.text = x.digits == "0"             ? std::string("0")
            : shift > 40 || shift < -60 ? std::string()
                                        : PlainText(x.digits, shift);
   return c;
@@ -251,8 +253,7 @@ std::variant<double, std::string> ReadFrequency(std::string_view text) {
 }
 
 std::string Engineering(double value, std::string_view unit) {
-  static constexpr std::string_view Prefixes[] = {"ф", "п", "н", "мк", "м", "",
-                                                  "к", "М", "Г", "Т"};
+  static constexpr std::string_view Prefixes[] = {"ф", "п", "н", "мк", "м", "", "к", "М", "Г", "Т"};
   constexpr int Lowest = -5;  // femto, as groups of three decades
   if (value == 0 || !std::isfinite(value)) {
     return std::string(value == 0 ? "0.000 " : "? ") + std::string(unit);

@@ -171,8 +171,8 @@ std::vector<Pair> SearchPairs(PairCalculator& calculator, double frequency,
   for (std::size_t i = 0; i < candidates.size() && pairs.size() < search.count + Margin;) {
     std::size_t j = i;
     while (j < candidates.size() && candidates[j].key == candidates[i].key) ++j;
-    Pair p = Choose(search, candidates[i].key,
-                    std::span<const Candidate>(candidates).subspan(i, j - i));
+    Pair p =
+        Choose(search, candidates[i].key, std::span<const Candidate>(candidates).subspan(i, j - i));
     p.row = Evaluate(calculator, p.row.r, p.row.c, frequency);
     if (!p.row.results.failed()) pairs.push_back(p);
     i = j;

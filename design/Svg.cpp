@@ -26,11 +26,20 @@ std::string Escaped(std::string_view text) {
   std::string out;
   for (const char ch : text) {
     switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += ch;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += ch;
     }
   }
   return out;
@@ -40,9 +49,12 @@ std::string Escaped(std::string_view text) {
 // size above it, its descenders 0.21 below.
 double BaselineShift(const TextRun& t) {
   switch (t.vertical) {
-    case Anchor::Start: return 0.75 * t.size;
-    case Anchor::Middle: return 0.36 * t.size;
-    case Anchor::End: return -0.21 * t.size;
+    case Anchor::Start:
+      return 0.75 * t.size;
+    case Anchor::Middle:
+      return 0.36 * t.size;
+    case Anchor::End:
+      return -0.21 * t.size;
   }
   return 0;
 }
@@ -87,8 +99,9 @@ std::string SvgDocument(const Figure& figure) {
   const std::string w = std::to_string(figure.width), h = std::to_string(figure.height);
   std::string out =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "px\" height=\"" +
-      h + "px\" viewBox=\"0 0 " + w + " " + h + "\" font-family=\"sans-serif\">\n";
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+      w + "px\" height=\"" + h + "px\" viewBox=\"0 0 " + w + " " + h +
+      "\" font-family=\"sans-serif\">\n";
   out += "<title>" + Escaped(figure.title) + "</title>\n";
   out += "<rect width=\"100%\" height=\"100%\" fill=\"" + Colour(figure.background) + "\"/>\n";
   for (const Item& item : figure.items) {

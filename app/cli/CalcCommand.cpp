@@ -35,7 +35,8 @@ constexpr std::string_view CalcHelp =
     "                        and the DC gain load / (source + R + load)\n"
     "  --json                print one JSON object instead (docs/rcfilter-cli.schema.json):\n"
     "                        \"r\" and \"c\" ({\"text\", \"unit\", \"value\" in ohms or farads}),\n"
-    "                        \"tau\", \"tau3\" and \"frequency\" ({\"text\" as the window shows it,\n"
+    "                        \"tau\", \"tau3\" and \"frequency\" ({\"text\" as the window shows "
+    "it,\n"
     "                        \"value\"}, or null where the window shows its error box),\n"
     "                        \"error\" (null or {\"kind\", \"message\"}), and \"band\" and\n"
     "                        \"loaded\" when asked for\n"
@@ -140,8 +141,9 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
     Json j = PairJson(in, r);
     if (tolerance) j["band"] = extras ? BandJson(band) : Json(nullptr);
     if (loaded) {
-      j["loaded"] = extras ? LoadingJson(design::Cutoff(rv, cv, loading), design::DcGain(rv, loading))
-                           : Json(nullptr);
+      j["loaded"] = extras
+                        ? LoadingJson(design::Cutoff(rv, cv, loading), design::DcGain(rv, loading))
+                        : Json(nullptr);
     }
     io.out << j.dump(2) << '\n';
   } else {

@@ -154,8 +154,7 @@ const Command& CommandNamed(std::string_view name) {
 
 int Fail(Io io, std::string_view kind, std::string_view message, int code) {
   if (io.json) {
-    const nlohmann::ordered_json failure = {
-        {"error", {{"kind", kind}, {"message", message}}}};
+    const nlohmann::ordered_json failure = {{"error", {{"kind", kind}, {"message", message}}}};
     io.out << failure.dump(2) << '\n';
   }
   if (kind != "usage") io.err << ProgramName << ": " << message << '\n';

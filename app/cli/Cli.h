@@ -14,9 +14,9 @@
 namespace rcf::cli {
 
 inline constexpr int ExitOk = 0;
-inline constexpr int ExitNoResult = 1;  // the command ran, and a result could not be computed
-inline constexpr int ExitFailed = 2;    // the command ran and its work failed
-inline constexpr int ExitUsage = 64;    // wrong usage, as sysexits' EX_USAGE
+inline constexpr int ExitNoResult = 1;   // the command ran, and a result could not be computed
+inline constexpr int ExitFailed = 2;     // the command ran and its work failed
+inline constexpr int ExitUsage = 64;     // wrong usage, as sysexits' EX_USAGE
 inline constexpr int ExitInternal = 70;  // a fault of the program itself, as sysexits' EX_SOFTWARE
 inline constexpr int ExitIo = 74;        // standard output could not be written, as EX_IOERR
 

@@ -179,8 +179,7 @@ int RunPlot(std::span<const std::string_view> args, Io io) {
   } else {
     auto png = PngBytes(figure);
     if (auto* failure = std::get_if<PngFailure>(&png)) {
-      io.err << ProgramName << ": cannot draw '" << Echo(file) << "': " << failure->message
-             << '\n';
+      io.err << ProgramName << ": cannot draw '" << Echo(file) << "': " << failure->message << '\n';
       return ExitFailed;
     }
     bytes = std::move(std::get<std::string>(png));

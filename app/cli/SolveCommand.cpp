@@ -125,7 +125,8 @@ void PrintTable(std::ostream& out, const std::vector<std::vector<std::string>>& 
                 const std::vector<bool>& right) {
   std::vector<std::size_t> widths(right.size(), 0);
   for (const auto& row : rows) {
-    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], Characters(row[i]));
+    for (std::size_t i = 0; i < row.size(); ++i)
+      widths[i] = std::max(widths[i], Characters(row[i]));
   }
   for (const auto& row : rows) {
     std::string line;
@@ -270,8 +271,7 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
       return what + ": not positive: '" + Echo(values[0]) + "'";
     }
     if (out.value != 0 && !InRange(out.value, isR ? MinR : MinC, isR ? MaxR : MaxC)) {
-      return what + ": out of range (" + std::string(isR ? RangeR : RangeC) + "): '" + shown +
-             "'";
+      return what + ": out of range (" + std::string(isR ? RangeR : RangeC) + "): '" + shown + "'";
     }
     return {};
   };
@@ -346,8 +346,8 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     }
     std::vector<std::string> labels;
     for (std::size_t i = 1; i <= rows.size(); ++i) labels.push_back(std::to_string(i));
-    io.out << "Best pairs for " << Engineering(frequency, "Гц") << " (R " << rSeries->name
-           << ", C " << cSeries->name << "):\n";
+    io.out << "Best pairs for " << Engineering(frequency, "Гц") << " (R " << rSeries->name << ", C "
+           << cSeries->name << "):\n";
     PrintRows(io.out, labels, rows, true, true, x, anyOutside);
     if (anyOutside) {
       io.out << "* no scaling of this R * C has R from "

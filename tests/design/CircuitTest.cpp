@@ -7,7 +7,8 @@
 namespace rcf::design {
 namespace {
 
-// Relative comparison: the values are worked out in exact fractions to more digits than they are shown.
+// Relative comparison: the values are worked out in exact fractions to more digits than they are
+// shown.
 void ExpectNear(long double got, long double want, const char* what) {
   EXPECT_NEAR(static_cast<double>(got / want), 1.0, 1e-9) << what << ": " << double(got);
 }

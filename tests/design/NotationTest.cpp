@@ -51,8 +51,8 @@ TEST(Notation, ReadsComponentsExactly) {
   for (const auto& r : rows) {
     const auto read = ReadQuantity(r.kind, r.value, r.unit);
     const std::string where = std::string(r.value) + " " + r.unit;
-    ASSERT_TRUE(std::holds_alternative<Component>(read)) << where << ": "
-                                                         << std::get<std::string>(read);
+    ASSERT_TRUE(std::holds_alternative<Component>(read))
+        << where << ": " << std::get<std::string>(read);
     const Component& c = std::get<Component>(read);
     EXPECT_EQ(c.text, r.text) << where;
     EXPECT_EQ(c.unit, r.listUnit) << where;
@@ -72,8 +72,9 @@ TEST(Notation, RefusesWhatItCannotReadSafely) {
       {Kind::Resistance, "1", "mohm",
        "resistance: '1 mohm': a lone 'm' is ambiguous (milli or mega? write M or meg for "
        "megohms)"},
-      {Kind::Resistance, "2м", "", "resistance: '2м': a lone 'м' is ambiguous (milli or mega? "
-                                   "write M or meg for megohms)"},
+      {Kind::Resistance, "2м", "",
+       "resistance: '2м': a lone 'м' is ambiguous (milli or mega? "
+       "write M or meg for megohms)"},
       {Kind::Capacitance, "1MF", "",
        "capacitance: '1MF': a lone 'M' is ambiguous (milli or the old micro? write m F or u F)"},
       {Kind::Resistance, "4k7k", "", "resistance: not a value: '4k7k'"},
@@ -111,9 +112,9 @@ TEST(Notation, Frequencies) {
   const struct {
     const char* text;
     double hz;
-  } rows[] = {{"1k", 1000},    {"1kHz", 1000}, {"1 000", -1},   {"2.5MHz", 2.5e6}, {"1mHz", 1e-3},
-              {"1e3", 1000},   {"159.2кГц", 159200}, {"1GHZ", 1e9}, {"50", 50}, {"1k5", 1500},
-              {"1x", -1},      {"Hz", -1}};
+  } rows[] = {{"1k", 1000},   {"1kHz", 1000}, {"1 000", -1},        {"2.5MHz", 2.5e6},
+              {"1mHz", 1e-3}, {"1e3", 1000},  {"159.2кГц", 159200}, {"1GHZ", 1e9},
+              {"50", 50},     {"1k5", 1500},  {"1x", -1},           {"Hz", -1}};
   for (const auto& r : rows) {
     const auto read = ReadFrequency(r.text);
     if (r.hz < 0) {
@@ -130,13 +131,13 @@ TEST(Notation, EngineeringText) {
     double value;
     const char* unit;
     const char* text;
-  } rows[] = {{0.001, "Гц", "1.000 мГц"},       {159235.668789809, "Гц", "159.2 кГц"},
-              {1e9, "Гц", "1.000 ГГц"},         {999.96, "Гц", "1.000 кГц"},
-              {999.94, "Гц", "999.9 Гц"},       {4700, "Ом", "4.700 кОм"},
-              {0, "Гц", "0.000 Гц"},            {-3.388, "Гц", "-3.388 Гц"},
-              {995.223, "Гц", "995.2 Гц"},      {1e-12, "с", "1.000 пс"},
-              {2.5e-6, "с", "2.500 мкс"},       {12.345, "Гц", "12.35 Гц"},
-              {0.01, "Гц", "10.00 мГц"},        {1e-16, "Ф", "0.100 фФ"}};
+  } rows[] = {{0.001, "Гц", "1.000 мГц"},  {159235.668789809, "Гц", "159.2 кГц"},
+              {1e9, "Гц", "1.000 ГГц"},    {999.96, "Гц", "1.000 кГц"},
+              {999.94, "Гц", "999.9 Гц"},  {4700, "Ом", "4.700 кОм"},
+              {0, "Гц", "0.000 Гц"},       {-3.388, "Гц", "-3.388 Гц"},
+              {995.223, "Гц", "995.2 Гц"}, {1e-12, "с", "1.000 пс"},
+              {2.5e-6, "с", "2.500 мкс"},  {12.345, "Гц", "12.35 Гц"},
+              {0.01, "Гц", "10.00 мГц"},   {1e-16, "Ф", "0.100 фФ"}};
   for (const auto& r : rows) EXPECT_EQ(Engineering(r.value, r.unit), r.text) << r.value;
 }
 

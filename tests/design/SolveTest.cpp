@@ -18,7 +18,8 @@ class PlainCalculator : public PairCalculator {
   int calls = 0;
   Results Compute(std::string_view r, int ru, std::string_view c, int cu) override {
     ++calls;
-    const long double rv = ScaleDown(std::stold(std::string(r)), -UnitExponent(Kind::Resistance, ru));
+    const long double rv =
+        ScaleDown(std::stold(std::string(r)), -UnitExponent(Kind::Resistance, ru));
     const long double cv =
         ScaleDown(std::stold(std::string(c)), -UnitExponent(Kind::Capacitance, cu));
     Results out;
@@ -73,11 +74,23 @@ TEST(Solve, PairSearchListsEachProductOnceInItsPreferredForm) {
     long double rLow, rHigh;
     std::vector<std::pair<const char*, const char*>> pairs;  // "4.7 1" is 4.7 in unit 1
   } rows[] = {
-      {1000, "E12", "E12", 1e3L, 1e5L,
-       {{"4.7 1", "33 1"}, {"3.9 1", "39 1"}, {"5.6 1", "27 1"}, {"10 1", "15 1"}, {"6.8 1", "22 1"}}},
+      {1000,
+       "E12",
+       "E12",
+       1e3L,
+       1e5L,
+       {{"4.7 1", "33 1"},
+        {"3.9 1", "39 1"},
+        {"5.6 1", "27 1"},
+        {"10 1", "15 1"},
+        {"6.8 1", "22 1"}}},
       {10000, "E96", "E12", 1e3L, 1e5L, {{"5.9 1", "2.7 1"}}},
       // A range from 100 kOhm to 1 MOhm (middle 316 kOhm) puts the same products into picofarads.
-      {1000, "E12", "E12", 1e5L, 1e6L,
+      {1000,
+       "E12",
+       "E12",
+       1e5L,
+       1e6L,
        {{"330 1", "470 2"}, {"390 1", "390 2"}, {"270 1", "560 2"}}},
   };
   for (const auto& r : rows) {
