@@ -33,7 +33,7 @@ constexpr std::string_view CalcHelp =
     "  --source R RUNIT      the driving source's resistance, in series with R, and\n"
     "  --load R RUNIT        a load resistance across C: a line with the loaded cut-off\n"
     "                        and the DC gain load / (source + R + load)\n"
-    "  --json                print one JSON object instead (docs/rcfilter-cli.schema.json):\n"
+    "  --json                print one JSON object instead (rcfilter-cli.schema.json):\n"
     "                        \"r\" and \"c\" ({\"text\", \"unit\", \"value\" in ohms or farads}),\n"
     "                        \"tau\", \"tau3\" and \"frequency\" ({\"text\" as the window shows "
     "it,\n"

@@ -51,7 +51,7 @@ constexpr std::string_view Help =
     "  --source R [RUNIT]  the driving source's resistance, in series with R\n"
     "  --load R [RUNIT]    a load resistance across C: the loaded cut-off and the DC gain;\n"
     "                      with --c, solves for the R that still gives FREQ\n"
-    "  --json              print one JSON object instead (docs/rcfilter-cli.schema.json):\n"
+    "  --json              print one JSON object instead (rcfilter-cli.schema.json):\n"
     "                      \"frequency\", \"series\", and either \"given\", \"exact\", \"below\"\n"
     "                      and \"above\", or \"pairs\"; a failure prints {\"error\": {\"kind\",\n"
     "                      \"message\"}}\n"
@@ -90,7 +90,7 @@ struct Extras {
 };
 
 // A row with what the loading and the tolerances make of it.
-struct Shown_ {
+struct Listed {
   Row row;
   bool preferred = true;
   long double loadedFrequency = 0, gain = 1;
@@ -98,8 +98,8 @@ struct Shown_ {
   double deviation = 0;  // of the loaded cut-off when loaded, else of the window's
 };
 
-Shown_ Complete(const Row& row, bool preferred, double target, const Extras& x) {
-  Shown_ s{row, preferred, 0, 1, {}, row.error};
+Listed Complete(const Row& row, bool preferred, double target, const Extras& x) {
+  Listed s{row, preferred, 0, 1, {}, row.error};
   if (x.loaded) {
     s.loadedFrequency = Cutoff(row.r.value, row.c.value, x.loading);
     s.gain = DcGain(row.r.value, x.loading);
@@ -109,7 +109,7 @@ Shown_ Complete(const Row& row, bool preferred, double target, const Extras& x) 
   return s;
 }
 
-Json RowJson(const Shown_& s, const Extras& x, bool pair) {
+Json RowJson(const Listed& s, const Extras& x, bool pair) {
   Json j = {{"r", ComponentJson(Kind::Resistance, s.row.r)},
             {"c", ComponentJson(Kind::Capacitance, s.row.c)}};
   j.update(ResultsJson(s.row.results));
@@ -140,7 +140,7 @@ void PrintTable(std::ostream& out, const std::vector<std::vector<std::string>>& 
 }
 
 void PrintRows(std::ostream& out, const std::vector<std::string>& labels,
-               const std::vector<Shown_>& rows, bool showR, bool showC, const Extras& x,
+               const std::vector<Listed>& rows, bool showR, bool showC, const Extras& x,
                bool marks) {
   std::vector<std::vector<std::string>> table;
   std::vector<std::string> head = {""};
@@ -162,7 +162,7 @@ void PrintRows(std::ostream& out, const std::vector<std::string>& labels,
   if (marks) column("", false);
   table.push_back(head);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Shown_& s = rows[i];
+    const Listed& s = rows[i];
     std::vector<std::string> cells = {labels[i]};
     if (showR) cells.push_back(Shown(Kind::Resistance, s.row.r));
     if (showC) cells.push_back(Shown(Kind::Capacitance, s.row.c));
@@ -332,7 +332,7 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
       s.rLow = low.value;
       s.rHigh = high.value;
     }
-    std::vector<Shown_> rows;
+    std::vector<Listed> rows;
     bool anyOutside = false;
     for (const Pair& p : SearchPairs(calculator, frequency, s)) {
       rows.push_back(Complete(p.row, p.preferred, frequency, x));
@@ -340,7 +340,7 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     }
     if (io.json) {
       out["pairs"] = Json::array();
-      for (const Shown_& row : rows) out["pairs"].push_back(RowJson(row, x, true));
+      for (const Listed& row : rows) out["pairs"].push_back(RowJson(row, x, true));
       io.out << out.dump(2) << '\n';
       return ExitOk;
     }
@@ -389,7 +389,7 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
   }
   const ESeries& series = foundR ? *rSeries : *cSeries;
   const auto [below, above] = Neighbours(series, exact);
-  std::vector<Shown_> rows;
+  std::vector<Listed> rows;
   for (const Component& c :
        {ExactComponent(found, exact), ComponentOf(found, below), ComponentOf(found, above)}) {
     const Component& r = foundR ? c : given;
