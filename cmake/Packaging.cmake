@@ -1,5 +1,5 @@
 # Installed documentation and metadata (licence, changelog, man pages, AppStream entry, bash
-# completion) and the CPack settings that make a Debian package of the installed tree.
+# completion, the JSON Schema of rcfilter-cli --json) and the CPack settings that make a Debian package of the installed tree.
 
 set(RCF_PACKAGE_CONTACT "rcfilter maintainers <rcfilter@example.org>"
     CACHE STRING "Maintainer line of the Debian package")
@@ -88,7 +88,8 @@ if(NOT WIN32)
                  ${out}/${RCF_APPSTREAM_ID}.metainfo.xml @ONLY)
 
   install(FILES ${out}/rcfilter-cli.1.gz DESTINATION share/man/man1)
-  install(FILES ${out}/changelog.gz ${out}/copyright DESTINATION share/doc/rcfilter)
+  install(FILES ${out}/changelog.gz ${out}/copyright ${PROJECT_SOURCE_DIR}/docs/rcfilter-cli.schema.json
+          DESTINATION share/doc/rcfilter)
   install(FILES ${res}/completion/rcfilter-cli.bash DESTINATION share/bash-completion/completions
           RENAME rcfilter-cli)
   if(RCF_QT)

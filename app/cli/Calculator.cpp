@@ -2,6 +2,7 @@
 #include "app/cli/Calculator.h"
 
 #include "app/cli/InputText.h"
+#include "design/Notation.h"
 #include "platform/Cp1251.h"
 #include "runtime/NumberText.h"
 
@@ -66,7 +67,49 @@ std::string ReadInputs(std::span<const std::string_view> operands, Inputs& in) {
   if (!c) return "unknown capacitance unit: '" + Echo(operands[3]) + "'";
   in.resistanceUnit = *r;
   in.capacitanceUnit = *c;
+  in.resistanceValue = design::ScaleDown(TextToReal(LowerAscii(in.resistance)),
+                                         -design::UnitExponent(design::Kind::Resistance, *r));
+  in.capacitanceValue = design::ScaleDown(TextToReal(LowerAscii(in.capacitance)),
+                                          -design::UnitExponent(design::Kind::Capacitance, *c));
   return {};
+}
+
+design::Component Inputs::r() const {
+  return {resistanceText, resistanceUnit, static_cast<double>(resistanceValue)};
+}
+
+design::Component Inputs::c() const {
+  return {capacitanceText, capacitanceUnit, static_cast<double>(capacitanceValue)};
+}
+
+std::variant<design::Component, std::string> ReadWindowComponent(
+    design::Kind kind, std::span<const std::string_view> words) {
+  const bool isR = kind == design::Kind::Resistance;
+  const std::string what = isR ? "resistance" : "capacitance";
+  if (words.size() != 2) return what + ": expected a number and a unit";
+  const std::string number = ToCp1251(words[0]);
+  if (!AcceptedAsNumber(number)) return what + ": not a number: '" + Echo(words[0]) + "'";
+  const auto unit = isR ? ResistanceUnit(ToCp1251(words[1])) : CapacitanceUnit(ToCp1251(words[1]));
+  if (!unit) return "unknown " + what + " unit: '" + Echo(words[1]) + "'";
+  const long double value =
+      design::ScaleDown(TextToReal(LowerAscii(number)), -design::UnitExponent(kind, *unit));
+  return design::Component{std::string(words[0]), *unit, static_cast<double>(value)};
+}
+
+std::variant<design::Component, std::string> ReadComponent(
+    design::Kind kind, std::span<const std::string_view> words) {
+  if (words.size() == 2) {
+    auto window = ReadWindowComponent(kind, words);
+    if (std::holds_alternative<design::Component>(window)) return window;
+  }
+  if (words.empty() || words.size() > 2) return std::string("expected a value");
+  for (const std::string_view w : words) {
+    if (w.size() > EchoLimit) {
+      return std::string(kind == design::Kind::Resistance ? "resistance" : "capacitance") +
+             ": not a value: '" + Echo(w) + "'";
+    }
+  }
+  return design::ReadQuantity(kind, words[0], words.size() == 2 ? words[1] : std::string_view());
 }
 
 Calculator::Calculator()

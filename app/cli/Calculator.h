@@ -7,8 +7,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
+#include "design/Pair.h"
 #include "platform/headless/HeadlessUserInput.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "scheme/RcFilterScheme.h"
@@ -28,24 +30,28 @@ struct Inputs {
   std::string resistanceText, capacitanceText;  // UTF-8, as given
   std::string resistance, capacitance;          // Windows-1251, for the edit boxes
   int resistanceUnit = 0, capacitanceUnit = 0;
+  long double resistanceValue = 0, capacitanceValue = 0;  // ohms and farads, as the boxes read
+  design::Component r() const;
+  design::Component c() const;
 };
 
 // Reads R RUNIT C CUNIT (UTF-8); answers what is wrong (UTF-8, the operand cut to a short echo)
 // or an empty text.
 std::string ReadInputs(std::span<const std::string_view> operands, Inputs& in);
 
-struct Results {
-  // As the labels show them; empty where the window showed the error box instead.
-  std::string tau, tau3, frequency;
-  // The numbers behind those texts, as the formulas and the multiplier computed them; 0 where
-  // the text is empty.
-  double tauValue = 0, tau3Value = 0, frequencyValue = 0;
-  // The text of each error box the last inputs left standing, one per failing formula.
-  std::vector<std::string> errors;
-  bool failed() const { return !errors.empty(); }
-};
+// A component of the design tools' arguments (UTF-8), one word or a value and its unit: the
+// window's own form (a number its edit box takes, then an item or alias of its list) as it
+// stands, else engineering notation ("4k7", "100n", "4.7 kΩ"). Answers what is wrong when
+// neither reads.
+std::variant<design::Component, std::string> ReadComponent(design::Kind kind,
+                                                           std::span<const std::string_view> words);
+// A component in the window's own form only, as calc reads it: NUMBER UNIT.
+std::variant<design::Component, std::string> ReadWindowComponent(
+    design::Kind kind, std::span<const std::string_view> words);
 
-class Calculator {
+using design::Results;
+
+class Calculator : public design::PairCalculator {
  public:
   // Builds the scheme, starts it and lets its start-up timer tick.
   Calculator();
@@ -55,7 +61,8 @@ class Calculator {
 
   // Texts in Windows-1251, checked with AcceptedAsNumber; units are list indices.
   Results Compute(std::string_view resistance, int resistanceUnit, std::string_view capacitance,
-                  int capacitanceUnit);
+                  int capacitanceUnit) override;
+  using PairCalculator::Compute;
   Results Compute(const Inputs& in) {
     return Compute(in.resistance, in.resistanceUnit, in.capacitance, in.capacitanceUnit);
   }

@@ -2,6 +2,7 @@
 // argument helpers the subcommands share.
 #include "app/cli/Cli.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 
@@ -26,10 +27,12 @@ void PrintHelp(std::ostream& out) {
   }
   out << "\nRun '" << ProgramName << " COMMAND --help' for the options of a command.\n"
       << "Exit status: 0 success, 1 a result could not be computed, 2 bad input or a failed\n"
-      << "command, 64 wrong usage.\n";
+      << "command, 64 wrong usage, 70 an internal error, 74 standard output could not be\n"
+      << "written.\n";
 }
 
 int MainUsageError(std::string_view message, Io io) {
+  if (io.json) Fail(io, "usage", message, ExitUsage);
   io.err << ProgramName << ": " << message << '\n'
          << "Usage: " << ProgramName << " COMMAND [OPTIONS] [ARGS...]\n"
          << "Try '" << ProgramName << " --help' for more information.\n";
@@ -47,6 +50,10 @@ int Run(std::span<const std::string_view> args, Io io) {
              << *at + 1 << ")\n";
       return ExitFailed;
     }
+  }
+  for (const std::string_view arg : args) {
+    if (arg == "--") break;
+    if (arg == "--json") io.json = true;
   }
   if (args.empty()) return MainUsageError("missing command", io);
   const std::string_view first = args[0];
@@ -127,10 +134,13 @@ std::optional<int> ParseOptions(const Command& command, std::string_view help,
     if (args.size() - i - 1 < count) {
       return UsageError(command, std::string(arg) + " needs " + std::string(rule->needs), io);
     }
-    parsed.given_.emplace_back(arg, std::vector<std::string_view>(
-                                        args.begin() + static_cast<std::ptrdiff_t>(i + 1),
-                                        args.begin() + static_cast<std::ptrdiff_t>(i + 1 + count)));
+    std::vector<std::string_view> values(args.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                         args.begin() + static_cast<std::ptrdiff_t>(i + 1 + count));
     i += count;
+    if (rule->takesNext && i + 1 < args.size() && rule->takesNext(args[i + 1])) {
+      values.push_back(args[++i]);
+    }
+    parsed.given_.emplace_back(arg, std::move(values));
   }
   return std::nullopt;
 }
@@ -142,7 +152,17 @@ const Command& CommandNamed(std::string_view name) {
   throw std::logic_error("no such command");
 }
 
+int Fail(Io io, std::string_view kind, std::string_view message, int code) {
+  if (io.json) {
+    const nlohmann::ordered_json failure = {{"error", {{"kind", kind}, {"message", message}}}};
+    io.out << failure.dump(2) << '\n';
+  }
+  if (kind != "usage") io.err << ProgramName << ": " << message << '\n';
+  return code;
+}
+
 int UsageError(const Command& command, std::string_view message, Io io) {
+  if (io.json) Fail(io, "usage", message, ExitUsage);
   io.err << ProgramName << ": " << message << '\n'
          << "Usage: " << ProgramName << ' ' << command.synopsis << '\n'
          << "Try '" << ProgramName << ' ' << command.name << " --help' for more information.\n";

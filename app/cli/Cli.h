@@ -14,9 +14,11 @@
 namespace rcf::cli {
 
 inline constexpr int ExitOk = 0;
-inline constexpr int ExitNoResult = 1;  // the command ran, and a result could not be computed
-inline constexpr int ExitFailed = 2;    // the command ran and its work failed
-inline constexpr int ExitUsage = 64;    // wrong usage, as sysexits' EX_USAGE
+inline constexpr int ExitNoResult = 1;   // the command ran, and a result could not be computed
+inline constexpr int ExitFailed = 2;     // the command ran and its work failed
+inline constexpr int ExitUsage = 64;     // wrong usage, as sysexits' EX_USAGE
+inline constexpr int ExitInternal = 70;  // a fault of the program itself, as sysexits' EX_SOFTWARE
+inline constexpr int ExitIo = 74;        // standard output could not be written, as EX_IOERR
 
 inline constexpr std::string_view ProgramName = "rcfilter-cli";
 
@@ -24,6 +26,8 @@ struct Io {
   std::istream& in;
   std::ostream& out;
   std::ostream& err;
+  // --json was given: a failure is also printed as a JSON object on the output.
+  bool json = false;
 };
 
 // A subcommand: runs with the arguments that follow its name.
@@ -54,6 +58,8 @@ struct OptionRule {
   std::string_view name;
   int valueCount = 0;
   std::string_view needs;  // what the values are, for "--fixed needs WIDTH and DECIMALS"
+  // When set, one more argument is the option's when this says so ("--c 100 nF" and "--c 100n").
+  bool (*takesNext)(std::string_view) = nullptr;
 };
 
 // A command's arguments, split into options with their values and operands.
@@ -79,6 +85,9 @@ std::optional<int> ParseOptions(const Command& command, std::string_view help,
                                 std::span<const OptionRule> options,
                                 std::span<const std::string_view> args, ParsedArgs& parsed, Io io);
 
+// Reports a failure on the error stream ("rcfilter-cli: MESSAGE") and, with --json, as
+// {"error": {"kind": KIND, "message": MESSAGE}} on the output; returns the exit code.
+int Fail(Io io, std::string_view kind, std::string_view message, int code);
 // Reports wrong usage of a command on the error stream; returns ExitUsage.
 int UsageError(const Command& command, std::string_view message, Io io);
 // Finds a command of the table by name (the commands use it to report their own usage).

@@ -17,8 +17,7 @@ int RunBatch(std::span<const std::string_view> args, Io io);
 // solve --f FREQ [--r R RUNIT | --c C CUNIT] [--series NAME] [--json]
 int RunSolve(std::span<const std::string_view> args, Io io);
 
-// plot R RUNIT C CUNIT --out FILE [--kind bode|step] [--size WxH]; PlotCommand.cpp with cairo,
-// PlotUnavailable.cpp without
+// plot R [RUNIT] C [CUNIT] --out FILE [--kind bode|step] [--filter low|high] [--size WxH]
 int RunPlot(std::span<const std::string_view> args, Io io);
 
 }  // namespace rcf::cli

@@ -29,7 +29,7 @@ constexpr std::string_view Help =
     "Exit status: 0 success; 1 calculation error (the result could not be computed), reported\n"
     "on standard error as 'calculation error at LINE:COLUMN'; 2 syntax error in FORMULA,\n"
     "reported as 'syntax error at LINE:COLUMN', or an argument that is not valid UTF-8;\n"
-    "64 wrong usage.\n";
+    "64 wrong usage; 74 standard output could not be written.\n";
 
 // A data point answering one command-line text as a string value.
 struct TextArgument {

@@ -5,15 +5,6 @@
 
 namespace rcf::cli {
 
-namespace {
-
-Json ResultJson(const std::string& text, double value) {
-  if (text.empty()) return nullptr;
-  return {{"text", ToUtf8(text)}, {"value", value}};
-}
-
-}  // namespace
-
 std::string BoxText(std::string_view cp1251) {
   const std::string text = ToUtf8(cp1251);
   std::string out;
@@ -30,19 +21,35 @@ std::string ErrorsText(const Results& r) {
   return out;
 }
 
-Json ComponentJson(Kind kind, const Component& c, bool withValue) {
-  Json j = {{"text", c.text}, {"unit", std::string(UnitName(kind, c.unit))}};
-  if (withValue) j["value"] = c.value;
-  return j;
+Json ComponentJson(Kind kind, const Component& c) {
+  return {{"text", c.text}, {"unit", std::string(UnitName(kind, c.unit))}, {"value", c.value}};
+}
+
+Json ResultJson(const std::string& cp1251, double value) {
+  if (cp1251.empty()) return nullptr;
+  return {{"text", ToUtf8(cp1251)}, {"value", value}};
+}
+
+Json FailureJson(std::string_view kind, std::string_view message) {
+  return {{"kind", kind}, {"message", message}};
 }
 
 Json ResultsJson(const Results& r) {
-  Json errors = Json::array();
-  for (const std::string& e : r.errors) errors.push_back(BoxText(e));
+  // The window stops at its first failing formula: there is at most one box.
+  std::string message;
+  for (const std::string& e : r.errors) message += (message.empty() ? "" : "\n") + BoxText(e);
   return {{"tau", ResultJson(r.tau, r.tauValue)},
           {"tau3", ResultJson(r.tau3, r.tau3Value)},
           {"frequency", ResultJson(r.frequency, r.frequencyValue)},
-          {"errors", errors}};
+          {"error", r.failed() ? FailureJson("calculation", message) : Json(nullptr)}};
+}
+
+Json BandJson(const design::Band& b) {
+  return {{"low", static_cast<double>(b.low)}, {"high", static_cast<double>(b.high)}};
+}
+
+Json LoadingJson(long double frequency, long double gain) {
+  return {{"frequency", static_cast<double>(frequency)}, {"gain", static_cast<double>(gain)}};
 }
 
 }  // namespace rcf::cli

@@ -1,5 +1,5 @@
-// What the commands print about a computed pair: error box texts for a terminal, and the JSON
-// form of components and results.
+// What the commands print about a computed pair: error box texts for a terminal, and the one JSON
+// vocabulary of calc, batch and solve (docs/rcfilter-cli.schema.json describes it).
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -7,9 +7,14 @@
 #include <string_view>
 
 #include "app/cli/Calculator.h"
-#include "app/cli/Components.h"
+#include "design/Circuit.h"
+#include "design/Components.h"
 
 namespace rcf::cli {
+
+using design::Component;
+using design::Kind;
+using design::UnitName;
 
 // Keys stay in the order they are written, which reads better than sorted.
 using Json = nlohmann::ordered_json;
@@ -19,10 +24,19 @@ std::string BoxText(std::string_view cp1251);
 // Every error box of the results, each followed by a newline.
 std::string ErrorsText(const Results& r);
 
-// {"text": ..., "unit": ...}, and "value" in ohms or farads when withValue is set.
-Json ComponentJson(Kind kind, const Component& c, bool withValue);
-// {"tau": R, "tau3": R, "frequency": R, "errors": [...]}, where R is {"text", "value"} as the
-// window shows and computed it, or null where the window showed an error box instead.
+// A component: {"text", "unit", "value"} with the value in ohms or farads.
+Json ComponentJson(Kind kind, const Component& c);
+// {"text", "value"} of a result as the window shows and computed it, or null where the window
+// showed its error box instead.
+Json ResultJson(const std::string& cp1251, double value);
+// {"tau", "tau3", "frequency", "error"}: "error" is null, or the failure {"kind": "calculation",
+// "message": the error box's text}.
 Json ResultsJson(const Results& r);
+// {"kind", "message"}.
+Json FailureJson(std::string_view kind, std::string_view message);
+// The cut-off's range over the tolerances and what the loading makes of the pair: objects
+// {"low", "high"} in hertz and {"frequency", "gain"}.
+Json BandJson(const design::Band& b);
+Json LoadingJson(long double frequency, long double gain);
 
 }  // namespace rcf::cli

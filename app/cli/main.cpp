@@ -1,4 +1,8 @@
 // rcfilter-cli: the calculator's engine on the command line, on the headless window system.
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string_view>
@@ -12,6 +16,12 @@
 #endif
 
 int main(int argc, char** argv) {
+#ifdef SIGPIPE
+  // A reader that went away, or a file past the size limit, is a failed write to report, not a
+  // signal that ends us silently.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   rcf::platform::HeadlessWindowSystem windows;
   rcf::platform::SetCurrent(&windows);
   rcf::EnableDispatch();
@@ -22,10 +32,21 @@ int main(int argc, char** argv) {
   if (!unicodeArgs.empty()) args.assign(unicodeArgs.begin() + 1, unicodeArgs.end());
   rcf::platform::win32::PrepareConsole();
 #endif
+  int code = 0;
   try {
-    return rcf::cli::Run(args, {std::cin, std::cout, std::cerr});
+    code = rcf::cli::Run(args, {std::cin, std::cout, std::cerr});
   } catch (const std::exception& e) {
-    std::cerr << rcf::cli::ProgramName << ": " << e.what() << '\n';
-    return 1;
+    std::cerr << rcf::cli::ProgramName << ": internal error: " << e.what() << '\n';
+    code = rcf::cli::ExitInternal;
   }
+  // Output that never reached its file or pipe is a failure, whatever the command said.
+  errno = 0;
+  std::cout.flush();
+  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    const int error = errno;
+    std::cerr << rcf::cli::ProgramName << ": cannot write standard output"
+              << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << '\n';
+    return rcf::cli::ExitIo;
+  }
+  return code;
 }

@@ -28,11 +28,11 @@ _rcfilter_cli() {
 
   local command=${COMP_WORDS[1]} options
   case $command in
-    calc) options='--json -- --help' ;;
+    calc) options='--json --tol-r --tol-c --source --load -- --help' ;;
     batch) options='--json --help' ;;
     eval) options='--degrees --fixed -- --help' ;;
-    solve) options='--f --r --c --series --json --help' ;;
-    plot) options='--out --kind --size -- --help' ;;
+    solve) options='--f --r --c --series --r-series --c-series --r-range --tol-r --tol-c --source --load --json --help' ;;
+    plot) options='--out --kind --filter --size -- --help' ;;
     *) return ;;
   esac
 
@@ -47,15 +47,19 @@ _rcfilter_cli() {
       COMPREPLY=($(compgen -W 'bode step' -- "$cur"))
       return
       ;;
-    --series)
+    --filter)
+      COMPREPLY=($(compgen -W 'low high' -- "$cur"))
+      return
+      ;;
+    --series | --r-series | --c-series)
       COMPREPLY=($(compgen -W 'E6 E12 E24 E48 E96 E192' -- "$cur"))
       return
       ;;
-    --size | --f | --fixed | --r | --c) return ;;
+    --size | --f | --fixed | --r | --c | --r-range | --tol-r | --tol-c | --source | --load) return ;;
   esac
-  if [[ $command == solve ]] && ((COMP_CWORD >= 3)); then
+  if [[ $command == solve || $command == calc ]] && ((COMP_CWORD >= 3)); then
     case ${COMP_WORDS[COMP_CWORD - 2]} in
-      --r) _rcfilter_cli_units r "$cur"; return ;;
+      --r | --source | --load) _rcfilter_cli_units r "$cur"; return ;;
       --c) _rcfilter_cli_units c "$cur"; return ;;
     esac
   fi
@@ -68,7 +72,8 @@ _rcfilter_cli() {
       ended=1
     elif ((!ended)) && _rcfilter_cli_is_option "$word"; then
       case $word in
-        --out | --kind | --size) ((i++)) ;;
+        --out | --kind | --size | --filter | --tol-r | --tol-c) ((i++)) ;;
+        --source | --load) ((i += 2)) ;;
       esac
     else
       ((operands++))

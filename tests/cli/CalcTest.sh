@@ -20,6 +20,13 @@ expect 0 "-0.047${nl}-0.141${nl}    -3.388" '' -- calc -4.7 kohm 10 uf
 expect 0 "-0.047${nl}-0.141${nl}    -3.388" '' -- calc -- -4.7 kohm 10 uf
 expect 0 "1${nl}3${nl}     0.159" '' -- calc 1E3 kohm +1 uf
 expect 0 "0.001${nl}0.003${nl}   159.236" '' -- calc '1e 5' kohm '1 ' uf
+# The cut-off's range over the tolerances' corners, and under a source and a load (values from
+# solve_expected.py's exact fractions).
+expect 0 "0.00016${nl}0.00048${nl}   995.223${nl}over the tolerances: 861.665 … 1164.003 Гц" '' -- calc 1.6 kohm 100 nf --tol-r 5 --tol-c 10
+expect 0 "0.00016${nl}0.00048${nl}   995.223${nl}loaded: 883.034 Гц, DC gain 0.8197" '' -- calc --source 600 ohm --load 10 kohm 1.6 kohm 100 nf
+# calc reads what the window reads: no engineering notation there.
+expect 2 '' "rcfilter-cli: resistance: not a number: '4k7'" -- calc 4k7 kohm 1 uf
+expect 2 '' "rcfilter-cli: --tol-c: not a percentage from 0 to 50: '-1'" -- calc 1 kohm 1 uf --tol-c -1
 # Where the window shows the error box: its text on stderr, an empty result line, exit 1.
 expect 1 "0${nl}0${nl}" 'Ошибка вычисления в элементе MathParser' -- calc 0 kohm 1 uf
 expect 1 "${nl}${nl}" 'Ошибка вычисления в элементе MathParser' -- calc 1e300 megohm 1e300 uf
@@ -40,7 +47,7 @@ expect 2 '' "rcfilter-cli: resistance: not a number: '$(printf '9%.0s' {1..39})�
 expect 2 '' "rcfilter-cli: unknown capacitance unit: '$(printf 'Ф%.0s' {1..39})…'" -- calc 1 kohm 1 "$(printf 'Ф%.0s' {1..41})"
 expect 64 '' 'rcfilter-cli: expected R RUNIT C CUNIT' -- calc 1 kohm 1
 expect 64 '' "rcfilter-cli: unknown option '--fast'" -- calc --fast 1 kohm 1 uf
-expect_first 0 'Usage: rcfilter-cli calc [--json] [--] R RUNIT C CUNIT' -- calc --help
+expect_first 0 'Usage: rcfilter-cli calc [--json] [--tol-r P] [--tol-c P] [--source R RUNIT] [--load R RUNIT] [--] R RUNIT C CUNIT' -- calc --help
 expect_first 0 'Usage: rcfilter-cli batch [--json] < LINES' -- batch -h
 
 # batch: one running calculator; a bad line says what is wrong and the rest go on.

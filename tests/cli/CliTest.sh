@@ -101,6 +101,8 @@ expect 64 '' 'rcfilter-cli: WIDTH and DECIMALS must be whole numbers from 0 to 9
 expect 0 "rcfilter-cli $version" '' -- --version
 expect_first 0 'Usage: rcfilter-cli COMMAND [OPTIONS] [ARGS...]' -- --help
 expect_first 0 'Usage: rcfilter-cli eval [--degrees] [--fixed WIDTH DECIMALS] [--] FORMULA [ARG...]' -- eval --help
+# Every command's help prints, whatever the build can draw.
+expect_first 0 'Usage: rcfilter-cli plot R [RUNIT] C [CUNIT] --out FILE [--kind bode|step] [--filter low|high] [--size WxH]' -- plot --help
 expect_first 0 'Usage: rcfilter-cli eval [--degrees] [--fixed WIDTH DECIMALS] [--] FORMULA [ARG...]' -- eval '1' -h
 
 finish

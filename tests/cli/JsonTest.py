@@ -1,18 +1,39 @@
 #!/usr/bin/env python3
-"""rcfilter-cli --json on calc, batch and solve: the JSON parses, its texts are the plain output's
-texts, and its numbers are the doubles behind them. Usage: JsonTest.py PATH-TO-rcfilter-cli"""
+"""rcfilter-cli --json on calc, batch and solve: every JSON printed is valid against the schema in
+docs/, its texts are the plain output's texts, and its numbers are the doubles behind them.
+Usage: JsonTest.py PATH-TO-rcfilter-cli PATH-TO-SCHEMA"""
 import json
+import os
 import subprocess
 import sys
 from decimal import Decimal, ROUND_HALF_EVEN, ROUND_HALF_UP
+from fractions import Fraction
+
+import jsonschema
 
 CLI = sys.argv[1]
+with open(sys.argv[2], encoding="utf-8") as f:
+    SCHEMA = json.load(f)
+jsonschema.Draft202012Validator.check_schema(SCHEMA)
+VALIDATOR = jsonschema.Draft202012Validator(SCHEMA)
 failures = []
+validated = 0
 
 
 def run(*args, stdin=""):
+    """Runs the tool; whatever it prints with --json must be valid against the schema."""
+    global validated
     p = subprocess.run([CLI, *args], input=stdin.encode(), capture_output=True)
-    return p.returncode, p.stdout.decode(), p.stderr.decode()
+    out = p.stdout.decode()
+    if "--json" in args:
+        try:
+            errors = list(VALIDATOR.iter_errors(json.loads(out)))
+        except json.JSONDecodeError as e:
+            errors = [f"not JSON: {e}"]
+        for e in errors[:3]:
+            failures.append(f"{' '.join(args)}: schema: {getattr(e, 'message', e)}")
+        validated += 1
+    return p.returncode, out, p.stderr.decode()
 
 
 def check(condition, what):
@@ -59,13 +80,47 @@ for args in (["1", "кОм", "1", "мкФ"], ["4.7", "kohm", "10", "uf"], ["100"
     where = "calc " + " ".join(args)
     check(code == jcode and err == jerr, f"{where}: exit code or stderr differ with --json")
     j = json.loads(text)
-    check(j["r"] == {"text": args[0], "unit": {"kohm": "кОм", "ohm": "Ом", "megohm": "МОм"}.get(
-        args[1], args[1])}, f"{where}: r")
-    check(j["c"]["text"] == args[2], f"{where}: c")
+    names = {"kohm": "кОм", "ohm": "Ом", "megohm": "МОм", "uf": "мкФ", "nf": "нФ", "pf": "пФ"}
+    powers = {"Ом": 0, "кОм": 3, "МОм": 6, "мкФ": -6, "нФ": -9, "пФ": -12}
+    for key, text, unit in (("r", args[0], names.get(args[1], args[1])),
+                            ("c", args[2], names.get(args[3], args[3]))):
+        # The number as the box reads it, scaled by its unit and rounded once more.
+        value = float(Fraction(float(text)) * Fraction(10) ** powers[unit])
+        check(j[key] == {"text": text, "unit": unit, "value": value}, f"{where}: {key} {j[key]}")
     tau, tau3, freq = plain.split("\n")[:3]
     check_results(j, tau, tau3, freq, where)
-    check("".join(e + "\n" for e in j["errors"]) == err, f"{where}: errors != stderr")
-    check((code == 1) == bool(j["errors"]), f"{where}: errors and exit code")
+    if code == 1:
+        check(j["error"]["kind"] == "calculation" and j["error"]["message"] + "\n" == err,
+              f"{where}: error {j['error']} != stderr {err!r}")
+    else:
+        check(j["error"] is None, f"{where}: error should be null")
+
+# calc with the tolerance band and the loading: the plain lines' numbers, in full.
+code, plain, _ = run("calc", "1.6", "kohm", "100", "nf", "--tol-r", "5", "--tol-c", "10",
+                     "--source", "600", "ohm", "--load", "10", "kohm")
+j = json.loads(run("calc", "--json", "1.6", "kohm", "100", "nf", "--tol-r", "5", "--tol-c", "10",
+                   "--source", "600", "ohm", "--load", "10", "kohm")[1])
+band_line, loaded_line = plain.split("\n")[3:5]
+check(band_line == f"over the tolerances: {fixed3(j['band']['low']).strip()} … "
+      f"{fixed3(j['band']['high']).strip()} Гц", f"calc band: {band_line} vs {j['band']}")
+check(loaded_line.startswith(f"loaded: {fixed3(j['loaded']['frequency']).strip()} Гц"),
+      f"calc loaded: {loaded_line} vs {j['loaded']}")
+j = json.loads(run("calc", "--json", "0", "kohm", "1", "uf", "--tol-r", "5")[1])
+check(j["band"] is None, "calc: no band where the window cannot compute")
+
+# Failures print their JSON object too; the exit code is the one without --json.
+for args, code, kind in ((["calc", "--json", "4,7", "kohm", "1", "uf"], 2, "input"),
+                         (["calc", "--json", "1", "kohm"], 64, "usage"),
+                         (["solve", "--json", "--f", "1k", "--r", "1m"], 2, "input"),
+                         (["solve", "--json", "--f", "1k", "--c", "100n", "--load", "1k"], 2,
+                          "input"),
+                         (["solve", "--json"], 64, "usage"),
+                         (["batch", "--json", "extra"], 64, "usage")):
+    got, out, err = run(*args)
+    check(got == code, f"{args}: exit {got}, expected {code}")
+    failure = json.loads(out)["error"] if out else None
+    check(failure is not None and failure["kind"] == kind and failure["message"] in err,
+          f"{args}: failure {failure} against stderr {err!r}")
 
 # batch: one element a line, in the order of the plain lines.
 lines = "1 кОм 1 мкФ\n\n4.7 kohm 10 uf\n4,7 kohm 1 uf\n1 ohm\n0 kohm 1 uf\n100 kohm 47 nf\n"
@@ -78,7 +133,8 @@ check(len(elements) == len(plain_lines) == 6, "batch: one element per line that 
 check([e["line"] for e in elements] == [1, 3, 4, 5, 6, 7], "batch: line numbers")
 for e, p in zip(elements, plain_lines):
     if p.startswith("error: "):
-        check(p == f"error: line {e['line']}: {e['error']}", f"batch line {e['line']}: error")
+        check(e["error"]["kind"] == "input" and p == f"error: line {e['line']}: "
+              f"{e['error']['message']}", f"batch line {e['line']}: error")
     else:
         check_results(e, *p.split("\t"), f"batch line {e['line']}")
 check(run("batch", "--json")[1] == "[]\n", "batch: empty input is an empty array")
@@ -95,14 +151,17 @@ def percent(relative):
 
 
 def check_row(row, words, found, where):
-    """A solve row in JSON against its plain row: component text and unit, frequency, error."""
-    value, unit = words[-5], words[-4]
+    """A solve row in JSON against its plain row (label, component, the window's frequency text,
+    the same in four digits, the deviation in percent)."""
+    value, unit = words[-7], words[-6]
     component = row["r"] if found == "r" else row["c"]
     check([component["text"], component["unit"]] == [value, unit], f"{where}: component")
-    check(row["frequency"]["text"].strip() == words[-3], f"{where}: frequency text")
-    check(percent(row["error"]) == words[-2], f"{where}: error {row['error']} vs {words[-2]}")
+    check(row["frequency"]["text"].strip() == words[-5], f"{where}: frequency text")
+    check(percent(row["deviation"]) == words[-2],
+          f"{where}: deviation {row['deviation']} vs {words[-2]}")
     expected = (row["frequency"]["value"] - frequency) / frequency
-    check(row["error"] == expected, f"{where}: error is not (f - FREQ) / FREQ")
+    check(row["deviation"] == expected, f"{where}: deviation is not (f - FREQ) / FREQ")
+    check(row["error"] is None, f"{where}: error should be null")
     check_results(row, row["tau"]["text"], row["tau3"]["text"], row["frequency"]["text"], where)
 
 
@@ -131,6 +190,21 @@ for args in (["--f", "1000"], ["--f", "50", "--series", "E6"]):
         check(row["c"]["value"] == float(row["c"]["text"] + scale[row["c"]["unit"]]),
               f"solve {args} pair {n + 1}: c value")
 
+# Output that never arrives is a failure with its own exit code (74), on a full disk and on a
+# pipe whose reader is gone; nothing is half-reported as success.
+for args in (["calc", "1", "kohm", "1", "uf"], ["solve", "--json", "--f", "1k"], ["--help"]):
+    with open("/dev/full", "wb") as full:
+        p = subprocess.run([CLI, *args], stdout=full, stderr=subprocess.PIPE)
+    check(p.returncode == 74 and p.stderr.decode().startswith(
+        "rcfilter-cli: cannot write standard output"), f"{args} > /dev/full: {p.returncode}")
+    reader, writer = os.pipe()
+    os.close(reader)
+    p = subprocess.run([CLI, *args], stdout=writer, stderr=subprocess.PIPE)
+    os.close(writer)
+    check(p.returncode == 74 and "cannot write standard output" in p.stderr.decode(),
+          f"{args} into a closed pipe: {p.returncode} {p.stderr!r}")
+
+check(validated > 20, f"only {validated} JSON outputs were validated")
 for f in failures:
     print("FAIL:", f)
 print(f"{'no' if not failures else len(failures)} failures")

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""rcfilter-cli plot: the files parse (SVG as XML, PNG by its header and size), and the -3 dB
-point and the tau marks sit where the axes put them. The marks are found by their colours; the
-axes' ranges are the ones the command's help states. Usage: PlotTest.py PATH-TO-rcfilter-cli"""
+"""rcfilter-cli plot: the files parse (SVG as XML, PNG by its header and size); the -3 dB point,
+the phase at the cut-off and the tau marks sit where the axes put them, for the low-pass and the
+high-pass; the texts are real text and none is cut off at the smallest size; a failed write
+leaves the old file as it was. The marks are found by their colours; the axes' ranges are the
+ones the command's help states. Usage: PlotTest.py PATH-TO-rcfilter-cli [svg-only]"""
 import math
 import os
-import re
+import resource
 import struct
 import subprocess
 import sys
@@ -13,11 +15,13 @@ import xml.etree.ElementTree as ET
 import zlib
 
 CLI = sys.argv[1]
+PNG = len(sys.argv) < 3 or sys.argv[2] != "svg-only"
 work = tempfile.mkdtemp()
 failures = []
+SVG = "{http://www.w3.org/2000/svg}"
 
-RED, GREEN = "rgb(100%,0%,0%)", "rgb(0%,60%,0%)"
-GAIN_CURVE, PHASE_CURVE, FRAME = "rgb(0%,30%,80%)", "rgb(80%,40%,0%)", "rgb(0%,0%,0%)"
+RED, GREEN, PURPLE = "#ff0000", "#009900", "#800099"
+GAIN_CURVE, PHASE_CURVE, FRAME = "#004dcc", "#cc6600", "#000000"
 
 
 def check(condition, what):
@@ -25,54 +29,46 @@ def check(condition, what):
         failures.append(what)
 
 
-def run(*args):
-    p = subprocess.run([CLI, "plot", *args], capture_output=True)
+def run(*args, limit=None):
+    def limited():
+        if limit is not None:
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+    p = subprocess.run([CLI, "plot", *args], capture_output=True, preexec_fn=limited)
     return p.returncode, p.stdout.decode(), p.stderr.decode()
 
 
-def style(path, key):
-    m = re.search(key + r":([^;]*)", path.get("style", "").replace(" ", ""))
-    return m.group(1) if m else None
-
-
-def points(path):
-    numbers = [float(v) for v in re.findall(r"-?\d+(?:\.\d+)?(?:e-?\d+)?", path.get("d"))]
-    return list(zip(numbers[0::2], numbers[1::2]))
-
-
-def svg_paths(file):
+def svg_root(file):
     root = ET.parse(file).getroot()  # fails unless the file is well-formed XML
-    check(root.tag == "{http://www.w3.org/2000/svg}svg", f"{file}: not an SVG document")
-    return root, [p for p in root.iter("{http://www.w3.org/2000/svg}path") if p.get("style")]
+    check(root.tag == SVG + "svg", f"{file}: not an SVG document")
+    return root
 
 
-def frames(paths):
+def frames(root):
     """The plot frames: black rectangles without fill, top to bottom, as (x, y, w, h)."""
-    out = []
-    for p in paths:
-        if style(p, "stroke") == FRAME and style(p, "fill") == "none":
-            pts = points(p)
-            xs, ys = [x for x, _ in pts], [y for _, y in pts]
-            out.append((min(xs), min(ys), max(xs) - min(xs), max(ys) - min(ys)))
+    out = [tuple(float(r.get(k)) for k in ("x", "y", "width", "height"))
+           for r in root.iter(SVG + "rect") if r.get("stroke") == FRAME and r.get("fill") == "none"]
     return sorted(out, key=lambda f: f[1])
 
 
-def dot(paths, colour):
+def dot(root, colour):
     """The centre of the one filled mark of that colour."""
-    found = [p for p in paths if style(p, "fill") == colour]
+    found = [c for c in root.iter(SVG + "circle") if c.get("fill") == colour]
     check(len(found) == 1, f"expected one mark of colour {colour}, found {len(found)}")
-    pts = points(found[0])
-    xs, ys = [x for x, _ in pts], [y for _, y in pts]
-    return (min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2
+    return (float(found[0].get("cx")), float(found[0].get("cy"))) if found else (0, 0)
 
 
-def curve_at(paths, colour, x):
+def curve_at(root, colour, x):
     """The y of the polyline of that colour at x, by linear interpolation."""
-    pts = points(next(p for p in paths if style(p, "stroke") == colour))
+    line = next(p for p in root.iter(SVG + "polyline") if p.get("stroke") == colour)
+    pts = [tuple(map(float, xy.split(","))) for xy in line.get("points").split()]
     for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
         if x0 <= x <= x1:
             return y0 + (y1 - y0) * (x - x0) / (x1 - x0) if x1 > x0 else y0
     return None
+
+
+def texts(root):
+    return [t for t in root.iter(SVG + "text")]
 
 
 def near(a, b, tolerance, what):
@@ -132,52 +128,117 @@ MINUS_3_DB = -10 * math.log10(2)
 for size in (None, "1000x400"):
     extra = ["--size", size] if size else []
     width, height = (800, 600) if size is None else (1000, 400)
-    # Bode, SVG: the -3 dB point at the middle of the log axis (the cut-off, three decades either
-    # side) and at -3.01 dB on the +5..-65 dB axis; the gain curve passes through it.
-    svg = os.path.join(work, "bode.svg")
-    code, out, err = run("1", "kohm", "1", "uf", "--out", svg, *extra)
-    check(code == 0 and out == "" and err == "", f"bode {size}: exit {code} {err}")
-    root, paths = svg_paths(svg)
-    check(root.get("viewBox") == f"0 0 {width} {height}", f"bode {size}: viewBox")
-    gain, phase = frames(paths)
-    x, y = dot(paths, RED)
-    near(x, gain[0] + gain[2] / 2, 0.01, f"bode {size}: -3 dB point x")
-    near(y, gain[1] + gain[3] * (5 - MINUS_3_DB) / 70, 0.01, f"bode {size}: -3 dB point y")
-    near(curve_at(paths, GAIN_CURVE, x), y, 0.5, f"bode {size}: gain curve at the cut-off")
-    # A decade above the cut-off the gain is -20.04 dB; on the phase axis (0..-90) -84.29 degrees.
-    x10 = gain[0] + gain[2] * 4 / 6
-    near(curve_at(paths, GAIN_CURVE, x10), gain[1] + gain[3] * (5 + 10 * math.log10(101)) / 70,
-         0.5, f"bode {size}: gain a decade above")
-    near(curve_at(paths, PHASE_CURVE, x10), phase[1] + phase[3] * math.degrees(math.atan(10)) / 90,
-         0.5, f"bode {size}: phase a decade above")
-    near(curve_at(paths, PHASE_CURVE, x), phase[1] + phase[3] / 2, 0.5, f"bode {size}: -45 degrees")
+    for high in (False, True):
+        kind = "high-pass" if high else "low-pass"
+        flt = ["--filter", "high"] if high else []
+        # Bode: the -3 dB point at the middle of the log axis (the cut-off, three decades either
+        # side) and at -3.01 dB on the +5..-65 dB axis; the gain curve passes through it.
+        svg = os.path.join(work, "bode.svg")
+        code, out, err = run("1", "kohm", "1", "uf", "--out", svg, *extra, *flt)
+        check(code == 0 and out == "" and err == "", f"bode {kind} {size}: exit {code} {err}")
+        root = svg_root(svg)
+        check(root.get("viewBox") == f"0 0 {width} {height}", f"bode {size}: viewBox")
+        gain, phase = frames(root)
+        x, y = dot(root, RED)
+        near(x, gain[0] + gain[2] / 2, 0.01, f"bode {kind} {size}: -3 dB point x")
+        near(y, gain[1] + gain[3] * (5 - MINUS_3_DB) / 70, 0.01, f"bode {kind} {size}: -3 dB y")
+        near(curve_at(root, GAIN_CURVE, x), y, 0.5, f"bode {kind} {size}: gain at the cut-off")
+        # A decade on the far side of the cut-off the gain is -20.04 dB; there the phase is
+        # -84.29 degrees on the low-pass's 0..-90 axis, +5.71 on the high-pass's +90..0.
+        far = gain[0] + gain[2] * (2 / 6 if high else 4 / 6)
+        near(curve_at(root, GAIN_CURVE, far), gain[1] + gain[3] * (5 + 10 * math.log10(101)) / 70,
+             0.5, f"bode {kind} {size}: gain a decade beyond the cut-off")
+        beyond = 90 - math.degrees(math.atan(10)) if high else math.degrees(math.atan(10))
+        near(curve_at(root, PHASE_CURVE, gain[0] + gain[2] * 4 / 6),
+             phase[1] + phase[3] * (90 - beyond if high else beyond) / 90, 0.5,
+             f"bode {kind} {size}: phase a decade above")
+        near(curve_at(root, PHASE_CURVE, x), phase[1] + phase[3] / 2, 0.5,
+             f"bode {kind} {size}: 45 degrees at the cut-off")
+        # The texts are text: the title names the filter and the window's frequency text.
+        words = " ".join(t.text or "" for t in texts(root))
+        check(("RC-ФВЧ" if high else "RC-ФНЧ") in words and "159.236 Гц" in words,
+              f"bode {kind} {size}: texts {words[:80]!r}")
+        check("f = 1/(2·3.14·R·C), на 0.05 % выше 1/(2πRC)" in words, "bode: the formula")
 
-    # Bode, PNG: the same picture in pixels; its red mark where the SVG's is.
-    png = os.path.join(work, "bode.png")
-    check(run("1", "kohm", "1", "uf", "--out", png, *extra)[0] == 0, f"bode png {size}")
-    w, h, rows = read_png(png)
-    check((w, h) == (width, height), f"bode png {size}: size {w}x{h}")
-    px, py = png_dot(rows, (255, 0, 0))
-    near(px, x, 1, f"bode png {size}: -3 dB point x")
-    near(py, y, 1, f"bode png {size}: -3 dB point y")
+    if PNG:
+        # Bode, PNG: the same picture in pixels; its red mark where the SVG's is.
+        png = os.path.join(work, "bode.png")
+        check(run("1", "kohm", "1", "uf", "--out", png, *extra)[0] == 0, f"bode png {size}")
+        run("1", "kohm", "1", "uf", "--out", svg, *extra)
+        x, y = dot(svg_root(svg), RED)
+        w, h, rows = read_png(png)
+        check((w, h) == (width, height), f"bode png {size}: size {w}x{h}")
+        px, py = png_dot(rows, (255, 0, 0))
+        near(px, x, 1, f"bode png {size}: -3 dB point x")
+        near(py, y, 1, f"bode png {size}: -3 dB point y")
 
-    # Step: tau at 1/5 of the time axis and 63.2 % of the charge, 3 tau at 3/5 and 95.0 %.
-    svg = os.path.join(work, "step.svg")
-    check(run("4.7", "kohm", "10", "uf", "--kind", "step", "--out", svg, *extra)[0] == 0, "step")
-    _, paths = svg_paths(svg)
-    (frame,) = frames(paths)
-    for colour, k in ((RED, 1), (GREEN, 3)):
-        x, y = dot(paths, colour)
-        near(x, frame[0] + frame[2] * k / 5, 0.01, f"step {size}: {k} tau x")
-        near(y, frame[1] + frame[3] * math.exp(-k), 0.01, f"step {size}: {k} tau y")
-        near(curve_at(paths, GAIN_CURVE, x), y, 0.5, f"step {size}: curve at {k} tau")
-    png = os.path.join(work, "step.PNG")
-    check(run("4.7", "kohm", "10", "uf", "--kind", "step", "--out", png, *extra)[0] == 0, "step")
-    w, h, rows = read_png(png)
-    check((w, h) == (width, height), f"step png {size}: size")
-    x, y = dot(paths, RED)
-    near(png_dot(rows, (255, 0, 0))[0], x, 1, f"step png {size}: tau x")
-    near(png_dot(rows, (255, 0, 0))[1], y, 1, f"step png {size}: tau y")
+    # Step: tau at 1/5 of the time axis, 3 tau at 3/5 and 5 tau at the end, at 63.2 %, 95.0 %
+    # and 99.3 % of the charge, or 36.8 %, 5.0 % and 0.7 % of the voltage across R.
+    for high in (False, True):
+        svg = os.path.join(work, "step.svg")
+        check(run("4.7", "kohm", "10", "uf", "--kind", "step", "--out", svg, *extra,
+                  *(["--filter", "high"] if high else []))[0] == 0, "step")
+        root = svg_root(svg)
+        (frame,) = frames(root)
+        for colour, k in ((RED, 1), (GREEN, 3), (PURPLE, 5)):
+            x, y = dot(root, colour)
+            level = math.exp(-k) if not high else 1 - math.exp(-k)
+            near(x, frame[0] + frame[2] * k / 5, 0.01, f"step {size} high={high}: {k} tau x")
+            near(y, frame[1] + frame[3] * level, 0.01, f"step {size} high={high}: {k} tau y")
+            near(curve_at(root, GAIN_CURVE, x), y, 0.5, f"step {size}: curve at {k} tau")
+    if PNG:
+        png = os.path.join(work, "step.PNG")
+        run("4.7", "kohm", "10", "uf", "--kind", "step", "--out", svg, *extra)
+        check(run("4.7", "kohm", "10", "uf", "--kind", "step", "--out", png, *extra)[0] == 0,
+              "step")
+        w, h, rows = read_png(png)
+        check((w, h) == (width, height), f"step png {size}: size")
+        x, y = dot(svg_root(svg), RED)
+        near(png_dot(rows, (255, 0, 0))[0], x, 1, f"step png {size}: tau x")
+        near(png_dot(rows, (255, 0, 0))[1], y, 1, f"step png {size}: tau y")
+
+# The time axis reads in engineering units (1 kOhm with 1 pF: tau is 1 ns), and at the smallest
+# size no text runs off the picture (widths estimated generously from the characters).
+svg = os.path.join(work, "small.svg")
+check(run("1k", "1p", "--kind", "step", "--size", "300x200", "--out", svg)[0] == 0, "small")
+root = svg_root(svg)
+words = [t.text for t in texts(root)]
+for tick in ("0", "1 нс", "2 нс", "3 нс", "4 нс", "5 нс"):
+    check(tick in words, f"small step: no tick {tick!r} in {words}")
+check(any(w.startswith("5τ = 5 нс") for w in words), f"small step: no 5 tau label in {words}")
+for kind in ("step", "bode"):
+    run("1k", "1p", "--kind", kind, "--size", "300x200", "--out", svg)
+    for t in texts(svg_root(svg)):
+        if t.get("transform"):
+            continue
+        size, x, y = float(t.get("font-size")), float(t.get("x")), float(t.get("y"))
+        w = len(t.text) * size * 0.62
+        left = {"start": x, "middle": x - w / 2, "end": x - w}[t.get("text-anchor")]
+        check(left >= 0 and left + w <= 300 and y - size >= 0 and y <= 200,
+              f"{kind} 300x200: {t.text!r} at {left:.1f}..{left + w:.1f}, {y:.1f} is cut off")
+
+# Engineering notation and the window's form give the same picture.
+a, b = os.path.join(work, "a.svg"), os.path.join(work, "b.svg")
+run("4k7", "100n", "--out", a)
+run("4.7", "kohm", "100", "nf", "--out", b)
+check(open(a, "rb").read() == open(b, "rb").read(), "4k7 100n differs from 4.7 kohm 100 nf")
+
+# A failed write leaves the old file as it was and nothing beside it: over the file size limit
+# (the PNG or SVG is larger than 8 KiB), and into a folder that does not exist.
+for name in ("old.png", "old.svg"):
+    if name.endswith(".png") and not PNG:
+        continue
+    target = os.path.join(work, "keep-" + name[-3:], name)
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    with open(target, "wb") as f:
+        f.write(b"the old picture")
+    got = run("1", "kohm", "1", "uf", "--out", target, limit=8192)
+    check(got[0] == 2 and got[2].startswith(f"rcfilter-cli: cannot write '{target}'"),
+          f"{name} over the size limit: {got}")
+    check(open(target, "rb").read() == b"the old picture", f"{name}: the old file was changed")
+    check(os.listdir(os.path.dirname(target)) == [name], f"{name}: left {os.listdir(os.path.dirname(target))}")
+    check(run("1", "kohm", "1", "uf", "--out", target)[0] == 0, f"{name}: no write without limit")
+    check(open(target, "rb").read() != b"the old picture", f"{name}: not replaced")
 
 # Failures: the window's error text for a zero time constant; bad input; wrong usage.
 out_file = os.path.join(work, "x.svg")
@@ -186,11 +247,16 @@ for args, code, first in (
         (["1e300", "megohm", "1e300", "uf"], 1, "Ошибка вычисления в элементе MathParser"),
         (["-1", "kohm", "1", "uf"], 2,
          "rcfilter-cli: a negative time constant (-0.001 сек) has no response to draw"),
-        (["1", "kohm", "1", "F"], 2, "rcfilter-cli: unknown capacitance unit: 'F'"),
-        (["1", "kohm", "1"], 64, "rcfilter-cli: expected R RUNIT C CUNIT"),
+        (["1", "kohm", "1", "ohm"], 2, "rcfilter-cli: unknown capacitance unit: 'ohm'"),
+        (["1", "kohm"], 2, "rcfilter-cli: capacitance: not a value: 'kohm'"),
+        (["1m", "1u"], 2, "rcfilter-cli: resistance: '1m': a lone 'm' is ambiguous (milli or "
+                          "mega? write M or meg for megohms)"),
+        (["1"], 64, "rcfilter-cli: expected R [RUNIT] C [CUNIT]"),
         (["--out"], 64, "rcfilter-cli: --out needs FILE"),
         (["1", "kohm", "1", "uf", "--kind", "nyquist"], 64,
          "rcfilter-cli: --kind is bode or step, not 'nyquist'"),
+        (["1", "kohm", "1", "uf", "--filter", "band"], 64,
+         "rcfilter-cli: --filter is low or high, not 'band'"),
         (["1", "kohm", "1", "uf", "--size", "100x600"], 64,
          "rcfilter-cli: --size is WxH, each from 200 to 4000"),
         (["1", "kohm", "1", "uf", "--size", "800"], 64,
@@ -204,7 +270,8 @@ got = run("1", "kohm", "1", "uf", "--out", os.path.join(work, "x.pdf"))
 check(got[0] == 64 and "must end in .svg or .png" in got[2], f"pdf: {got}")
 for name in ("no/such/dir/x.svg", "no/such/dir/x.png"):
     got = run("1", "kohm", "1", "uf", "--out", os.path.join(work, name))
-    check(got[0] == 2 and got[2].startswith("rcfilter-cli: cannot write"), f"{name}: {got}")
+    wanted = "rcfilter-cli: cannot write" if PNG or name.endswith(".svg") else "rcfilter-cli: cannot draw"
+    check(got[0] == 2 and got[2].startswith(wanted), f"{name}: {got}")
 
 for f in failures:
     print("FAIL:", f)

@@ -8,6 +8,7 @@ Prints the expected rows of SolveTest.sh's tables, whitespace collapsed as the t
 """
 from decimal import Decimal, ROUND_HALF_EVEN, ROUND_HALF_UP
 from fractions import Fraction
+import math
 
 E24 = [10, 11, 12, 13, 15, 16, 18, 20, 22, 24, 27, 30, 33, 36, 39, 43, 47, 51, 56, 62, 68, 75,
        82, 91]
@@ -67,7 +68,26 @@ def frequency(r, c):
     return 1 / (r * c * Fraction(314, 100) * 2)
 
 
-def row(label, r, c, target, show_r, show_c):
+PREFIXES = {-5: "ф", -4: "п", -3: "н", -2: "мк", -1: "м", 0: "", 1: "к", 2: "М", 3: "Г", 4: "Т"}
+
+
+def engineering(value, unit):
+    """Four significant digits and an SI prefix: "1.027 кГц", "995.2 Гц"."""
+    group = 0
+    while value >= Fraction(1000) ** (group + 1):
+        group += 1
+    while value < Fraction(1000) ** group:
+        group -= 1
+    m = value / Fraction(1000) ** group
+    decimals = 3 if m < 10 else 2 if m < 100 else 1
+    d = Decimal(m.numerator) / Decimal(m.denominator)
+    text = format(d.quantize(Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_EVEN), "f")
+    if Decimal(text) >= 1000:  # rounding carried into the next group
+        return engineering(Fraction(1000) ** (group + 1), unit)
+    return f"{text} {PREFIXES[group]}{unit}"
+
+
+def row(label, r, c, target, show_r, show_c, mark=None):
     f = frequency(r, c)
     shown = Decimal(f.numerator) / Decimal(f.denominator)
     ftext = plain(shown.quantize(Decimal("0.001"), rounding=ROUND_HALF_UP))
@@ -84,7 +104,10 @@ def row(label, r, c, target, show_r, show_c):
         if show:
             number, unit = in_unit(value, units)
             parts.append(f"{plain(Decimal(number.numerator) / Decimal(number.denominator))} {unit}")
-    return " ".join(parts + [ftext, etext, "%"])
+    parts += [ftext, engineering(f, "Гц"), etext, "%"]
+    if mark:
+        parts.append(mark)
+    return " ".join(parts)
 
 
 def neighbours(x, series):
@@ -97,7 +120,8 @@ def neighbours(x, series):
     scale = Fraction(10) ** (decade - digits + 1)
     below = max(v for v in values if v * scale <= x) * scale
     above = [v * scale for v in values if v * scale >= x]
-    return below, above[0] if above else values[0] * scale * 10
+    above = above[0] if above else values[0] * scale * 10
+    return (above if above == x else below), above
 
 
 def solve(target, given_kind, given, unit_exp, series):
@@ -116,18 +140,92 @@ def solve(target, given_kind, given, unit_exp, series):
     return rows
 
 
-def pairs(target, series):
-    digits, values = SERIES[series]
-    def values_between(low, high):
-        out = [v * Fraction(10) ** (d - digits + 1) for d in range(low, high) for v in values]
-        return out + [Fraction(10) ** high]
+def pairs(target, r_series, c_series, r_low=Fraction(1000), r_high=Fraction(100000)):
+    """Every product of standard values with R from 1 ohm to 100 megohms and C from 1 pF to
+    10 mF, grouped by product; the five nearest the target, each as the pair with R in the
+    preferred range and C from 100 pF, R nearest the range's middle on a log scale."""
     f = Fraction(target)
-    found = []
-    for c in values_between(-11, -4):
-        for r in values_between(1, 7):
-            found.append((abs(frequency(r, c) - f) / f, c, r))
-    found.sort()
-    return [row(str(i + 1), r, c, f, True, True) for i, (_, c, r) in enumerate(found[:5])]
+    ideal = 1 / (f * Fraction(314, 100) * 2)
+
+    def values(series, low, high):
+        digits, mantissas = SERIES[series]
+        out = []
+        for d in range(-14, 12):
+            for v in mantissas:
+                x = v * Fraction(10) ** (d - digits + 1)
+                if low <= x <= high:
+                    out.append(x)
+        return out
+
+    rs = values(r_series, Fraction(1), Fraction(10) ** 8)
+    cs = values(c_series, Fraction(1, 10 ** 12), Fraction(1, 100))
+    products = {}
+    for r in rs:
+        for c in cs:
+            p = r * c
+            if ideal / 2 < p < ideal * 2:
+                products.setdefault(p, []).append((r, c))
+    ranked = sorted(products, key=lambda p: (abs(ideal / p - 1), p))[:5]
+    lo, hi, c_low = math.log10(r_low), math.log10(r_high), -10
+
+    def fit(pair):
+        lr, lc = math.log10(pair[0]), math.log10(pair[1])
+        outside = max(0, lo - lr) + max(0, lr - hi) + max(0, c_low - lc)
+        # Sums equal in exact arithmetic (470 ohms with 33 pF, 330 ohms with 47 pF) tie.
+        return (round(outside, 9), round(abs(lr - (lo + hi) / 2), 9), pair[0])
+
+    out = []
+    for i, p in enumerate(ranked):
+        r, c = min(products[p], key=fit)
+        mark = "*" if fit((r, c))[0] > 1e-9 else None
+        out.append(row(str(i + 1), r, c, f, True, True, mark))
+    return out
+
+
+def fixed3(q):
+    """Three decimals, halves away from zero, as the window's fixed-point text."""
+    d = Decimal(q.numerator) / Decimal(q.denominator)
+    return format(d.quantize(Decimal("0.001"), rounding=ROUND_HALF_UP), "f")
+
+
+def band(r, c, tol_r, tol_c, source=0, load=None):
+    """The cut-off's range over the corners of R and C, loaded or not."""
+    corners = [cutoff(r * (1 + a), c * (1 + b), source, load)
+               for a in (-tol_r, tol_r) for b in (-tol_c, tol_c)]
+    return min(corners), max(corners)
+
+
+def cutoff(r, c, source=0, load=None):
+    seen = source + r if load is None else (source + r) * load / (source + r + load)
+    return 1 / (seen * c * Fraction(314, 100) * 2)
+
+
+def gain(r, source=0, load=None):
+    return Fraction(1) if load is None else load / (source + r + load)
+
+
+def loaded_rows(target, c, source, load, series):
+    """solve --f target --c c --source --load: the R whose loaded cut-off is the target, and its
+    neighbours: R, the window's f (unloaded), the loaded f, the DC gain, the deviation."""
+    f = Fraction(target)
+    seen = 1 / (f * c * Fraction(314, 100) * 2)
+    exact = seen * load / (load - seen) - source
+    number, unit = in_unit(exact, R_UNITS)
+    exact_value = Fraction(Decimal(fifteen_digits(number))) * Fraction(10) ** dict(R_UNITS)[unit]
+    below, above = neighbours(exact, series)
+    out = []
+    for label, r in (("exact", exact_value), (f"{series} below", below), (f"{series} above", above)):
+        window = row(label, r, c, f, True, False).split()
+        fl = cutoff(r, c, source, load)
+        dev = (fl - f) / f * 100
+        d = Decimal(dev.numerator) / Decimal(dev.denominator)
+        dtext = format(d.quantize(Decimal("0.001"), rounding=ROUND_HALF_EVEN), "+f")
+        dtext = "0.000" if dtext in ("+0.000", "-0.000") else dtext
+        g = gain(r, source, load)
+        gtext = format((Decimal(g.numerator) / Decimal(g.denominator)).quantize(
+            Decimal("0.0001"), rounding=ROUND_HALF_EVEN), "f")
+        out.append(" ".join(window[:-2] + [engineering(fl, "Гц"), gtext, dtext, "%"]))
+    return out
 
 
 SOLVE_CASES = [  # FREQ, --r or --c, value, power of ten of its unit, series
@@ -141,12 +239,31 @@ SOLVE_CASES = [  # FREQ, --r or --c, value, power of ten of its unit, series
     ("50", "r", "4.7", 3, "E12"),
     ("0.001", "r", "1000", 6, "E48"),
 ]
-PAIR_CASES = [("1000", "E24"), ("50", "E6"), ("3183", "E96")]
+PAIR_CASES = [  # FREQ, R series, C series
+    ("1000", "E12", "E12"),
+    ("10000", "E96", "E12"),
+    ("50", "E24", "E12"),
+    ("3183", "E96", "E96"),
+    ("10000000", "E24", "E12"),   # no pair fits the preferred ranges
+    ("0.001", "E24", "E12"),
+]
 
 if __name__ == "__main__":
     for target, kind, value, exp, series in SOLVE_CASES:
         print(f"# solve --f {target} --{kind} {value} 10^{exp} --series {series}")
         print("\n".join(solve(target, kind, value, exp, series)))
-    for target, series in PAIR_CASES:
-        print(f"# solve --f {target} --series {series}")
-        print("\n".join(pairs(target, series)))
+    print("# calc 1.6 kohm 100 nf --tol-r 5 --tol-c 10")
+    low, high = band(Fraction(1600), Fraction(1, 10 ** 7), Fraction(5, 100), Fraction(10, 100))
+    print(f"over the tolerances: {fixed3(low)} … {fixed3(high)} Гц")
+    print("# calc 1.6 kohm 100 nf --source 600 ohm --load 10 kohm")
+    r, c, rs, rl = Fraction(1600), Fraction(1, 10 ** 7), Fraction(600), Fraction(10000)
+    g = gain(r, rs, rl)
+    gtext = format((Decimal(g.numerator) / Decimal(g.denominator)).quantize(Decimal("0.0001")), "f")
+    print(f"loaded: {fixed3(cutoff(r, c, rs, rl))} Гц, DC gain {gtext}")
+    print("# solve --f 1000 --c 100 nf --load 10 kohm")
+    print("\n".join(loaded_rows("1000", Fraction(1, 10 ** 7), 0, Fraction(10000), "E24")))
+    print("# solve --f 1000 --c 100 nf --source 50 ohm --load 47 kohm --series E96")
+    print("\n".join(loaded_rows("1000", Fraction(1, 10 ** 7), Fraction(50), Fraction(47000), "E96")))
+    for target, r_series, c_series in PAIR_CASES:
+        print(f"# solve --f {target} --r-series {r_series} --c-series {c_series}")
+        print("\n".join(pairs(target, r_series, c_series)))

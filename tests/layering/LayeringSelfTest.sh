@@ -39,6 +39,14 @@ runtime/Timer.cpp|#include <windows.h>|breach
 platform/win32/Win32Controls.cpp|#include <windows.h>|ok
 platform/win32/Win32Controls.cpp|#include <QWidget>|breach
 app/rcfilter/main.cpp|#include "platform/qt/QtWindowSystem.h"|ok
+design/Solve.cpp|#include "runtime/NumberText.h"|ok
+design/Solve.cpp|#include "scheme/RcFilterScheme.h"|breach
+design/Solve.cpp|#include "ui/Label.h"|breach
+design/Solve.cpp|#include "app/cli/Calculator.h"|breach
+design/Figure.cpp|#include <QPainter>|breach
+scheme/RcFilterScheme.cpp|#include "design/Solve.h"|breach
+runtime/Data.cpp|#include "design/ESeries.h"|breach
+app/cli/SolveCommand.cpp|#include "design/Solve.h"|ok
 app/cli/main.cpp|#include <windows.h>|ok
 app/cli/main.cpp|#include "platform/qt/QtWindowSystem.h"|breach
 ROWS

@@ -16,11 +16,12 @@ declare -A allowed=(
   [formula]="formula runtime platform"
   [ui]="ui runtime platform"
   [scheme]="scheme ui formula runtime platform"
-  [app/rcfilter]="app/rcfilter scheme ui formula runtime platform platform/qt platform/win32"
-  [app/cli]="app/cli scheme ui formula runtime platform platform/headless platform/win32"
+  [design]="design formula runtime platform"
+  [app/rcfilter]="app/rcfilter design scheme ui formula runtime platform platform/qt platform/win32"
+  [app/cli]="app/cli design scheme ui formula runtime platform platform/headless platform/win32"
 )
-layers=(platform/headless platform/qt platform/win32 platform runtime formula ui scheme app/rcfilter
-        app/cli)
+layers=(platform/headless platform/qt platform/win32 platform runtime formula ui scheme design
+        app/rcfilter app/cli)
 
 # Toolkit headers and the only folders that may include them.
 is_qt() { [[ $1 =~ ^Q[A-Za-z]*(/|$) || $1 =~ ^Qt ]]; }
@@ -69,7 +70,7 @@ while IFS= read -r -d '' file; do
     done
     [ $ok -eq 1 ] || report "$file:$lineno: $layer may not include \"$inc\" (allowed: ${allowed[$layer]})"
   done < "$file"
-done < <(find platform runtime formula ui scheme app -type f \( -name '*.h' -o -name '*.cpp' \) \
+done < <(find platform runtime formula ui scheme design app -type f \( -name '*.h' -o -name '*.cpp' \) \
            -print0 2>/dev/null | sort -z)
 
 if [ $breaches -gt 0 ]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows command-line tool against the Linux one: a large mixed batch (good lines, bad
 # lines, zero and huge values, both unit spellings, CR LF line ends) and a table of calc cases
-# give the same standard output, standard error and exit code, apart from CR LF line ends.
+# give the same standard output, standard error and exit code, apart from CR LF line ends; and
+# plot writes the same SVG file.
 # Usage: ParityTest.sh LINUX-rcfilter-cli WINE-RUN STATE-DIR rcfilter-cli.exe
 set -u
 linux=$1
@@ -69,6 +70,19 @@ for args in "1 кОм 1 мкФ" "4.7 kohm 10 uf" "0 ohm 1 uf" "1e300 megohm 1e30
   "33 МОм 2.2 пФ" "-5 ohm 3 nf" "4,7 kohm 1 uf" "1 furlong 1 uf"; do
   # shellcheck disable=SC2086  # the words are the arguments
   run "calc $args" "$work/empty" calc $args
+done
+# plot writes SVG on Windows with the same figure writer: the same file, byte for byte (the
+# Windows program is given the file through Wine's Z: drive, which is the Linux root).
+for args in "4k7 100n" "1 kohm 1 pf --kind step --filter high --size 300x200"; do
+  # shellcheck disable=SC2086  # the words are the arguments
+  "$linux" plot $args --out "$work/linux.svg"
+  # shellcheck disable=SC2086
+  "${windows[@]}" plot $args --out "Z:$work/win.svg" >/dev/null
+  if ! cmp -s "$work/linux.svg" "$work/win.svg"; then
+    echo "FAIL plot $args: the Windows SVG differs from the Linux one"
+    failures=$((failures + 1))
+  fi
+  echo "plot $args: $(wc -c <"$work/linux.svg") bytes of SVG"
 done
 echo "$failures failures"
 [ "$failures" -eq 0 ]

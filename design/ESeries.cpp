@@ -1,12 +1,12 @@
 // The IEC 60063 tables as published. They are typed in rather than computed: rounding 10^(i/n)
 // gives other numbers for several entries (E24's 2.7 to 4.7 and 8.2, E192's 9.20).
-#include "app/cli/ESeries.h"
+#include "design/ESeries.h"
 
 #include <array>
 
 #include "runtime/NumberText.h"
 
-namespace rcf::cli {
+namespace rcf::design {
 
 namespace {
 
@@ -64,4 +64,4 @@ std::optional<ESeries> SeriesNamed(std::string_view name) {
 
 std::span<const ESeries> AllSeries() { return Table; }
 
-}  // namespace rcf::cli
+}  // namespace rcf::design

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "app/cli/Components.h"
+#include "design/Components.h"
 
-namespace rcf::cli {
+namespace rcf::design {
 namespace {
 
 TEST(Components, DecimalTexts) {
@@ -40,4 +40,4 @@ TEST(Components, StandardValuesInTheirUnits) {
 }
 
 }  // namespace
-}  // namespace rcf::cli
+}  // namespace rcf::design

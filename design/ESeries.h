@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-namespace rcf::cli {
+namespace rcf::design {
 
 struct ESeries {
   std::string_view name;                 // "E24"
@@ -20,4 +20,4 @@ std::optional<ESeries> SeriesNamed(std::string_view name);
 // Every series, from E6 to E192.
 std::span<const ESeries> AllSeries();
 
-}  // namespace rcf::cli
+}  // namespace rcf::design

@@ -1,10 +1,12 @@
 // Units, powers of ten and the exact decimal texts of standard values.
-#include "app/cli/Components.h"
+#include "design/Components.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace rcf::cli {
+#include "runtime/NumberText.h"
+
+namespace rcf::design {
 
 namespace {
 
@@ -33,13 +35,9 @@ int UnitFor(Kind kind, long double value) {
   return kind == Kind::Resistance ? 0 : 2;
 }
 
-long double Pow10(int n) {
-  long double p = 1;
-  for (int i = 0; i < std::abs(n); ++i) p *= 10;
-  return n < 0 ? 1 / p : p;
+long double ScaleDown(long double x, int n) {
+  return n >= 0 ? x / IntegerPower(n, 10) : x * IntegerPower(-n, 10);
 }
-
-long double ScaleDown(long double x, int n) { return n >= 0 ? x / Pow10(n) : x * Pow10(-n); }
 
 long double Decimal::value() const {
   return ScaleDown(static_cast<long double>(mantissa), -exponent);
@@ -50,7 +48,10 @@ int Decimal::decade() const {
 }
 
 std::string DecimalText(std::int64_t mantissa, int exponent) {
-  std::string digits = std::to_string(mantissa);
+  return PlainText(std::to_string(mantissa), exponent);
+}
+
+std::string PlainText(std::string digits, int exponent) {
   if (exponent >= 0) return digits + std::string(static_cast<std::size_t>(exponent), '0');
   const auto point = static_cast<std::size_t>(-exponent);
   if (digits.size() <= point) digits.insert(0, point - digits.size() + 1, '0');
@@ -70,4 +71,4 @@ Component ComponentOf(Kind kind, Decimal d) {
   return c;
 }
 
-}  // namespace rcf::cli
+}  // namespace rcf::design

@@ -5,9 +5,9 @@
 #include <map>
 #include <string>
 
-#include "app/cli/ESeries.h"
+#include "design/ESeries.h"
 
-namespace rcf::cli {
+namespace rcf::design {
 namespace {
 
 // Where the published tables differ from 10^(i/n) rounded to the series' digits.
@@ -56,4 +56,4 @@ TEST(ESeries, NamesInAnyCase) {
 }
 
 }  // namespace
-}  // namespace rcf::cli
+}  // namespace rcf::design

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace rcf::cli {
+namespace rcf::design {
 
 enum class Kind { Resistance, Capacitance };
 
@@ -32,10 +32,10 @@ struct Decimal {
 // The plain decimal text of mantissa * 10^exponent, without an exponent or trailing zeros:
 // "4.7", "470", "0.047".
 std::string DecimalText(std::int64_t mantissa, int exponent);
+// The same for a digit string: PlainText("47", -1) is "4.7".
+std::string PlainText(std::string digits, int exponent);
 
-// 10^n in extended precision, exact for |n| <= 27 and rounded once beyond.
-long double Pow10(int n);
-// x / 10^n with one rounding when 10^|n| is exact.
+// x / 10^n with one rounding when 10^|n| is exact (|n| <= 27).
 long double ScaleDown(long double x, int n);
 
 // A component as the window is given it: the number text (ASCII), the unit index, and the value
@@ -49,4 +49,4 @@ struct Component {
 // A standard value in the unit it reads best in.
 Component ComponentOf(Kind kind, Decimal d);
 
-}  // namespace rcf::cli
+}  // namespace rcf::design

@@ -1,0 +1,17 @@
+// A figure as PNG bytes, where this build can paint one (with cairo); elsewhere a message.
+#pragma once
+
+#include <string>
+#include <variant>
+
+#include "design/Figure.h"
+
+namespace rcf::cli {
+
+// The PNG file's bytes, or why there are none.
+struct PngFailure {
+  std::string message;
+};
+std::variant<std::string, PngFailure> PngBytes(const design::Figure& figure);
+
+}  // namespace rcf::cli

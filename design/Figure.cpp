@@ -1,0 +1,242 @@
+// The Bode plot and the step response as figures: layout, axes, grid, curves, marks and labels.
+#include "design/Figure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "design/Notation.h"
+#include "runtime/NumberText.h"
+
+namespace rcf::design {
+
+namespace {
+
+constexpr double GainTop = 5, GainBottom = -65;  // dB
+constexpr int Decades = 3;                       // either side of the cut-off
+constexpr double StepSpan = 5;                   // time constants
+
+struct Box {
+  double x, y, w, h;
+};
+
+// A linear map from a value range onto pixels.
+struct Axis {
+  double from, to;       // values at the start and the end
+  double start, length;  // pixels
+  double at(double v) const { return start + (v - from) / (to - from) * length; }
+};
+
+// Panels share the left and right margins; the title and the subtitle sit above the first.
+struct Layout {
+  double scale, left, right, top, bottom, gap;
+};
+
+Layout LayoutFor(double w, double h) {
+  const double s = std::clamp(std::min(w / 800, h / 600), 0.5, 3.0);
+  return {s, 80 * s, w - 30 * s, 75 * s, h - 55 * s, 55 * s};
+}
+
+// Draws into a figure, scaled for its size.
+class Canvas {
+ public:
+  Canvas(Figure& f, double scale) : f_(f), s_(scale) {}
+  double scale() const { return s_; }
+  void line(double x0, double y0, double x1, double y1, Rgb c, double width, bool dashed = false) {
+    f_.items.push_back(Polyline{{{x0, y0}, {x1, y1}}, c, width, dashed});
+  }
+  void polyline(std::vector<Point> points, Rgb c, double width) {
+    f_.items.push_back(Polyline{std::move(points), c, width, false});
+  }
+  void frame(const Box& b) { f_.items.push_back(Frame{b.x, b.y, b.w, b.h, Ink}); }
+  void dot(double x, double y, Rgb c) { f_.items.push_back(Marker{{x, y}, 5 * s_, c}); }
+  void text(std::string utf8, double x, double y, double size, Anchor h, Anchor v,
+            bool bold = false, bool vertical = false) {
+    f_.items.push_back(TextRun{std::move(utf8), {x, y}, size * s_, h, v, bold, vertical});
+  }
+
+ private:
+  Figure& f_;
+  double s_;
+};
+
+// Four significant digits with trailing zeros dropped, for axis ticks: "1 пс", "2.5 мс".
+std::string Compact(double value, std::string_view unit) {
+  std::string text = Engineering(value, unit);
+  const auto blank = text.find(' ');
+  std::string number = text.substr(0, blank);
+  if (number.find('.') != std::string::npos) {
+    while (number.back() == '0') number.pop_back();
+    if (number.back() == '.') number.pop_back();
+  }
+  return number + text.substr(blank);
+}
+
+void GridAndLabels(Canvas& c, const Box& b, const Axis& y, double from, double to, double step,
+                   const std::string& unit) {
+  for (double v = from; step > 0 ? v <= to + 1e-9 : v >= to - 1e-9; v += step) {
+    const double py = y.at(v);
+    c.line(b.x, py, b.x + b.w, py, GridColour, 1);
+    c.text(RealToText(v) + unit, b.x - 6 * c.scale(), py, 11, Anchor::End, Anchor::Middle);
+  }
+}
+
+constexpr std::string_view Formula = "f = 1/(2·3.14·R·C), на 0.05 % выше 1/(2πRC)";
+
+void Titles(Canvas& c, const Layout& l, double w, const std::string& title) {
+  c.text(title, w / 2, 10 * l.scale, 15, Anchor::Middle, Anchor::Start, true);
+  c.text(std::string(Formula), w / 2, 32 * l.scale, 11, Anchor::Middle, Anchor::Start);
+}
+
+std::string FilterName(FilterKind k) { return k == FilterKind::LowPass ? "ФНЧ" : "ФВЧ"; }
+
+}  // namespace
+
+double EstimatedWidth(const TextRun& t) {
+  std::size_t characters = 0;
+  for (const char ch : t.utf8) characters += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+  return static_cast<double>(characters) * t.size * (t.bold ? 0.62 : 0.58);
+}
+
+Figure BodeFigure(const PlotInput& in, int width, int height) {
+  Figure f{width, height, {255, 255, 255}, "", {}};
+  const double w = width, h = height;
+  const Layout l = LayoutFor(w, h);
+  Canvas c(f, l.scale);
+  const bool high = in.filter == FilterKind::HighPass;
+  const double fc = in.frequency;
+  const double panel = (l.bottom - l.top - l.gap) / 2;
+  const Box gain{l.left, l.top, l.right - l.left, panel};
+  const Box phase{l.left, l.top + panel + l.gap, l.right - l.left, panel};
+  // The log axis: log10(f / fc) from -Decades to +Decades.
+  const Axis x{-Decades, Decades, gain.x, gain.w};
+  const Axis yGain{GainTop, GainBottom, gain.y, gain.h};
+  const double phaseTop = high ? 90 : 0, phaseBottom = high ? 0 : -90;
+  const Axis yPhase{phaseTop, phaseBottom, phase.y, phase.h};
+
+  f.title = "RC-" + FilterName(in.filter) + ": " + in.title;
+  Titles(c, l, w, f.title + ", частота среза " + in.frequencyText + " Гц");
+  c.text("Амплитудно-частотная характеристика", gain.x + gain.w / 2, gain.y - 8 * l.scale, 13,
+         Anchor::Middle, Anchor::End);
+  c.text("Фазо-частотная характеристика", phase.x + phase.w / 2, phase.y - 8 * l.scale, 13,
+         Anchor::Middle, Anchor::End);
+
+  // Decade and in-between grid lines at round frequencies.
+  const double lowest = std::log10(fc) - Decades;
+  for (int e = static_cast<int>(std::floor(lowest)); e <= std::ceil(lowest + 2 * Decades); ++e) {
+    for (int m = 1; m <= 9; ++m) {
+      const double u = e + std::log10(m) - std::log10(fc);
+      if (u < -Decades || u > Decades) continue;
+      for (const Box& b : {gain, phase}) {
+        c.line(x.at(u), b.y, x.at(u), b.y + b.h, GridColour, m == 1 ? 1 : 0.5);
+      }
+      if (m == 1) {
+        c.text(Compact(std::pow(10.0, e), "Гц"), x.at(u), phase.y + phase.h + 6 * l.scale, 11,
+               Anchor::Middle, Anchor::Start);
+      }
+    }
+  }
+  GridAndLabels(c, gain, yGain, 0, GainBottom + 5, -10, "");
+  GridAndLabels(c, phase, yPhase, phaseTop, phaseBottom, -15, "°");
+  c.text("Частота", phase.x + phase.w / 2, h - 8 * l.scale, 12, Anchor::Middle, Anchor::End);
+  c.text("Усиление, дБ", 12 * l.scale, gain.y + gain.h / 2, 12, Anchor::Middle, Anchor::Start,
+         false, true);
+  c.text("Фаза, град", 12 * l.scale, phase.y + phase.h / 2, 12, Anchor::Middle, Anchor::Start,
+         false, true);
+
+  // The first-order response at f = fc * 10^u: low-pass 1 / (1 + j r), high-pass j r / (1 + j r).
+  std::vector<Point> g, p;
+  const int samples = static_cast<int>(gain.w);
+  for (int i = 0; i <= samples; ++i) {
+    const double u = -Decades + 2.0 * Decades * i / samples;
+    const double ratio = std::pow(10.0, u);
+    const double lowDb = -10 * std::log10(1 + ratio * ratio);
+    const double db = high ? lowDb + 20 * u : lowDb;
+    const double lowPhase = -std::atan(ratio) * 180 / std::numbers::pi;
+    g.push_back({x.at(u), yGain.at(std::max(db, GainBottom))});
+    p.push_back({x.at(u), yPhase.at(high ? lowPhase + 90 : lowPhase)});
+  }
+  c.polyline(std::move(g), GainColour, 2 * l.scale);
+  c.polyline(std::move(p), PhaseColour, 2 * l.scale);
+
+  // The cut-off: a dashed line through both panels, the -3 dB point and the ±45 degree point.
+  const double xc = x.at(0);
+  c.line(xc, gain.y, xc, phase.y + phase.h, GuideColour, 1, true);
+  const double minus3 = -10 * std::log10(2.0);
+  const double phaseAtCut = high ? 45 : -45;
+  c.dot(xc, yGain.at(minus3), MainMark);
+  c.dot(xc, yPhase.at(phaseAtCut), PhaseColour);
+  // Labels on the side away from the curve.
+  c.text("−3 дБ: " + in.frequencyText + " Гц", high ? xc + 10 * l.scale : xc - 10 * l.scale,
+         yGain.at(minus3) + 8 * l.scale, 12, high ? Anchor::Start : Anchor::End, Anchor::Start);
+  c.text(std::string(high ? "+45°: " : "−45°: ") + in.frequencyText + " Гц",
+         high ? xc - 10 * l.scale : xc + 10 * l.scale, yPhase.at(phaseAtCut) + 6 * l.scale, 12,
+         high ? Anchor::End : Anchor::Start, Anchor::Start);
+  c.frame(gain);
+  c.frame(phase);
+  return f;
+}
+
+Figure StepFigure(const PlotInput& in, int width, int height) {
+  Figure f{width, height, {255, 255, 255}, "", {}};
+  const double w = width, h = height;
+  const Layout l = LayoutFor(w, h);
+  Canvas c(f, l.scale);
+  const bool high = in.filter == FilterKind::HighPass;
+  const Box b{l.left, l.top, l.right - l.left, l.bottom - l.top};
+  const Axis x{0, StepSpan, b.x, b.w};  // in time constants
+  const Axis y{100, 0, b.y, b.h};       // percent
+  // The output after a step at t = 0: across C it charges, across R it decays.
+  const auto response = [high](double k) {
+    return high ? 100 * std::exp(-k) : 100 * (1 - std::exp(-k));
+  };
+
+  f.title = "RC-" + FilterName(in.filter) + ": " + in.title;
+  Titles(c, l, w, f.title);
+  c.text(high ? "Напряжение на резисторе" : "Заряд конденсатора", b.x + b.w / 2, b.y - 8 * l.scale,
+         13, Anchor::Middle, Anchor::End);
+  for (int k = 0; k <= StepSpan; ++k) {
+    c.line(x.at(k), b.y, x.at(k), b.y + b.h, GridColour, 1);
+    c.text(k == 0 ? std::string("0") : Compact(k * in.tau, "с"), x.at(k), b.y + b.h + 6 * l.scale,
+           11, Anchor::Middle, Anchor::Start);
+  }
+  GridAndLabels(c, b, y, 100, 0, -10, "");
+  c.text("Время", b.x + b.w / 2, h - 8 * l.scale, 12, Anchor::Middle, Anchor::End);
+  c.text(high ? "Напряжение, %" : "Заряд, %", 12 * l.scale, b.y + b.h / 2, 12, Anchor::Middle,
+         Anchor::Start, false, true);
+
+  std::vector<Point> curve;
+  const int samples = static_cast<int>(b.w);
+  for (int i = 0; i <= samples; ++i) {
+    const double t = StepSpan * i / samples;
+    curve.push_back({x.at(t), y.at(response(t))});
+  }
+  c.polyline(std::move(curve), GainColour, 2 * l.scale);
+
+  const struct {
+    double k;
+    Rgb colour;
+    std::string label;
+  } marks[] = {
+      {1, MainMark, "τ = " + in.tauText + " сек, " + (high ? "37 %" : "63 %")},
+      {3, SecondMark, "3τ = " + in.tau3Text + " сек, " + (high ? "5 %" : "95 %")},
+      {5, ThirdMark, "5τ = " + Compact(5 * in.tau, "с") + ", " + (high ? "0.7 %" : "99.3 %")}};
+  for (const auto& m : marks) {
+    const double px = x.at(m.k), py = y.at(response(m.k));
+    c.line(px, py, px, b.y + b.h, GuideColour, 1, true);
+    c.line(b.x, py, px, py, GuideColour, 1, true);
+    c.dot(px, py, m.colour);
+    // Inside the frame, on the side of the mark where the curve leaves room; on the charge
+    // curve 5 tau's label goes a line below 3 tau's, which it would run into beside its mark.
+    const bool left = m.k >= 5;
+    const double ty = high       ? py - 8 * l.scale
+                      : m.k >= 5 ? y.at(response(3)) + 26 * l.scale
+                                 : py + 8 * l.scale;
+    c.text(m.label, left ? px - 10 * l.scale : px + 10 * l.scale, ty, 12,
+           left ? Anchor::End : Anchor::Start, high ? Anchor::End : Anchor::Start);
+  }
+  c.frame(b);
+  return f;
+}
+
+}  // namespace rcf::design
