@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -49,7 +48,7 @@ const FractionScale* FractionScales() {
     Scales t{};
     double s = 1;
     for (int j = 0; s != 0 && j < ScaleCount; ++j) {
-      const double hi = std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) & ~0xFULL);
+      const double hi = BitCast<double>(BitCast<std::uint64_t>(s) & ~0xFULL);
       t.s[j] = {s, hi, s - hi};
       s = StoreDouble(Tenth * s);
     }
@@ -259,8 +258,8 @@ inline double AddFractionDigit(double r, unsigned d, const FractionScale& s) {
     const double rPart = y - aPart;
     const double e = (r - rPart) + (a - aPart);
     const double rest = e + dd * s.lo;
-    const auto bits = std::bit_cast<std::uint64_t>(y);
-    const double power = std::bit_cast<double>(bits & 0x7FF0000000000000ULL);
+    const auto bits = BitCast<std::uint64_t>(y);
+    const double power = BitCast<double>(bits & 0x7FF0000000000000ULL);
     const double margin = power * ((bits & 0x000FFFFFFFFFFFFFULL) == 0 ? 31 : 127) * 0x1p-60;
     if (std::fabs(rest) <= margin) return y;
   }

@@ -66,6 +66,18 @@ SoftExtended Through(long double (*f)(long double), SoftExtended x) {
 }  // namespace
 
 SoftExtended Log(SoftExtended x) {
+  // Beyond the normal doubles, the logarithm of x = m × 2^e is taken as ln m + e ln 2, m in
+  // [1, 2): Emscripten's long double functions work in doubles and would overflow there.
+  if (IsFinite(x) && x > 0) {
+    const int e = ILogB(x);
+    if (e >= 1024 || e < -1022) {
+      constexpr long double Ln2 = 0.693147180559945309417232121458176568L;
+      // Exact, in two steps: 2^-e alone may lie beyond the format for a denormal x.
+      const SoftExtended m =
+          x * SoftExtended::Scaled(false, 1, -e / 2) * SoftExtended::Scaled(false, 1, -e + e / 2);
+      return SoftExtended::FromLongDouble(std::log(m.ToLongDouble()) + e * Ln2);
+    }
+  }
   return Through([](long double v) { return std::log(v); }, x);
 }
 SoftExtended Log2(SoftExtended x) {

@@ -10,13 +10,20 @@
 
 namespace rcf {
 
+// std::bit_cast, which the C++ library of Debian's Emscripten lacks.
+template <class To, class From>
+constexpr To BitCast(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  return __builtin_bit_cast(To, from);
+}
+
 class SoftExtended {
  public:
   constexpr SoftExtended() = default;  // +0
 
   // Exact: every double and every 64-bit integer has an extended value.
   constexpr SoftExtended(double d) {  // NOLINT: converts implicitly, like the hardware type
-    const auto bits = std::bit_cast<std::uint64_t>(d);
+    const auto bits = BitCast<std::uint64_t>(d);
     const bool negative = (bits >> 63) != 0;
     const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & 0xFFFFFFFFFFFFFULL;
@@ -69,11 +76,11 @@ class SoftExtended {
     const int e = Exponent();
     if (e == MaxExponent) {
       if (IsNaNValue()) {
-        return std::bit_cast<double>(sign | 0x7FF8000000000000ULL | ((sig_ << 1) >> 12));
+        return BitCast<double>(sign | 0x7FF8000000000000ULL | ((sig_ << 1) >> 12));
       }
-      return std::bit_cast<double>(sign | 0x7FF0000000000000ULL);
+      return BitCast<double>(sign | 0x7FF0000000000000ULL);
     }
-    if (sig_ == 0) return std::bit_cast<double>(sign);
+    if (sig_ == 0) return BitCast<double>(sign);
     // The leading bit of the significand sits at 2^(e - Bias) for a normal value.
     const int lead = (e == 0 ? 1 : e) - Bias - std::countl_zero(sig_);
     int biased = lead + 1023;
@@ -90,9 +97,9 @@ class SoftExtended {
       kept >>= 1;
       ++biased;
     }
-    if (biased >= 0x7FF) return std::bit_cast<double>(sign | 0x7FF0000000000000ULL);
+    if (biased >= 0x7FF) return BitCast<double>(sign | 0x7FF0000000000000ULL);
     const auto fraction = static_cast<std::uint64_t>(kept) & 0xFFFFFFFFFFFFFULL;
-    return std::bit_cast<double>(sign | static_cast<std::uint64_t>(biased) << 52 | fraction);
+    return BitCast<double>(sign | static_cast<std::uint64_t>(biased) << 52 | fraction);
   }
 
   // Truncates toward zero; like a C++ conversion, only values in T's range are meaningful.

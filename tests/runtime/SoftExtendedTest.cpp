@@ -2,6 +2,7 @@
 // operation against the hardware, on the edges of the format and on random operands.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -73,6 +74,26 @@ TEST(SoftExtended, ToDouble) {
   };
   for (const auto& row : rows) {
     EXPECT_EQ(static_cast<double>(row.value), row.expected) << row.what;
+  }
+}
+
+// The library's functions may differ in the last place between machines, but not more, also
+// for arguments beyond the double range (where a machine's long double functions may be double).
+TEST(SoftExtended, LogarithmBeyondTheDoubles) {
+  const SoftExtended largest = 1.7976931348623157e308;
+  const struct {
+    const char* what;
+    SoftExtended x;
+    double expected;
+  } rows[] = {
+      {"ln(2 × largest double)", largest * 2, 710.47586007394394},
+      {"ln(2^16000)", SoftExtended::Scaled(false, 1, 16000), 11090.354888959125},
+      {"ln(2^-16400)", SoftExtended::Scaled(false, 1, -16400), -11367.613761183103},
+      {"ln 10", SoftExtended(10), 2.302585092994046},
+  };
+  for (const auto& row : rows) {
+    EXPECT_NEAR(static_cast<double>(Log(row.x)), row.expected, 4e-16 * std::fabs(row.expected))
+        << row.what;
   }
 }
 
