@@ -26,8 +26,8 @@ build-soft: deps
 	cmake --preset soft >/dev/null
 	cmake --build --preset soft
 
-# rcfilter-cli and the headless unit tests for ARM64 (run under qemu-user), and rcfilter-cli.js
-# for WebAssembly (run under node); both are compared with the default build's rcfilter-cli.
+# rcfilter-cli and the number tests (runtime, formula) for ARM64, run under qemu-user; rcfilter-cli.js
+# for WebAssembly, run under node; both are compared with the default build's rcfilter-cli.
 build-aarch64: build
 	cmake --preset aarch64 >/dev/null
 	cmake --build --preset aarch64
