@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets; the README names the two commands meant for users.
-.PHONY: run test deps build build-asan build-fuzz build-windows clean
+.PHONY: run test deps build build-asan build-fuzz build-windows build-soft build-aarch64 build-wasm clean
 
 deps:
 	@tools/install-deps
@@ -21,6 +21,21 @@ build-windows: deps
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows
 
+# The default build's programs and tests with the extended format in software (no Qt).
+build-soft: deps
+	cmake --preset soft >/dev/null
+	cmake --build --preset soft
+
+# rcfilter-cli and the number tests (runtime, formula) for ARM64, run under qemu-user; rcfilter-cli.js
+# for WebAssembly, run under node; both are compared with the default build's rcfilter-cli.
+build-aarch64: build
+	cmake --preset aarch64 >/dev/null
+	cmake --build --preset aarch64
+
+build-wasm: build
+	cmake --preset wasm >/dev/null
+	cmake --build --preset wasm
+
 # Opens the calculator; without a display, shows the command-line tool's answer instead.
 run: deps
 	@cmake --preset default >/dev/null
@@ -33,12 +48,17 @@ run: deps
 	fi
 
 # Everything in the default build, each fuzz target for a bounded time, the unit tests again
-# under ASan + UBSan, then the Windows build under Wine (compared with the default build).
-test: build build-fuzz build-asan build-windows
+# under ASan + UBSan, then the Windows build under Wine (compared with the default build); then
+# the default build's tests with the software extended format, and the ARM64 and WebAssembly
+# builds (compared with the default build).
+test: build build-fuzz build-asan build-windows build-soft build-aarch64 build-wasm
 	ctest --preset default
 	ctest --preset fuzz
 	ctest --preset asan
 	ctest --preset windows
+	ctest --preset soft
+	ctest --preset aarch64
+	ctest --preset wasm
 
 clean:
 	rm -rf build

@@ -72,7 +72,7 @@ struct Ours {
     state.ArgCount = 4;
     state.ArgCache = cache;
     state.ArgFetched = fetched;
-    if (record) state.Program = &recording;
+    if (record) state.Recorded = &recording;
     state.TextVersion = 1;  // the text never changes, as the element would number it
   }
   double Evaluate() {

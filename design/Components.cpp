@@ -1,7 +1,7 @@
 // Units, powers of ten and the exact decimal texts of standard values.
 #include "design/Components.h"
 
-#include <charconv>
+#include <cstdlib>
 #include <cmath>
 
 #include "runtime/NumberText.h"
@@ -65,9 +65,11 @@ Component ComponentOf(Kind kind, Decimal d) {
   Component c;
   c.unit = UnitFor(kind, d.value());
   c.text = DecimalText(d.mantissa, d.exponent - UnitExponent(kind, c.unit));
-  // The double nearest the exact value, read from its decimal form.
+  // The double nearest the exact value, read from its decimal form. strtod rounds correctly too,
+  // and Emscripten's C++ library has no from_chars for doubles; the text has no decimal point,
+  // so the locale plays no part.
   const std::string scientific = std::to_string(d.mantissa) + "e" + std::to_string(d.exponent);
-  std::from_chars(scientific.data(), scientific.data() + scientific.size(), c.value);
+  c.value = std::strtod(scientific.c_str(), nullptr);
   return c;
 }
 

@@ -12,7 +12,7 @@ namespace rcf::formula_detail {
 
 namespace {
 
-constexpr Extended TwoTo63 = 9223372036854775808.0L;
+constexpr double TwoTo63 = 0x1p63;
 
 [[noreturn]] void Fail(const CallSite& at) { FailAt(ErrorCalculation, at.Pos); }
 double Store(const CallSite& at, Extended x) { return StoreAt(x, at.Pos); }
@@ -20,7 +20,7 @@ double Store(const CallSite& at, Extended x) { return StoreAt(x, at.Pos); }
 // The natural logarithm of an extended intermediate: 0 divides by zero, a negative is invalid.
 Extended Logarithm(const CallSite& at, Extended u) {
   if (u <= 0) Fail(at);
-  return std::log(u);
+  return Log(u);
 }
 
 // e^y as a double: every t of the hyperbolic functions is rounded to a double before use.
@@ -28,7 +28,7 @@ double ExpToDouble(const CallSite& at, double y) { return Store(at, std::exp(y))
 
 // Truncation toward zero to a 64-bit integer, converted back to a double.
 double TruncToDouble(const CallSite& at, Extended v) {
-  const Extended t = std::trunc(v);
+  const Extended t = Trunc(v);
   if (!(t >= -TwoTo63 && t < TwoTo63)) Fail(at);
   return static_cast<double>(static_cast<std::int64_t>(t));
 }
@@ -42,19 +42,19 @@ template <Trig T>
 double Trigonometric(const CallSite& at, double x, double) {
   const Extended f = at.AngleFactor;
   const Extended a = Extended{x} * f;
-  if (std::fabs(a) >= TwoTo63) {
+  if (Abs(a) >= TwoTo63) {
     if (T == Trig::Cos || T == Trig::Sin) return 0;
     Fail(at);
   }
   if (T == Trig::Ctg) {
-    const Extended sine = std::sin(a);
+    const Extended sine = Sin(a);
     if (sine == 0) Fail(at);
-    return Store(at, std::cos(a) / sine);
+    return Store(at, Cos(a) / sine);
   }
   if (f == 1) {
     return Store(at, T == Trig::Cos ? std::cos(x) : T == Trig::Sin ? std::sin(x) : std::tan(x));
   }
-  return Store(at, T == Trig::Cos ? std::cos(a) : T == Trig::Sin ? std::sin(a) : std::tan(a));
+  return Store(at, T == Trig::Cos ? Cos(a) : T == Trig::Sin ? Sin(a) : Tan(a));
 }
 
 template <bool Cosine>
@@ -62,8 +62,8 @@ double ArcCosSin(const CallSite& at, double x, double) {
   const Extended ex = x;
   const Extended q = 1 - ex * ex;
   if (q < 0) Fail(at);
-  const Extended root = std::sqrt(q);
-  return Store(at, (Cosine ? std::atan2(root, ex) : std::atan2(ex, root)) / at.AngleFactor);
+  const Extended root = Sqrt(q);
+  return Store(at, (Cosine ? Atan2(root, ex) : Atan2(ex, root)) / at.AngleFactor);
 }
 
 template <bool Cosh>
@@ -80,12 +80,12 @@ template <Step S>
 double Stepped(const CallSite& at, double x, double s) {
   if (s == 0) return S == Step::Frac ? 0 : x;
   const Extended v = Extended{x} / s;
-  if (S == Step::Frac) return Store(at, (v - std::trunc(v)) * s);
+  if (S == Step::Frac) return Store(at, (v - Trunc(v)) * s);
   if (S == Step::Round) {
     return Store(at, Extended{static_cast<double>(RoundAt(v, at.Pos))} * s);
   }
   const Extended t = TruncToDouble(at, v);
-  const Extended rest = v - std::trunc(v);
+  const Extended rest = v - Trunc(v);
   if (S == Step::Floor && rest < 0) return Store(at, (t - 1) * s);
   if (S == Step::Ceil && rest > 0) return Store(at, (t + 1) * s);
   return Store(at, t * s);
@@ -115,12 +115,12 @@ constexpr std::array<Builtin, 42> Table = {{
     {"arctg", A::One,
      [](const CallSite& at, double x, double) {
        if (at.AngleFactor == 1) return Store(at, std::atan2(x, 1.0));
-       return Store(at, std::atan2(Extended{x}, Extended{1}) / at.AngleFactor);
+       return Store(at, Atan2(Extended{x}, Extended{1}) / at.AngleFactor);
      }},
     {"arcctg", A::One,
      [](const CallSite& at, double x, double) {
        if (at.AngleFactor == 1) return Store(at, std::atan2(1.0, x));
-       return Store(at, std::atan2(Extended{1}, Extended{x}) / at.AngleFactor);
+       return Store(at, Atan2(Extended{1}, Extended{x}) / at.AngleFactor);
      }},
     {"ch", A::One, &ChSh<true>},
     {"sh", A::One, &ChSh<false>},
@@ -140,13 +140,13 @@ constexpr std::array<Builtin, 42> Table = {{
        const Extended ex = x;
        const Extended q = ex * ex - 1;
        if (q < 0) Fail(at);
-       return Store(at, Logarithm(at, ex + std::sqrt(q)));
+       return Store(at, Logarithm(at, ex + Sqrt(q)));
      }},
     {"arcsh", A::One,
      [](const CallSite& at, double x, double) {
        // Odd: computed on |x|, so that a large negative x does not cancel to ln 0.
-       const Extended ax = std::fabs(Extended{x});
-       const Extended r = Logarithm(at, ax + std::sqrt(ax * ax + 1));
+       const Extended ax = Abs(Extended{x});
+       const Extended r = Logarithm(at, ax + Sqrt(ax * ax + 1));
        return Store(at, x < 0 ? -r : r);
      }},
     {"arcth", A::One,
@@ -177,7 +177,7 @@ constexpr std::array<Builtin, 42> Table = {{
     {"sqrt", A::One,
      [](const CallSite& at, double x, double) {
        if (x < 0) Fail(at);
-       return Store(at, std::sqrt(Extended{x}));
+       return Store(at, Sqrt(Extended{x}));
      }},
     {"abs", A::One, [](const CallSite&, double x, double) { return x < 0 ? -x : x; }},
     {"sign", A::One, [](const CallSite&, double x, double) { return x < 0   ? -1
@@ -194,14 +194,14 @@ constexpr std::array<Builtin, 42> Table = {{
      [](const CallSite& at, double x, double s) {
        // The logarithm of s to the base x.
        if (x <= 0 || s <= 0) Fail(at);
-       const Extended base = std::log2(Extended{x});
+       const Extended base = Log2(Extended{x});
        if (base == 0) Fail(at);
-       return Store(at, std::log2(Extended{s}) / base);
+       return Store(at, Log2(Extended{s}) / base);
      }},
     {"atan", A::Two,
      [](const CallSite& at, double x, double s) {
        if (at.AngleFactor == 1) return Store(at, std::atan2(x, s));
-       return Store(at, std::atan2(Extended{x}, Extended{s}) / at.AngleFactor);
+       return Store(at, Atan2(Extended{x}, Extended{s}) / at.AngleFactor);
      }},
     // Of equal values the first stays.
     {"min", A::TwoOrMore, [](const CallSite&, double x, double s) { return s < x ? s : x; }},

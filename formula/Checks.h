@@ -22,8 +22,8 @@ struct FormulaFailure {
 // R: to the nearest 64-bit integer, halves to even; outside the 64-bit range a calculation
 // error at pos.
 inline std::int64_t RoundAt(Extended x, std::int16_t pos) {
-  const Extended r = std::nearbyint(x);               // the default mode: to nearest, ties to even
-  constexpr Extended Limit = 9223372036854775808.0L;  // 2^63
+  const Extended r = NearbyInt(x);  // to nearest, ties to even
+  constexpr double Limit = 0x1p63;
   if (!(r >= -Limit && r < Limit)) FailAt(ErrorCalculation, pos);
   return static_cast<std::int64_t>(r);
 }

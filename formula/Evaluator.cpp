@@ -744,10 +744,6 @@ Recording::~Recording() = default;
 Recording::Recording(Recording&&) noexcept = default;
 Recording& Recording::operator=(Recording&&) noexcept = default;
 
-void Recording::Clear() {
-  if (program_) program_->Clear();
-}
-
 bool Recording::Ready() const { return program_ && program_->Complete(); }
 
 namespace {
@@ -766,28 +762,42 @@ namespace {
   if (recording == nullptr) return formula_detail::ScanText<false>(state, source, nullptr);
   std::unique_ptr<Program>& program = *recording;
   if (!program) program = std::make_unique<Program>();
-  if (!program->Matches(state)) {
-    program->Remember(state);
+  if (program->Scanning()) {
+    // Nested inside a scan of this element: a plain scan, which touches no recording.
+    program->Disturb();
     return formula_detail::ScanText<false>(state, source, nullptr);
   }
+  // The scan's flag is lowered however the scan ends.
+  struct ScanGuard {
+    Program& program;
+    explicit ScanGuard(Program& p) : program(p) { program.BeginScan(); }
+    ~ScanGuard() { program.EndScan(); }
+  };
+  if (!program->Matches(state)) {
+    program->Remember(state);
+    ScanGuard guard(*program);
+    return formula_detail::ScanText<false>(state, source, nullptr);
+  }
+  program->Renumber(state.TextVersion);
   if (program->Complete()) return program->Replay(state, source);
   // The second evaluation of the text records; one that fails on a value leaves the recording
   // incomplete, and the next evaluation scans and records again.
   program->Start(state);
+  ScanGuard guard(*program);
   return formula_detail::ScanText<true>(state, source, program.get());
 }
 
 }  // namespace
 
 EvalResult Evaluate(const EvalState& state, ArgumentSource& source) {
-  if (state.Program == nullptr) return EvaluateText(state, source, nullptr);
+  if (state.Recorded == nullptr) return EvaluateText(state, source, nullptr);
   // The common case, kept short: the text and settings under this number were recorded.
-  const formula_detail::Program* program = state.Program->program_.get();
+  const formula_detail::Program* program = state.Recorded->program_.get();
   if (program != nullptr && state.TextVersion != 0 && program->Complete() &&
       program->Version() == state.TextVersion) {
     return program->Replay(state, source);
   }
-  return EvaluateText(state, source, &state.Program->program_);
+  return EvaluateText(state, source, &state.Recorded->program_);
 }
 
 }  // namespace rcf

@@ -62,8 +62,6 @@ class Recording {
   Recording(Recording&&) noexcept;
   Recording& operator=(Recording&&) noexcept;
 
-  // Drops the recording; the next evaluation scans again.
-  void Clear();
   // Whether a complete recording is held: the next evaluation of its text replays it.
   bool Ready() const;
 
@@ -78,10 +76,12 @@ struct EvalState {
   std::int32_t ArgCount = 0;
   double AngleFactor = 1;
   std::int32_t ExternalFuncIndex = 0;
-  double LastResult = 0;               // the value of %0
-  double* ArgCache = nullptr;          // ArgCount entries
-  std::uint8_t* ArgFetched = nullptr;  // ArgCount entries, cleared by every evaluation
-  Recording* Program = nullptr;        // null: scan the text every time
+  double LastResult = 0;       // the value of %0
+  double* ArgCache = nullptr;  // ArgCount entries
+  // ArgCount entries: which arguments a scan has read, cleared at its start. A replay does not
+  // use them: its recording knows which reads come first.
+  std::uint8_t* ArgFetched = nullptr;
+  Recording* Recorded = nullptr;  // null: scan the text every time
   // Nonzero: the owner's number for the current FormulaText, ArgCount and ExternalFuncIndex. It
   // takes a new number whenever one of them changes, so that a recording made under the same
   // number is replayed without comparing the text. 0: the text is compared every time.

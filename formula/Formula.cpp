@@ -75,7 +75,7 @@ void Formula::Calculate() {
   state.LastResult = lastResult_;
   state.ArgCache = argCache_.data();
   state.ArgFetched = argFetched_.data();
-  state.Program = &recording_;
+  state.Recorded = &recording_;
   state.TextVersion = textVersion_;
   const EvalResult result = Evaluate(state, *this);
   if (result.Ok) {

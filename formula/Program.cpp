@@ -201,30 +201,36 @@ namespace {
 // operand whenever it is a load: a constant or a plain read then becomes part of the arithmetic
 // step, which saves a dispatch and a stack slot.
 Code Fused(Code operand, Code operation) {
-  int k = 0;
+  // Rows: the operand's load; columns: add, subtract, multiply, divide.
+  static constexpr Code Table[3][4] = {
+      {Code::AddConst, Code::SubtractConst, Code::MultiplyConst, Code::DivideConst},
+      {Code::FetchAdd, Code::FetchSubtract, Code::FetchMultiply, Code::FetchDivide},
+      {Code::CachedAdd, Code::CachedSubtract, Code::CachedMultiply, Code::CachedDivide},
+  };
+  int column = 0;
   switch (operation) {
     case Code::Add:
-      k = 0;
+      column = 0;
       break;
     case Code::Subtract:
-      k = 1;
+      column = 1;
       break;
     case Code::Multiply:
-      k = 2;
+      column = 2;
       break;
     case Code::Divide:
-      k = 3;
+      column = 3;
       break;
     default:
       return operation;
   }
   switch (operand) {
     case Code::Const:
-      return static_cast<Code>(static_cast<int>(Code::AddConst) + k);
+      return Table[0][column];
     case Code::Fetch:
-      return static_cast<Code>(static_cast<int>(Code::FetchAdd) + k);
+      return Table[1][column];
     case Code::Cached:
-      return static_cast<Code>(static_cast<int>(Code::CachedAdd) + k);
+      return Table[2][column];
     default:
       return operation;
   }
@@ -528,8 +534,6 @@ EvalResult Program::Replay(const EvalState& state, ArgumentSource& source) const
           result.Ok = true;
           result.Value = sp[-1].value;
           return result;
-        default:
-          __builtin_unreachable();  // every code has its case: no range check before the jump
       }
     }
   } catch (const FormulaFailure& failure) {

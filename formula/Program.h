@@ -116,16 +116,27 @@ class Program {
   // Starts a recording of state's text; the program is incomplete until Finish.
   void Start(const EvalState& state);
   // Whether this program belongs to state's text and settings (recorded or only remembered). The
-  // owner's version number answers without a look at the text; a new number with the same text
-  // and settings is taken over.
-  bool Matches(const EvalState& state) {
+  // owner's version number answers without a look at the text.
+  bool Matches(const EvalState& state) const {
     if (state.TextVersion != 0 && state.TextVersion == version_) return true;
-    if (argCount_ != state.ArgCount || externalFuncIndex_ != state.ExternalFuncIndex ||
-        text_ != state.FormulaText) {
-      return false;
-    }
-    version_ = state.TextVersion;
-    return true;
+    return argCount_ == state.ArgCount && externalFuncIndex_ == state.ExternalFuncIndex &&
+           text_ == state.FormulaText;
+  }
+  // Takes over the owner's new number for the same text and settings.
+  void Renumber(std::uint64_t version) { version_ = version; }
+  // While a scan of the text runs, an evaluation begun inside it (an argument's source evaluated
+  // the same element again) is nested: it must scan on its own and leave this program alone. A
+  // recording made by a scan that had a nested evaluation inside is not kept: the nested one
+  // cleared the scan's read flags, so the recorded reads are not those of the text.
+  bool Scanning() const { return scanning_; }
+  void BeginScan() {
+    scanning_ = true;
+    disturbed_ = false;
+  }
+  void Disturb() { disturbed_ = true; }
+  void EndScan() {
+    scanning_ = false;
+    if (disturbed_) complete_ = false;
   }
   void Emit(const Instr& instr);
   std::int32_t AddName(std::string name) {
@@ -135,11 +146,6 @@ class Program {
   void Finish() { complete_ = true; }
   bool Complete() const { return complete_; }
   std::uint64_t Version() const { return version_; }
-  void Clear() {
-    complete_ = false;
-    text_.clear();
-    version_ = 0;
-  }
 
   EvalResult Replay(const EvalState& state, ArgumentSource& source) const;
 
@@ -153,6 +159,8 @@ class Program {
   int depth_ = 0;
   int maxDepth_ = 0;
   bool complete_ = false;
+  bool scanning_ = false;
+  bool disturbed_ = false;
 };
 
 // The steps the scanner and the program share.

@@ -108,7 +108,7 @@ Outcome Run(const std::string& text, Source& source, rcf::Recording* recording, 
   state.LastResult = last;
   state.ArgCache = cache.data();
   state.ArgFetched = fetched.data();
-  state.Program = recording;
+  state.Recorded = recording;
   source.trace.clear();
   Outcome outcome{rcf::Evaluate(state, source), source.trace};
   return outcome;

@@ -2,6 +2,7 @@
 // constructors, conversions, value chains.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -64,7 +65,24 @@ inline void MakeNull(TData& d) {
 }
 // to = from, field by field: the text is assigned only when one of the two has one, which saves
 // a call into the string library for every record that carries a number.
-static_assert(sizeof(TData) == 72, "CopyRecord copies every field of a record");
+namespace data_detail {
+// Converts to any field's type, so that T{AnyField{}, ...} counts the fields of an aggregate.
+struct AnyField {
+  template <class U>
+  operator U() const;  // NOLINT: only named in unevaluated contexts
+};
+template <class T, class... Fields>
+constexpr std::size_t FieldCount() {
+  if constexpr (requires { T{Fields{}..., AnyField{}}; }) {
+    return FieldCount<T, Fields..., AnyField>();
+  } else {
+    return sizeof...(Fields);
+  }
+}
+}  // namespace data_detail
+// Counts the fields themselves: a new field changes the count wherever it is put, also into
+// padding, where it would leave the size as it was.
+static_assert(data_detail::FieldCount<TData>() == 7, "CopyRecord copies every field of a record");
 inline void CopyRecord(TData& to, const TData& from) {
   to.Kind = from.Kind;
   to.IntValue = from.IntValue;

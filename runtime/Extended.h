@@ -4,16 +4,65 @@
 // an infinity or a NaN. Checked explicitly; hardware traps are never relied on.
 #pragma once
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <limits>
 
+#include "runtime/SoftExtended.h"
+
+// The x86 long double is the format itself and the faster choice; elsewhere (or when the build
+// asks for it, to check one against the other) the software type takes its place.
+#if defined(RCF_SOFT_EXTENDED) || LDBL_MANT_DIG != 64
+#define RCF_EXTENDED_IN_SOFTWARE 1
+#endif
+
 namespace rcf {
 
-using Extended = long double;
-static_assert(std::numeric_limits<Extended>::digits == 64,
-              "the number conversions need the x86 80-bit extended format");
 static_assert(std::numeric_limits<double>::is_iec559);
+
+#ifdef RCF_EXTENDED_IN_SOFTWARE
+using Extended = SoftExtended;
+
+// significand × 2^exponent, exact for every value of the format.
+constexpr Extended MakeExtended(std::uint64_t significand, int exponent) {
+  return SoftExtended::Scaled(false, significand, exponent);
+}
+#else
+using Extended = long double;
+static_assert(std::numeric_limits<Extended>::digits == 64);
+
+constexpr Extended MakeExtended(std::uint64_t significand, int exponent) {
+  // Steps of at most 2^60: each is exact while the value stays in the format, and it does,
+  // moving monotonically toward a value of the format.
+  Extended v = static_cast<Extended>(significand);
+  for (; exponent > 0; exponent -= exponent > 60 ? 60 : exponent) {
+    v *= static_cast<Extended>(std::uint64_t{1} << (exponent > 60 ? 60 : exponent));
+  }
+  for (; exponent<0; exponent += -exponent> 60 ? 60 : -exponent) {
+    v /= static_cast<Extended>(std::uint64_t{1} << (-exponent > 60 ? 60 : -exponent));
+  }
+  return v;
+}
+
+// The same names as the software type's, so that the code reads the same with either.
+inline bool IsNan(Extended x) { return std::isnan(x); }
+inline bool IsInf(Extended x) { return std::isinf(x); }
+inline bool IsFinite(Extended x) { return std::isfinite(x); }
+inline bool SignBit(Extended x) { return std::signbit(x); }
+inline Extended Abs(Extended x) { return std::fabs(x); }
+inline Extended Trunc(Extended x) { return std::trunc(x); }
+inline Extended NearbyInt(Extended x) { return std::nearbyint(x); }
+inline int ILogB(Extended x) { return std::ilogb(x); }
+inline Extended Sqrt(Extended x) { return std::sqrt(x); }
+inline Extended Log(Extended x) { return std::log(x); }
+inline Extended Log2(Extended x) { return std::log2(x); }
+inline Extended Sin(Extended x) { return std::sin(x); }
+inline Extended Cos(Extended x) { return std::cos(x); }
+inline Extended Tan(Extended x) { return std::tan(x); }
+inline Extended Atan2(Extended y, Extended x) { return std::atan2(y, x); }
+#endif
 
 // The angle factor of degrees, pi/180 as a double; radians have the factor 1. Shared by the
 // elements whose trigonometry may work in degrees (Arithmetic, Formula).
@@ -33,8 +82,8 @@ class FloatFailure : public std::exception {
 
 // Passes a finite result on; an infinity is an overflow and a NaN an invalid operation.
 inline Extended CheckExtended(Extended v) {
-  if (std::isnan(v)) throw FloatFailure(FloatFailure::Kind::Invalid);
-  if (std::isinf(v)) throw FloatFailure(FloatFailure::Kind::Overflow);
+  if (IsNan(v)) throw FloatFailure(FloatFailure::Kind::Invalid);
+  if (IsInf(v)) throw FloatFailure(FloatFailure::Kind::Overflow);
   return v;
 }
 
@@ -51,8 +100,8 @@ inline Extended CheckedAdd(Extended a, Extended b) { return CheckExtended(a + b)
 inline Extended CheckedSub(Extended a, Extended b) { return CheckExtended(a - b); }
 inline Extended CheckedDiv(Extended a, Extended b) {
   if (b == 0) {
-    throw FloatFailure(a == 0 || std::isnan(a) ? FloatFailure::Kind::Invalid
-                                               : FloatFailure::Kind::DivideByZero);
+    throw FloatFailure(a == 0 || IsNan(a) ? FloatFailure::Kind::Invalid
+                                          : FloatFailure::Kind::DivideByZero);
   }
   return CheckExtended(a / b);
 }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -15,7 +14,7 @@ namespace {
 
 // The extended number nearest to one tenth; 0.1L rounds to the same bits, but spelling out the
 // significand keeps the value independent of how the compiler reads decimal literals.
-constexpr Extended Tenth = 0xCCCCCCCCCCCCCCCDp-67L;
+constexpr Extended Tenth = MakeExtended(0xCCCCCCCCCCCCCCCD, -67);
 
 constexpr int MaxWidth = 255;
 constexpr int MaxDecimals = 216;
@@ -49,7 +48,7 @@ const FractionScale* FractionScales() {
     Scales t{};
     double s = 1;
     for (int j = 0; s != 0 && j < ScaleCount; ++j) {
-      const double hi = std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) & ~0xFULL);
+      const double hi = BitCast<double>(BitCast<std::uint64_t>(s) & ~0xFULL);
       t.s[j] = {s, hi, s - hi};
       s = StoreDouble(Tenth * s);
     }
@@ -83,7 +82,7 @@ int HexValue(unsigned char c) {
 // the 64-bit significand, so the addition rounds exactly that way under the default rounding mode;
 // much cheaper than nearbyint, which saves and restores the whole floating-point environment.
 Extended RoundToInteger(Extended x) {
-  constexpr Extended Shift = 0x1p63L;
+  constexpr Extended Shift = 0x1p63;
   return (x + Shift) - Shift;
 }
 
@@ -110,7 +109,7 @@ std::string PadLeft(std::string_view body, int width) {
 // Only m < 16 reaches here, so the integer stays below 1.6 × 10^18.
 void MakeDigitString(Extended m, char* z) {
   constexpr std::uint64_t E18 = 1000000000000000000ULL;
-  auto g = static_cast<std::uint64_t>(RoundToInteger(m * 1e17L));
+  auto g = static_cast<std::uint64_t>(RoundToInteger(m * 1e17));
   if (g >= E18) {
     z[0] = '1';
     g -= E18;
@@ -259,8 +258,8 @@ inline double AddFractionDigit(double r, unsigned d, const FractionScale& s) {
     const double rPart = y - aPart;
     const double e = (r - rPart) + (a - aPart);
     const double rest = e + dd * s.lo;
-    const auto bits = std::bit_cast<std::uint64_t>(y);
-    const double power = std::bit_cast<double>(bits & 0x7FF0000000000000ULL);
+    const auto bits = BitCast<std::uint64_t>(y);
+    const double power = BitCast<double>(bits & 0x7FF0000000000000ULL);
     const double margin = power * ((bits & 0x000FFFFFFFFFFFFFULL) == 0 ? 31 : 127) * 0x1p-60;
     if (std::fabs(rest) <= margin) return y;
   }
@@ -338,19 +337,19 @@ std::string RealToText(double value) {
 
   // Bring x to about 13 integer digits; n is then the decimal exponent of 0.D.
   int n = 15;
-  if (x < 5e12L) {
+  if (x < 5e12) {
     do {
       x *= 10;
       --n;
-    } while (x < 5e12L);
+    } while (x < 5e12);
   } else {
-    while (x >= 1e13L) {
+    while (x >= 1e13) {
       x /= 10;
       ++n;
     }
   }
   Extended b = RoundToInteger(x);
-  while (b < 1e14L) {
+  while (b < 1e14) {
     x *= 10;
     --n;
     b = RoundToInteger(x);
@@ -397,14 +396,14 @@ std::string RealToFixed(double x, std::int32_t width, std::int32_t decimals) {
   if (std::isinf(x)) return PadLeft(x > 0 ? "+Inf" : "-Inf", w);
 
   const bool negative = std::signbit(x);
-  Extended m = std::fabs(static_cast<Extended>(x));
+  Extended m = Abs(static_cast<Extended>(x));
 
   // Divide by powers of ten estimated from the binary exponent (19728 / 65536 is just under
   // log10 2) until m is below 16; k counts the decimal exponent taken out.
   int k = 0;
   if (m >= 10) {
     for (;;) {
-      const int e2 = std::ilogb(m);
+      const int e2 = ILogB(m);
       const int q = (e2 * 19728) >> 16;  // floor, also for a negative product
       if (q == 0) break;
       k += q;

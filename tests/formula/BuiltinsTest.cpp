@@ -31,7 +31,7 @@ EvalResult Calc(const std::string& formula, double angleFactor = Radians) {
     EvalState state;
     state.FormulaText = text;
     state.AngleFactor = angleFactor;
-    state.Program = recording;
+    state.Recorded = recording;
     NoArguments none;
     return both_paths::Outcome{Evaluate(state, none), {}};
   });

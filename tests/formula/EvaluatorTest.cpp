@@ -127,7 +127,7 @@ class EvaluatorTest : public ::testing::Test {
       state.LastResult = setup.lastResult;
       state.ArgCache = cache.data();
       state.ArgFetched = fetched.data();
-      state.Program = recording;
+      state.Recorded = recording;
       both_paths::Outcome outcome{Evaluate(state, fixture), fixture.trace};
       return outcome;
     };
@@ -498,14 +498,9 @@ TEST_F(EvaluatorTest, FailuresThatDependOnAnArgument) {
     double arg;
     std::int16_t pos;
   } cases[] = {
-      {"1 + 3 / %1", 0, 10},
-      {"%1 * %1", 1e200, 7},
-      {"%1 / 2 - %1 * 10", 1e308, 16},
-      {"%1 ^ 2 > 1", 1e200, 7},
-      {"%1 ^ 0.5", -4, 8},
-      {"%1 ^ (-2)", 0, 9},
-      {"(%1 < 2) / (%1 - 1)", 1, 19},
-      {"7 mod (%1 - 1)", 1, 14},
+      {"1 + 3 / %1", 0, 10},          {"%1 * %1", 1e200, 7},     {"%1 / 2 - %1 * 10", 1e308, 16},
+      {"%1 ^ 2 > 1", 1e200, 7},       {"%1 ^ 0.5", -4, 8},       {"%1 ^ (-2)", 0, 9},
+      {"(%1 < 2) / (%1 - 1)", 1, 19}, {"7 mod (%1 - 1)", 1, 14},
   };
   for (const auto& c : cases) {
     const EvalResult r = Run(c.formula, {{Real(c.arg)}});
@@ -682,6 +677,116 @@ TEST_F(EvaluatorTest, FormulaLengthIsLimited) {
   r = Run(std::string(100000, '('));
   EXPECT_EQ(r.ErrorKind, ErrorSyntax);
   EXPECT_EQ(r.ErrorPos, static_cast<std::int16_t>(MaxFormulaLength));
+}
+
+// An argument whose source evaluates the same element again while it is read, as a link back
+// into the element does. The inner evaluation is a scan of its own; the outer one keeps the
+// value of the text, and the recording it makes or replays stays that of the text.
+struct Reentering : ArgumentSource {
+  const EvalState* state = nullptr;
+  std::vector<double> values;
+  std::int32_t reenterAt = 0;  // the argument whose read evaluates again; 0: none
+  std::vector<EvalResult> inner;
+  bool inside = false;
+  void FetchArgument(std::int32_t n, TData& out) override {
+    if (n == reenterAt && !inside) {
+      inside = true;
+      inner.push_back(Evaluate(*state, *this));
+      inside = false;
+    }
+    MakeReal(out, values[static_cast<std::size_t>(n) - 1]);
+  }
+  ArraySource* ArrayArgument(std::int32_t) override { return nullptr; }
+  MatrixSource* MatrixArgument(std::int32_t) override { return nullptr; }
+  void PullArgument(std::int32_t, TData& d) override { d.Kind = KindUnlinked; }
+};
+
+TEST(EvaluatorNesting, AnEvaluationInsideAReadLeavesTheRecordingAlone) {
+  const struct {
+    const char* formula;
+    double expected;
+  } rows[] = {
+      {"%1 + %2", 12},
+      {"%2 * (1 + %1)", 42},
+      {"(%1 - %2) * (%2 - %1) + %1 / %2", -4 + 5.0 / 7},
+      {"-(((%2 + 1) * (%1 + 1)) * ((%1 + %2) * (%2 + %1)))", -6912},
+  };
+  // Each of the first three evaluations (the scan of a new text, the recording one, the one
+  // after it) in turn re-enters on the read of %1 or of %2; then three more without.
+  for (const auto& row : rows) {
+    for (const std::int32_t point : {1, 2}) {
+      for (int nested = 1; nested <= 3; ++nested) {
+        for (const std::uint64_t version : {std::uint64_t{0}, std::uint64_t{7}}) {
+          const std::string text = std::string(row.formula) + EndMarker;
+          const std::string where = std::string(row.formula) + ", nested in evaluation " +
+                                    std::to_string(nested) + " at %" + std::to_string(point);
+          std::vector<double> cache(2);
+          std::vector<std::uint8_t> fetched(2);
+          Recording recording;
+          EvalState state;
+          state.FormulaText = text;
+          state.ArgCount = 2;
+          state.ArgCache = cache.data();
+          state.ArgFetched = fetched.data();
+          state.Recorded = &recording;
+          state.TextVersion = version;
+          Reentering source;
+          source.state = &state;
+          source.values = {5, 7};
+          for (int i = 1; i <= nested + 3; ++i) {
+            source.reenterAt = i == nested ? point : 0;
+            const EvalResult r = Evaluate(state, source);
+            EXPECT_TRUE(r.Ok) << where << ": evaluation " << i;
+            EXPECT_EQ(r.Value, row.expected) << where << ": evaluation " << i;
+          }
+          EXPECT_TRUE(recording.Ready()) << where;
+          ASSERT_EQ(source.inner.size(), 1u) << where;
+          EXPECT_EQ(source.inner[0].Value, row.expected) << where;
+        }
+      }
+    }
+  }
+}
+
+// The owner's number stands for the text and settings: after a recording under one number, a new
+// number with another external data point (or argument count) is evaluated afresh, not by the
+// replay of the old recording.
+TEST(EvaluatorVersions, ANewNumberWithOtherSettingsIsNotReplayed) {
+  struct Points : ArgumentSource {
+    void FetchArgument(std::int32_t n, TData& out) override { MakeReal(out, n); }
+    ArraySource* ArrayArgument(std::int32_t) override { return nullptr; }
+    MatrixSource* MatrixArgument(std::int32_t) override { return nullptr; }
+    void PullArgument(std::int32_t n, TData& d) override { MakeReal(d, 100 * n); }
+  } source;
+  const std::string text = std::string("k * 2 + %1") + EndMarker;
+  std::vector<double> cache(4);
+  std::vector<std::uint8_t> fetched(4);
+  Recording recording;
+  EvalState state;
+  state.FormulaText = text;
+  state.ArgCache = cache.data();
+  state.ArgFetched = fetched.data();
+  state.Recorded = &recording;
+  const struct {
+    std::uint64_t version;
+    std::int32_t argCount;
+    std::int32_t externalFuncIndex;
+    double expected;  // k is 100 times the number of its point, %1 is 1
+  } rows[] = {
+      {1, 3, 2, 401}, {2, 3, 3, 601}, {3, 3, 2, 401}, {4, 4, 4, 801}, {5, 4, 3, 601},
+  };
+  for (const auto& row : rows) {
+    state.TextVersion = row.version;
+    state.ArgCount = row.argCount;
+    state.ExternalFuncIndex = row.externalFuncIndex;
+    // Scanned, recorded, then replayed twice.
+    for (int i = 1; i <= 4; ++i) {
+      const EvalResult r = Evaluate(state, source);
+      EXPECT_TRUE(r.Ok) << "number " << row.version << ", evaluation " << i;
+      EXPECT_EQ(r.Value, row.expected) << "number " << row.version << ", evaluation " << i;
+    }
+    EXPECT_TRUE(recording.Ready()) << "number " << row.version;
+  }
 }
 
 TEST_F(EvaluatorTest, EveryEvaluationStartsAfresh) {

@@ -115,25 +115,26 @@ TEST(IntegerPower, Values) {
       {1, 10, 10},
       {3, 10, 1000},
       {10, 2, 1024},
-      {-2, 2, 0.25L},
-      {-3, 0.5L, 8},
+      {-2, 2, 0.25},
+      {-3, 0.5, 8},
       {5, -2, -32},
       {2, -3, 9},
-      {27, 10, 1e27L},  // every power up to 10^27 is exact
+      {27, 10, MakeExtended(7450580596923828125, 27)},  // every power up to 10^27 is exact
       {INT32_MIN, 1, 1},
       {INT32_MAX, -1, -1},
-      {20000, 0.5L, 0},  // underflow passes silently
+      {20000, 0.5, 0},  // underflow passes silently
       // 1 / 10^3 rounded once; multiplying rounded tenths would give ...3C.
-      {-3, 10, 0x83126E978D4FDF3Bp-73L},
+      {-3, 10, MakeExtended(0x83126E978D4FDF3B, -73)},
       // The square-and-multiply roundings, not the correctly rounded 10^300 (...2D).
-      {300, 10, 0xBF21E44003ACDD2Bp+933L},
-      {-300, 10, 0xAB70FE17C79AC6CCp-1060L},
-      {4000, 10, 0xD1BA8323FE558C3Ep+13224L},
+      {300, 10, MakeExtended(0xBF21E44003ACDD2B, 933)},
+      {-300, 10, MakeExtended(0xAB70FE17C79AC6CC, -1060)},
+      {4000, 10, MakeExtended(0xD1BA8323FE558C3E, 13224)},
       // 1 / 10^4932 lies below the normal extended range: a denormal, no failure.
-      {-4932, 10, 0x98491F23CA4D5FE0p-16447L},
+      {-4932, 10, MakeExtended(0x98491F23CA4D5FE0, -16447)},
   };
   for (const auto& row : rows) {
-    EXPECT_EQ(IntegerPower(row.k, row.x), row.expected) << row.k << " " << row.x;
+    EXPECT_EQ(IntegerPower(row.k, row.x), row.expected)
+        << row.k << " " << static_cast<double>(row.x);
   }
 }
 
@@ -149,7 +150,7 @@ TEST(IntegerPower, Failures) {
       {INT32_MIN, 10, Kind::Overflow},
       {16384, 2, Kind::Overflow},
       {-1, 0, Kind::DivideByZero},
-      {-20000, 0.5L, Kind::DivideByZero},  // the power underflows to 0 first
+      {-20000, 0.5, Kind::DivideByZero},  // the power underflows to 0 first
   };
   for (const auto& row : rows) {
     EXPECT_EQ(FailureOf([&] { IntegerPower(row.k, row.x); }), row.expected) << row.k;

@@ -13,7 +13,7 @@
 namespace rcf::steps {
 
 inline double TextToReal(std::string_view text) {
-  constexpr Extended Tenth = 0xCCCCCCCCCCCCCCCDp-67L;
+  constexpr Extended Tenth = MakeExtended(0xCCCCCCCCCCCCCCCD, -67);
   std::size_t i = 0;
   const bool negative = !text.empty() && text[0] == '-';
   if (negative) i = 1;
