@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cmath>
+#include <type_traits>
 
 #include "runtime/NumberText.h"
 
@@ -25,18 +26,45 @@ int UnitExponent(Kind kind, int unit) {
   return kind == Kind::Resistance ? ResistanceExponents[unit] : CapacitanceExponents[unit];
 }
 
-int UnitFor(Kind kind, long double value) {
+namespace {
+
+// The unit with the largest power of ten e for which atLeastOne(e) says the number in that unit is
+// at least 1; the smallest unit when none is.
+template <typename AtLeastOne>
+int UnitWhere(Kind kind, AtLeastOne atLeastOne) {
   int best = -1;
   for (int unit = 0; unit < 3; ++unit) {
     const int e = UnitExponent(kind, unit);
-    if (ScaleDown(value, e) >= 1 && (best < 0 || e > UnitExponent(kind, best))) best = unit;
+    if (atLeastOne(e) && (best < 0 || e > UnitExponent(kind, best))) best = unit;
   }
   if (best >= 0) return best;
   return kind == Kind::Resistance ? 0 : 2;
 }
 
+}  // namespace
+
+int UnitFor(Kind kind, long double value) {
+  return UnitWhere(kind, [&](int e) { return ScaleDown(value, e) >= 1; });
+}
+
+namespace {
+
+// 10^n in this library's own arithmetic. Where the runtime's extended format is the hardware's
+// long double, its exact power serves as it is; elsewhere long double is another format, and the
+// runtime's power goes through double, which holds 10^n exactly up to n = 22.
+long double PowerOfTen(int n) {
+  const Extended p = IntegerPower(n, 10);
+  if constexpr (std::is_same_v<Extended, long double>) {
+    return p;
+  } else {
+    return static_cast<long double>(static_cast<double>(p));
+  }
+}
+
+}  // namespace
+
 long double ScaleDown(long double x, int n) {
-  return n >= 0 ? x / IntegerPower(n, 10) : x * IntegerPower(-n, 10);
+  return n >= 0 ? x / PowerOfTen(n) : x * PowerOfTen(-n);
 }
 
 long double Decimal::value() const {
@@ -63,7 +91,9 @@ std::string PlainText(std::string digits, int exponent) {
 
 Component ComponentOf(Kind kind, Decimal d) {
   Component c;
-  c.unit = UnitFor(kind, d.value());
+  // The unit from the exact decade, not from a rounded value: whether 10 * 10^-10 F reads in nF
+  // must not depend on how a long double rounds 10^-9.
+  c.unit = UnitWhere(kind, [&](int e) { return d.decade() >= e; });
   c.text = DecimalText(d.mantissa, d.exponent - UnitExponent(kind, c.unit));
   // The double nearest the exact value, read from its decimal form. strtod rounds correctly too,
   // and Emscripten's C++ library has no from_chars for doubles; the text has no decimal point,
