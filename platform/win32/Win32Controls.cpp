@@ -42,6 +42,13 @@ HWND CreateChild(Win32Window& window, const wchar_t* cls, DWORD style, DWORD exS
                          window.hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
+Rect PhysicalRect(HWND hwnd) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
 std::wstring TextOf(HWND hwnd) {
   if (hwnd == nullptr) return {};
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
@@ -92,6 +99,29 @@ LRESULT Win32Node::childMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
   return DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
+int Win32Node::dpi() const { return window_ != nullptr ? window_->dpi() : BaseDpi; }
+
+void Win32Node::place(const Rect& rect) {
+  layout_ = rect;
+  placed_ = true;
+  if (hwnd_ != nullptr) movePhysical(ToDpi(rect, dpi()));
+}
+
+Rect Win32Node::placed() const {
+  if (hwnd_ == nullptr) return {};
+  return FromDpi(PhysicalRect(hwnd_), dpi());
+}
+
+void Win32Node::movePhysical(const Rect& rect) {
+  MoveWindow(hwnd_, rect.left, rect.top, rect.width, rect.height, TRUE);
+}
+
+void Win32Node::rescale() {
+  if (hwnd_ == nullptr) return;
+  applyFont();
+  if (placed_) movePhysical(ToDpi(layout_, dpi()));
+}
+
 void Win32Node::tabbedInto() {
   if (hwnd_ != nullptr) SetFocus(hwnd_);
 }
@@ -113,7 +143,7 @@ void Win32Node::destroyWindow() {
 void Win32Node::applyFont() {
   if (hwnd_ == nullptr || !hasFont_) return;
   LOGFONTW lf{};
-  lf.lfHeight = font_.height;
+  lf.lfHeight = ToDpi(font_.height, dpi());
   lf.lfWeight = (font_.style & 1) != 0 ? FW_BOLD : FW_NORMAL;
   lf.lfItalic = (font_.style & 2) != 0;
   lf.lfUnderline = (font_.style & 4) != 0;
@@ -303,9 +333,6 @@ Win32ComboBox::Win32ComboBox(Win32Window& window, bool editable)
       editable_(editable) {
   if (hwnd_ == nullptr) return;
   if (editable_ && field() != hwnd_) subclass(field());
-  RECT r;
-  GetWindowRect(hwnd_, &r);
-  closedHeight_ = r.bottom - r.top;
 }
 
 HWND Win32ComboBox::field() const {
@@ -384,15 +411,18 @@ void Win32ComboBox::setVisibleItems(int count) {
   visibleItems_ = std::max(count, 1);
   if (hwnd_ == nullptr) return;
   SendMessageW(hwnd_, CB_SETMINVISIBLE, static_cast<WPARAM>(visibleItems_), 0);
-  RECT r;
-  GetWindowRect(hwnd_, &r);
-  MapWindowPoints(HWND_DESKTOP, GetParent(hwnd_), reinterpret_cast<POINT*>(&r), 2);
-  setGeometry({r.left, r.top, r.right - r.left, closedHeight_});
+  if (placed_) {
+    movePhysical(ToDpi(layout_, dpi()));
+  } else {
+    // Not placed yet: the open list grows from where the control is.
+    const Rect r = PhysicalRect(hwnd_);
+    movePhysical({r.left, r.top, r.width, 0});
+  }
 }
 
-void Win32ComboBox::setGeometry(const Rect& rect) {
-  if (hwnd_ == nullptr) return;
-  // The height given to a combo box includes its open list: room for the visible items.
+void Win32ComboBox::movePhysical(const Rect& rect) {
+  // The height given to a combo box includes its open list: room for the visible items, in the
+  // item height the control's font gives.
   const int item = static_cast<int>(SendMessageW(hwnd_, CB_GETITEMHEIGHT, 0, 0));
   const int rows = std::max(1, std::min(visibleItems_, std::max(itemCount(), 1)));
   MoveWindow(hwnd_, rect.left, rect.top, rect.width, std::max(rect.height, item * (rows + 2) + 2),
@@ -549,7 +579,29 @@ Size Win32Static::measureText(std::string_view text) const {
   GetTextMetricsW(dc, &metrics);
   SelectObject(dc, old);
   ReleaseDC(hwnd_, dc);
-  return {wide.empty() ? 0 : static_cast<int>(size.cx), static_cast<int>(metrics.tmHeight)};
+  const int dpi = this->dpi();
+  return {wide.empty() ? 0 : FromDpiUp(static_cast<int>(size.cx), dpi),
+          FromDpiUp(static_cast<int>(metrics.tmHeight), dpi)};
+}
+
+bool Win32Static::fitsText(const Rect& rect) const {
+  const std::string shown = text();
+  const Size extent = measureText(shown);
+  return !shown.empty() && rect.width == extent.width + 1 && rect.height == extent.height + 1;
+}
+
+void Win32Static::setGeometry(const Rect& rect) {
+  fitted_ = fitsText(rect);
+  place(rect);
+}
+
+void Win32Static::rescale() {
+  Win32Control<StaticControl>::rescale();
+  // A text's extent does not follow the DPI exactly: a label sized to its text is sized to it
+  // again, in the font made for the new DPI.
+  if (!fitted_ || hwnd_ == nullptr) return;
+  const Size extent = measureText(text());
+  place({layout_.left, layout_.top, extent.width + 1, extent.height + 1});
 }
 
 void Win32Static::command(WORD code) {
@@ -565,6 +617,7 @@ Win32Window::Win32Window(Win32ApplicationWindow* owner)
   CreateWindowExW(0, WindowClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                   CW_USEDEFAULT, CW_USEDEFAULT, 375, 240, nullptr, nullptr,
                   GetModuleHandleW(nullptr), this);
+  if (hwnd_ != nullptr) dpi_ = WindowDpi(hwnd_);
   if (owner_ != nullptr) owner_->add(this);
   setFrameStyle(frame_);
 }
@@ -575,6 +628,11 @@ Win32Window::~Win32Window() {
   if (owner_ != nullptr) owner_->remove(this);
   if (hwnd_ != nullptr) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
   if (icon_ != nullptr) DestroyIcon(icon_);
+  if (statusFont_ != nullptr) {
+    // The bar, which goes with the window, must not keep a deleted font.
+    if (status_ != nullptr && IsWindow(status_)) SendMessageW(status_, WM_SETFONT, 0, FALSE);
+    DeleteObject(statusFont_);
+  }
 }
 
 void Win32Window::adopt(Win32Node* child) {
@@ -598,9 +656,11 @@ Win32Node* Win32Window::childOf(HWND hwnd) const {
 }
 
 void Win32Window::setGeometry(const Rect& rect) {
+  layout_ = rect;
+  placed_ = true;
   if (hwnd_ != nullptr) {
-    SetWindowPos(hwnd_, nullptr, rect.left, rect.top, rect.width, rect.height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const Rect r = ToDpi(rect, dpi_);
+    SetWindowPos(hwnd_, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 
@@ -608,7 +668,22 @@ Rect Win32Window::geometry() const {
   if (hwnd_ == nullptr) return {};
   RECT r;
   GetWindowRect(hwnd_, &r);
-  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+  return FromDpi(Rect{r.left, r.top, r.right - r.left, r.bottom - r.top}, dpi_);
+}
+
+void Win32Window::rescale() {
+  for (Win32Node* child : children_) child->rescale();
+  applyStatusFont();
+}
+
+void Win32Window::dpiChanged(int dpi, const RECT& suggested) {
+  if (dpi <= 0 || dpi == dpi_) return;
+  dpi_ = dpi;
+  // The size limits are asked again at the new DPI while the window takes its new rectangle.
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  rescale();
+  InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void Win32Window::setVisible(bool visible) {
@@ -697,11 +772,12 @@ void Win32Window::limits(MINMAXINFO& info) const {
   if (!sizeQuery_) return;
   SizeLimits limits;
   sizeQuery_(limits);
-  info.ptMaxPosition = {limits.maximisedPosition.x, limits.maximisedPosition.y};
-  if (limits.min.width > 0) info.ptMinTrackSize.x = limits.min.width;
-  if (limits.min.height > 0) info.ptMinTrackSize.y = limits.min.height;
-  if (limits.max.width > 0) info.ptMaxTrackSize.x = limits.max.width;
-  if (limits.max.height > 0) info.ptMaxTrackSize.y = limits.max.height;
+  info.ptMaxPosition = {ToDpi(limits.maximisedPosition.x, dpi_),
+                        ToDpi(limits.maximisedPosition.y, dpi_)};
+  if (limits.min.width > 0) info.ptMinTrackSize.x = ToDpi(limits.min.width, dpi_);
+  if (limits.min.height > 0) info.ptMinTrackSize.y = ToDpi(limits.min.height, dpi_);
+  if (limits.max.width > 0) info.ptMaxTrackSize.x = ToDpi(limits.max.width, dpi_);
+  if (limits.max.height > 0) info.ptMaxTrackSize.y = ToDpi(limits.max.height, dpi_);
 }
 
 void Win32Window::buildStatusBar() {
@@ -710,6 +786,7 @@ void Win32Window::buildStatusBar() {
     status_ =
         CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | (statusGrip_ ? SBARS_SIZEGRIP : 0), 0,
                         0, 0, 0, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    applyStatusFont();
   }
   const std::vector<StatusPanel>& panels = keptStatusPanels();
   if (panels.empty()) {
@@ -730,6 +807,27 @@ void Win32Window::buildStatusBar() {
   ShowWindow(status_, statusVisible_ ? SW_SHOWNA : SW_HIDE);
 }
 
+void Win32Window::applyStatusFont() {
+  if (status_ == nullptr) return;
+  const int system = SystemDpi();
+  HFONT font = nullptr;
+  if (dpi_ != system) {
+    // The bar's own font follows the system's DPI; on a monitor of another it is scaled.
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+      metrics.lfStatusFont.lfHeight = MulDiv(metrics.lfStatusFont.lfHeight, dpi_, system);
+      font = CreateFontIndirectW(&metrics.lfStatusFont);
+    }
+  }
+  if (font == nullptr && statusFont_ == nullptr) return;
+  // No font gives the bar back its own.
+  SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  if (statusFont_ != nullptr) DeleteObject(statusFont_);
+  statusFont_ = font;
+  SendMessageW(status_, WM_SIZE, 0, 0);
+}
+
 void Win32Window::setStatusText(std::string_view text) {
   keepStatusText(text);
   buildStatusBar();
@@ -746,6 +844,8 @@ void Win32Window::setStatusSizeGrip(bool on) {
   if (status_ != nullptr) {
     DestroyWindow(status_);
     status_ = nullptr;
+    if (statusFont_ != nullptr) DeleteObject(statusFont_);
+    statusFont_ = nullptr;
     buildStatusBar();
   }
 }
@@ -819,6 +919,9 @@ LRESULT Win32Window::message(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_GETMINMAXINFO:
       limits(*reinterpret_cast<MINMAXINFO*>(lParam));
+      return 0;
+    case WM_DPICHANGED:
+      dpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_SIZE:
       if (status_ != nullptr) SendMessageW(status_, WM_SIZE, 0, 0);
