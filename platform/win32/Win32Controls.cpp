@@ -96,6 +96,7 @@ LRESULT Win32Node::childMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     return 0;
   }
   if (msg == WM_CHAR && wParam == L'\t') return 0;
+  if (msg == WM_SETFOCUS && window_ != nullptr) window_->childFocused(hwnd);
   return DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
@@ -286,9 +287,10 @@ void Win32Edit::setSunkenEdge(bool on) {
 
 void Win32Edit::command(WORD code) {
   if (code != EN_CHANGE || quiet_) return;
-  // A key refused at the length limit is no change, though Wine reports one.
+  // A key refused at the length limit is no change, though Wine reports one; a key that
+  // replaced a selection is one, even with the same text.
   std::wstring now = TextOf(hwnd_);
-  if (now == reported_) return;
+  if (now == reported_ && !(handlingKey_ > 0 && replacing_)) return;
   reported_ = std::move(now);
   if (onChange_) onChange_();
 }
@@ -301,11 +303,19 @@ LRESULT Win32Edit::childMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
                      msg == WM_CLEAR || msg == WM_UNDO || msg == EM_UNDO;
   if (!edits) return Win32Control<EditControl>::childMessage(hwnd, msg, wParam, lParam);
   const std::weak_ptr<bool> alive = life_;
+  const bool outerReplacing = replacing_;
+  if (msg == WM_CHAR || msg == WM_PASTE) {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    replacing_ = start != end && (msg == WM_PASTE || wParam >= L' ');
+  }
   const int outer = handlingKey_++;
   const std::optional<std::pair<int, int>> outerSelection = std::exchange(selectionSet_, {});
   const LRESULT result = Win32Control<EditControl>::childMessage(hwnd, msg, wParam, lParam);
   if (alive.expired()) return result;  // the report destroyed the box
   handlingKey_ = outer;
+  replacing_ = outerReplacing;
   const std::optional<std::pair<int, int>> set = std::exchange(selectionSet_, outerSelection);
   if (set && hwnd_ != nullptr) {
     SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(set->first), set->second);
@@ -764,8 +774,23 @@ bool Win32Window::active() const { return hwnd_ != nullptr && GetActiveWindow() 
 
 Control* Win32Window::focusedControl() const {
   if (hwnd_ == nullptr) return nullptr;
-  Win32Node* node = childOf(active() ? GetFocus() : savedFocus_);
+  // Minimising takes the focus away before the window learns that it is no longer active: the
+  // control it had is the one it gets back.
+  Win32Node* node = childOf(active() && !IsIconic(hwnd_) ? GetFocus() : savedFocus_);
   return node != nullptr ? &node->control() : nullptr;
+}
+
+void Win32Window::childFocused(HWND hwnd) {
+  if (hwnd_ != nullptr && !IsIconic(hwnd_)) savedFocus_ = hwnd;
+}
+
+void Win32Window::focusBack() {
+  // The window gives the focus back where it was, or to its first tab stop.
+  if (savedFocus_ != nullptr && IsWindow(savedFocus_) && childOf(savedFocus_) != nullptr) {
+    SetFocus(savedFocus_);
+  } else {
+    focusFirstTabStop();
+  }
 }
 
 void Win32Window::limits(MINMAXINFO& info) const {
@@ -898,16 +923,14 @@ LRESULT Win32Window::message(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
         const HWND focus = GetFocus();
-        if (childOf(focus) != nullptr) savedFocus_ = focus;
-      } else if (!HIWORD(wParam)) {
-        // The window gives the focus back where it was, or to its first tab stop.
-        if (savedFocus_ != nullptr && IsWindow(savedFocus_) && childOf(savedFocus_) != nullptr) {
-          SetFocus(savedFocus_);
-        } else {
-          focusFirstTabStop();
-        }
+        if (childOf(focus) != nullptr && !IsIconic(hwnd_)) savedFocus_ = focus;
+        reportActivation(false);
+      } else if (!IsIconic(hwnd_)) {
+        focusBack();
+        reportActivation(true);
       }
-      reportActivation(LOWORD(wParam) != WA_INACTIVE);
+      // A window activated while minimised (from its taskbar entry) is restored next; no
+      // control can take the focus before that, so the activation is reported then.
       return 0;
     case WM_SETFOCUS:
       if (savedFocus_ != nullptr && IsWindow(savedFocus_) && childOf(savedFocus_) != nullptr) {
@@ -925,6 +948,20 @@ LRESULT Win32Window::message(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SIZE:
       if (status_ != nullptr) SendMessageW(status_, WM_SIZE, 0, 0);
+      if (wParam == SIZE_MINIMIZED) {
+        // A minimised window takes no keys, though Windows may leave it active when no other
+        // window takes over: for the program it is no longer the active one.
+        if (!minimised_) {
+          minimised_ = true;
+          reportActivation(false);
+        }
+      } else if (minimised_) {
+        minimised_ = false;
+        if (active()) {
+          focusBack();
+          reportActivation(true);
+        }
+      }
       break;
     case WM_COMMAND:
       if (Win32Node* child = childOf(reinterpret_cast<HWND>(lParam)))

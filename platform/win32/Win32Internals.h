@@ -185,6 +185,7 @@ class Win32Edit final : public Win32Control<EditControl> {
   // Gone with the box: a report may destroy it while the control is still handling the key.
   std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
   int handlingKey_ = 0;  // the control is handling the user's key or clipboard action
+  bool replacing_ = false;  // ... which replaces a selection
   std::optional<std::pair<int, int>> selectionSet_;  // set by the program meanwhile
   int maxLength_ = MaxEditLength;
   bool quiet_ = false;     // the program is setting the text: its own report follows
@@ -298,6 +299,8 @@ class Win32Window final : public Win32Control<WindowCommon> {
   Win32Node* childOf(HWND hwnd) const;
   // Tab or Shift+Tab pressed in a control.
   void tab(bool forward);
+  // A control (or a list's field) took the focus.
+  void childFocused(HWND hwnd);
   bool tabNavigation() const { return tabNavigation_; }
   // The user's size limits as the system's sizing loop applies them.
   void limits(MINMAXINFO& info) const;
@@ -310,6 +313,8 @@ class Win32Window final : public Win32Control<WindowCommon> {
  private:
   Win32ApplicationWindow* owner_;
   void buildStatusBar();
+  // Activated: the focus goes back to the control that had it last.
+  void focusBack();
   // The bar's font at the window's DPI; the bar's own where that is the system's.
   void applyStatusFont();
   // WM_DPICHANGED: the new DPI and the rectangle Windows suggests at it.
@@ -325,7 +330,8 @@ class Win32Window final : public Win32Control<WindowCommon> {
   HWND status_ = nullptr;
   bool statusGrip_ = true;
   bool statusVisible_ = true;
-  HWND savedFocus_ = nullptr;
+  HWND savedFocus_ = nullptr;  // the control that had the focus last
+  bool minimised_ = false;
   HICON icon_ = nullptr;
   int dpi_ = SystemDpi();
   HFONT statusFont_ = nullptr;

@@ -165,6 +165,30 @@ TEST_F(EditTest, TypingOverASelectionReplacesItInOneChange) {
   EXPECT_EQ(reports, (std::vector<Report>{{"7", 1}}));
 }
 
+TEST_F(EditTest, AKeyOrPasteThatReplacesASelectionWithTheSameTextIsAChange) {
+  struct {
+    const char* text;
+    int selStart, selEnd;
+    const char* typed;
+    bool pasted;
+    Report report;
+  } const cases[] = {
+      {"0", 0, 1, "0", false, {"0", 1}},
+      {"12", 1, 2, "2", false, {"12", 2}},
+      {"47", 0, 2, "47", true, {"47", 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + (c.pasted ? " pasted " : " typed ") + c.typed);
+    start(c.text, c.selStart, c.selEnd);
+    if (c.pasted) {
+      user().paste(*box, c.typed);
+    } else {
+      user().typeText(*box, c.typed);
+    }
+    EXPECT_EQ(reports, (std::vector<Report>{c.report}));
+  }
+}
+
 TEST_F(EditTest, PasteReplacesTheSelectionInOneChange) {
   start("123", 1, 2);
   user().paste(*box, "45");
@@ -543,6 +567,33 @@ TEST_F(ControlTest, AWindowActivatedWithNothingFocusedFocusesItsFirstTabStop) {
   EXPECT_EQ(window->focusedControl(), a.get());
   EXPECT_EQ(a->selectionStart(), 1);
   EXPECT_EQ(a->selectionEnd(), 1);
+}
+
+TEST_F(ControlTest, MinimisedAndRestoredTheWindowGivesTheFocusBackToTheControlThatHadIt) {
+  auto a = edit({10, 10, 60, 20});
+  auto b = edit({10, 40, 60, 20});
+  std::vector<Control*> focusedWhenDeactivated;
+  window->setOnActivation([&](bool on) {
+    if (!on) focusedWhenDeactivated.push_back(window->focusedControl());
+  });
+  show();
+  ASSERT_TRUE(a->hasFocus());
+  b->setFocus();  // the user clicks the second box
+  user().settle();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    user().minimise(*window);
+    EXPECT_EQ(window->state(), WindowState::Minimised);
+    user().restore(*window);
+    EXPECT_EQ(window->state(), WindowState::Normal);
+    EXPECT_TRUE(window->active());
+    EXPECT_TRUE(b->hasFocus());
+    EXPECT_FALSE(a->hasFocus());
+    EXPECT_EQ(window->focusedControl(), b.get());
+  }
+  // Where the window learns that it is no longer active, it can still tell which control had the
+  // focus.
+  for (Control* focused : focusedWhenDeactivated) EXPECT_EQ(focused, b.get());
 }
 
 TEST_F(ControlTest, ShowingReportsAndActivatesTheWindow) {
