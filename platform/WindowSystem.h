@@ -246,7 +246,8 @@ struct MessageBoxRequest {
 };
 
 // A periodic timer. Ticks reach the handler on the user-interface thread, from the event loop
-// (a modal message box runs one too), the first one period after the start at the earliest.
+// (a modal message box runs one too), the first one period after the start at the earliest. A
+// tick that comes while the handler runs a nested loop reaches it inside that loop.
 class Timer {
  public:
   virtual ~Timer() = default;

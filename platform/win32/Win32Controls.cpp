@@ -637,7 +637,6 @@ Win32Window::~Win32Window() {
   for (Win32Node* child : children_) child->window_ = nullptr;
   if (owner_ != nullptr) owner_->remove(this);
   if (hwnd_ != nullptr) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-  if (icon_ != nullptr) DestroyIcon(icon_);
   if (statusFont_ != nullptr) {
     // The bar, which goes with the window, must not keep a deleted font.
     if (status_ != nullptr && IsWindow(status_)) SendMessageW(status_, WM_SETFONT, 0, FALSE);
@@ -719,17 +718,17 @@ std::string Win32Window::title() const { return WideToCp1251(TextOf(hwnd_)); }
 void Win32Window::setIcon(std::string_view resource) {
   if (hwnd_ == nullptr) return;
   const std::wstring name = Cp1251ToWide(resource);
-  const auto big = static_cast<HICON>(
-      LoadImageW(GetModuleHandleW(nullptr), name.c_str(), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+  // Shared icons belong to the system, which frees them with the program: the window may use
+  // them for as long as it lives, and nothing is left to destroy after it.
+  const auto big = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), name.c_str(),
+                                                 IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
   if (big == nullptr) return;
   const auto small = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), name.c_str(),
                                                    IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                   GetSystemMetrics(SM_CYSMICON), 0));
+                                                   GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
   if (small != nullptr)
     SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
-  if (icon_ != nullptr) DestroyIcon(icon_);
-  icon_ = big;
 }
 
 void Win32Window::setFrameStyle(const FrameStyle& style) {

@@ -332,7 +332,6 @@ class Win32Window final : public Win32Control<WindowCommon> {
   bool statusVisible_ = true;
   HWND savedFocus_ = nullptr;  // the control that had the focus last
   bool minimised_ = false;
-  HICON icon_ = nullptr;
   int dpi_ = SystemDpi();
   HFONT statusFont_ = nullptr;
 };
@@ -385,7 +384,6 @@ class Win32System final : public WindowSystem {
   // Timers tick through the message window; a timer is known by its id there.
   struct TimerState {
     std::function<void()> onTick;
-    int depth = 0;
   };
   UINT_PTR addTimer(std::shared_ptr<TimerState> state);
   void removeTimer(UINT_PTR id);

@@ -273,17 +273,10 @@ void Win32System::tick(UINT_PTR id) {
   for (const TimerSlot& slot : timers_) {
     if (slot.id != id) continue;
     // The handler may release its own timer; the state lives on until it returns. A tick that
-    // comes while the same handler runs (it opened a modal box) is skipped.
+    // comes while the same handler runs (it opened a modal box) is handed over too: the handler
+    // decides whether to queue it or drop it.
     const std::shared_ptr<TimerState> state = slot.state;
-    if (state->depth > 0) return;
-    ++state->depth;
-    try {
-      state->onTick();
-    } catch (...) {
-      --state->depth;
-      throw;
-    }
-    --state->depth;
+    state->onTick();
     return;
   }
 }

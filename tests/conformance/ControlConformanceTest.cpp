@@ -3,6 +3,7 @@
 // choices, focus and Tab, the window's close and size, timers and the modal box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <memory>
@@ -651,7 +652,11 @@ TEST_F(ControlTest, ARefusedCloseKeepsTheWindowAndAnAcceptedOneEndsTheLoop) {
   EXPECT_TRUE(window->visible());
 
   allow = true;
-  auto timer = sys().createTimer([&] { user().clickClose(*window); });
+  std::unique_ptr<Timer> timer;
+  timer = sys().createTimer([&] {
+    timer->setEnabled(false);  // once: the click runs the loop, where the next tick would come
+    user().clickClose(*window);
+  });
   timer->setInterval(10);
   timer->setEnabled(true);
   sys().runEventLoop();  // returns only because the close ends it
@@ -753,6 +758,32 @@ TEST_F(ControlTest, AModalBoxRunsTheLoopWhileItIsOpen) {
   EXPECT_EQ(shown[0].caption, "String-Debug");
   EXPECT_EQ(shown[0].text, ToCp1251("Ошибка в формуле 1:19"));
   EXPECT_GE(ticksWhileOpen, 1);
+}
+
+// The timer element queues or drops such a tick itself: the window system must deliver it.
+TEST_F(ControlTest, ATickThatComesWhileItsHandlerShowsAModalBoxIsDeliveredInsideIt) {
+  int ticks = 0;
+  int depth = 0;
+  int deepest = 0;
+  MessageBoxRequest request;
+  request.owner = window.get();
+  request.caption = "String-Debug";
+  std::unique_ptr<Timer> timer = sys().createTimer([&] {
+    ++ticks;
+    ++depth;
+    deepest = std::max(deepest, depth);
+    if (ticks == 1) sys().showMessageBox(request);
+    --depth;
+  });
+  user().whileMessageBoxOpen([&](const MessageBoxRequest&) { user().wait(60); });
+  show();
+  timer->setInterval(5);
+  timer->setEnabled(true);
+  for (int i = 0; i < 100 && ticks < 3; ++i) user().wait(10);
+  timer->setEnabled(false);
+  EXPECT_GE(ticks, 3);
+  EXPECT_EQ(deepest, 2);
+  EXPECT_EQ(depth, 0);
 }
 
 TEST_F(ControlTest, TheStatusBarKeepsItsText) {
