@@ -185,10 +185,9 @@ class QtTimer final : public Timer {
   static void Deliver(const std::shared_ptr<State>& state, std::size_t level) {
     if (state->nested.size() <= level) {
       auto* nested = new QTimer;
-      QObject::connect(nested, &QTimer::timeout,
-                       [weak = std::weak_ptr<State>(state), level] {
-                         if (auto alive = weak.lock()) Deliver(alive, level + 1);
-                       });
+      QObject::connect(nested, &QTimer::timeout, [weak = std::weak_ptr<State>(state), level] {
+        if (auto alive = weak.lock()) Deliver(alive, level + 1);
+      });
       state->nested.push_back(nested);
     }
     if (state->enabled) state->nested[level]->start(state->interval);

@@ -184,7 +184,7 @@ class Win32Edit final : public Win32Control<EditControl> {
   std::function<void()> onChange_;
   // Gone with the box: a report may destroy it while the control is still handling the key.
   std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
-  int handlingKey_ = 0;  // the control is handling the user's key or clipboard action
+  int handlingKey_ = 0;     // the control is handling the user's key or clipboard action
   bool replacing_ = false;  // ... which replaces a selection
   std::optional<std::pair<int, int>> selectionSet_;  // set by the program meanwhile
   int maxLength_ = MaxEditLength;

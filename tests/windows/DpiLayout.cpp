@@ -131,8 +131,8 @@ void CheckLayout(HWND window, int dpi, const std::string& when) {
           at + "status bar not along the bottom " + Describe(c.rect));
     room.bottom = std::min(room.bottom, c.rect.top);
     const HWND bar = c.hwnd;
-    std::wstring text(static_cast<std::size_t>(LOWORD(SendMessageW(bar, SB_GETTEXTLENGTHW, 0, 0))) + 1,
-                      L'\0');
+    std::wstring text(
+        static_cast<std::size_t>(LOWORD(SendMessageW(bar, SB_GETTEXTLENGTHW, 0, 0))) + 1, L'\0');
     SendMessageW(bar, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text.data()));
     text.resize(text.find(L'\0'));
     std::erase(text, L'\t');
@@ -269,9 +269,8 @@ int main(int argc, char** argv) {
         if (s.UnitR->list().currentIndex() != c.unitR) user->chooseItem(s.UnitR->list(), c.unitR);
         if (s.UnitC->list().currentIndex() != c.unitC) user->chooseItem(s.UnitC->list(), c.unitC);
         user->wait(20);
-        const std::vector<std::string> shown = {ToUtf8(s.ResultTau->Text()),
-                                                ToUtf8(s.Result95->Text()),
-                                                ToUtf8(s.ResultFreq->Text())};
+        const std::vector<std::string> shown = {
+            ToUtf8(s.ResultTau->Text()), ToUtf8(s.Result95->Text()), ToUtf8(s.ResultFreq->Text())};
         Check(shown == c.results, when + ": " + c.line + ": the window shows " + shown[0] + " | " +
                                       shown[1] + " | " + shown[2]);
         CheckLayout(window, shownDpi, when + ", " + c.line.substr(0, c.line.find('\t')));

@@ -91,8 +91,8 @@ int main() {
     user->chooseItem(s.UnitR->list(), 1);
     user->chooseItem(s.UnitR->list(), 0);
     const Objects after = Count(how);
-    std::printf("counted with %s: GDI %ld -> %ld, USER %ld -> %ld (results %s)\n", how,
-                before.gdi, after.gdi, before.user, after.user, results.c_str());
+    std::printf("counted with %s: GDI %ld -> %ld, USER %ld -> %ld (results %s)\n", how, before.gdi,
+                after.gdi, before.user, after.user, results.c_str());
     if (before.gdi <= 0 || before.user <= 0) {
       std::printf("FAILED: the objects could not be counted\n");
       ++failures;
