@@ -47,6 +47,10 @@ function(rcf_wine_dir_tests)
   endif()
 endfunction()
 
-# The portable zip (cpack -G ZIP): both programs in bin/, the README and the licence beside.
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .
-        OPTIONAL)
+# The portable zip (cpack -G ZIP): both programs in bin/, a README for Windows users and the
+# licence beside, as text files with CR LF line ends.
+configure_file(${PROJECT_SOURCE_DIR}/resources/windows/README.txt
+               ${CMAKE_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt @ONLY
+               NEWLINE_STYLE CRLF)
+install(FILES ${CMAKE_BINARY_DIR}/README.txt ${CMAKE_BINARY_DIR}/LICENSE.txt DESTINATION .)

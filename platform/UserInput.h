@@ -39,6 +39,10 @@ class UserInput {
   virtual void dragSize(Window& window, Size size) = 0;
   // Clicks the window to bring it to the front; answers whether it is active afterwards.
   virtual bool activate(Window& window) = 0;
+  // The minimise button of the window's caption.
+  virtual void minimise(Window& window) = 0;
+  // The taskbar entry of a minimised window: restores and activates it.
+  virtual void restore(Window& window) = 0;
   // Lets time pass with the event loop running.
   virtual void wait(int milliseconds) = 0;
   // Handles the events that are waiting.

@@ -1,6 +1,7 @@
 // The window layer: what the elements need of a window system, as abstract classes, plus the
 // process-wide current implementation. Texts cross this interface as Windows-1251 bytes; sizes and
-// positions are pixels.
+// positions are pixels, which a backend that scales its windows with the display's DPI takes as
+// pixels at 96 per inch (as it does font heights and text extents).
 #pragma once
 
 #include <cstdint>
@@ -258,7 +259,8 @@ struct MessageBoxRequest {
 };
 
 // A periodic timer. Ticks reach the handler on the user-interface thread, from the event loop
-// (a modal message box runs one too), the first one period after the start at the earliest.
+// (a modal message box runs one too), the first one period after the start at the earliest. A
+// tick that comes while the handler runs a nested loop reaches it inside that loop.
 class Timer {
  public:
   virtual ~Timer() = default;
@@ -274,7 +276,8 @@ class WindowSystem {
   // A system that is the current one stops being it: Current() never answers a dead system.
   virtual ~WindowSystem();
 
-  // Screen metrics: the primary screen's full size and its logical pixels per inch (vertical).
+  // Screen metrics: the primary screen's full size and its logical pixels per inch (vertical),
+  // both in the pixels of this interface (96 per inch where the backend scales).
   virtual Size screenSize() = 0;
   virtual int logicalDpiY() = 0;
 

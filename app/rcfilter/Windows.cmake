@@ -17,6 +17,9 @@ add_custom_command(OUTPUT ${RCF_ICON} COMMAND ${MAGICK_CONVERT} ${pngs} ${RCF_IC
                    DEPENDS ${pngs} COMMENT "Making the program icon")
 set(RCF_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/rcfilter.manifest)
 configure_file(rcfilter.manifest ${RCF_MANIFEST} @ONLY)
+# Test programs that stand in for the window program declare what it declares.
+set_property(GLOBAL PROPERTY RCF_MANIFEST ${RCF_MANIFEST})
+set_property(GLOBAL PROPERTY RCF_ICON ${RCF_ICON})
 configure_file(rcfilter.rc.in ${CMAKE_CURRENT_BINARY_DIR}/rcfilter.rc @ONLY)
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/rcfilter.rc PROPERTIES
                             OBJECT_DEPENDS "${RCF_ICON};${RCF_MANIFEST}")

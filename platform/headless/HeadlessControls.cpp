@@ -434,6 +434,11 @@ void HeadlessWindow::setVisible(bool visible) {
   }
 }
 
+void HeadlessWindow::setState(WindowState state) {
+  state_ = state;
+  if (state == WindowState::Minimised && active()) system_->setActive(nullptr);
+}
+
 void HeadlessWindow::activate() {
   if (alive_ && visible_ && system_ != nullptr) system_->setActive(this);
 }

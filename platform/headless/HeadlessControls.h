@@ -250,7 +250,8 @@ class HeadlessWindow final : public HeadlessControl<WindowCommon> {
   void setIcon(std::string_view resource) override { icon_ = std::string(resource); }
   void setFrameStyle(const FrameStyle& style) override { frame_ = style; }
   FrameStyle frameStyle() const override { return frame_; }
-  void setState(WindowState state) override { state_ = state; }
+  // A minimised window is no longer the active one.
+  void setState(WindowState state) override;
   WindowState state() const override { return state_; }
   void setOpacity(int alpha) override { opacity_ = alpha; }
   void activate() override;

@@ -64,6 +64,17 @@ bool HeadlessUserInput::activate(Window& window) {
   return window.active();
 }
 
+void HeadlessUserInput::minimise(Window& window) {
+  window.setState(WindowState::Minimised);
+  system_.processEvents();
+}
+
+void HeadlessUserInput::restore(Window& window) {
+  window.setState(WindowState::Normal);
+  window.activate();
+  system_.processEvents();
+}
+
 void HeadlessUserInput::wait(int milliseconds) { system_.advance(milliseconds); }
 
 void HeadlessUserInput::settle() { system_.processEvents(); }

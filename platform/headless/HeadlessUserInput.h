@@ -19,6 +19,8 @@ class HeadlessUserInput final : public UserInput {
   void clickClose(Window& window) override;
   void dragSize(Window& window, Size size) override;
   bool activate(Window& window) override;
+  void minimise(Window& window) override;
+  void restore(Window& window) override;
   // Advances the virtual clock.
   void wait(int milliseconds) override;
   void settle() override;

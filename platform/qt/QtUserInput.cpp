@@ -156,6 +156,16 @@ class QtUserInput final : public UserInput {
     return active;
   }
 
+  void minimise(Window& window) override {
+    window.setState(WindowState::Minimised);
+    Settle();
+  }
+
+  void restore(Window& window) override {
+    window.setState(WindowState::Normal);
+    activate(window);
+  }
+
   void wait(int milliseconds) override { QTest::qWait(milliseconds); }
 
   void settle() override { Settle(); }

@@ -11,6 +11,8 @@
 #include <QStyleFactory>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "platform/Cp1251.h"
 #include "platform/qt/EmbeddedImages.h"
@@ -136,15 +138,13 @@ class QtTimer final : public Timer {
     state_->onTick = std::move(onTick);
     timer_ = new QTimer;
     timer_->setInterval(interval_);
-    QObject::connect(timer_, &QTimer::timeout, [state = state_] {
-      ++state->depth;
-      Guarded([&] { state->onTick(); });
-      --state->depth;  // a failed tick counts down too: Guarded never throws
-    });
+    QObject::connect(timer_, &QTimer::timeout, [state = state_] { Deliver(state, 0); });
   }
   ~QtTimer() override {
     timer_->stop();
     QObject::disconnect(timer_, nullptr, nullptr, nullptr);
+    state_->enabled = false;
+    for (QTimer* nested : state_->nested) nested->stop();
     // A handler may release its own timer; the QTimer is then still emitting.
     if (state_->depth > 0) {
       timer_->deleteLater();
@@ -154,11 +154,19 @@ class QtTimer final : public Timer {
   }
   void setInterval(int milliseconds) override {
     interval_ = milliseconds;
-    timer_->setInterval(std::max(milliseconds, 1));  // restarts a running timer
+    state_->interval = std::max(milliseconds, 1);
+    timer_->setInterval(state_->interval);  // restarts a running timer
+    for (QTimer* nested : state_->nested) {
+      if (nested->isActive()) nested->start(state_->interval);
+    }
   }
   void setEnabled(bool enabled) override {
+    state_->enabled = enabled;
     if (enabled && !timer_->isActive()) timer_->start();
-    if (!enabled) timer_->stop();
+    if (!enabled) {
+      timer_->stop();
+      for (QTimer* nested : state_->nested) nested->stop();
+    }
   }
   bool enabled() const override { return timer_->isActive(); }
   int interval() const override { return interval_; }
@@ -167,7 +175,27 @@ class QtTimer final : public Timer {
   struct State {
     std::function<void()> onTick;
     int depth = 0;
+    int interval = 1000;
+    bool enabled = false;
+    // Qt holds back a timer's ticks while its own handler runs; when the handler runs a nested
+    // loop (a modal box), the ticks come through the timer of the next level.
+    std::vector<QTimer*> nested;
+    ~State() { qDeleteAll(nested); }
   };
+  static void Deliver(const std::shared_ptr<State>& state, std::size_t level) {
+    if (state->nested.size() <= level) {
+      auto* nested = new QTimer;
+      QObject::connect(nested, &QTimer::timeout, [weak = std::weak_ptr<State>(state), level] {
+        if (auto alive = weak.lock()) Deliver(alive, level + 1);
+      });
+      state->nested.push_back(nested);
+    }
+    if (state->enabled) state->nested[level]->start(state->interval);
+    ++state->depth;
+    Guarded([&] { state->onTick(); });
+    --state->depth;  // a failed tick counts down too: Guarded never throws
+    if (state->nested.size() > level) state->nested[level]->stop();
+  }
   std::shared_ptr<State> state_;
   QTimer* timer_;
   int interval_ = 1000;

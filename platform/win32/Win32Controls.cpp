@@ -48,6 +48,13 @@ HWND CreateChild(Win32Window& window, const wchar_t* cls, DWORD style, DWORD exS
                          window.hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
+Rect PhysicalRect(HWND hwnd) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
 std::wstring TextOf(HWND hwnd) {
   if (hwnd == nullptr) return {};
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
@@ -96,6 +103,7 @@ LRESULT Win32Node::childMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     return 0;
   }
   if (msg == WM_CHAR && wParam == L'\t') return 0;
+  if (msg == WM_SETFOCUS && window_ != nullptr) window_->childFocused(hwnd);
   return DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
@@ -123,6 +131,29 @@ void Win32Node::showToolTip(std::string_view text) {
   SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
+int Win32Node::dpi() const { return window_ != nullptr ? window_->dpi() : BaseDpi; }
+
+void Win32Node::place(const Rect& rect) {
+  layout_ = rect;
+  placed_ = true;
+  if (hwnd_ != nullptr) movePhysical(ToDpi(rect, dpi()));
+}
+
+Rect Win32Node::placed() const {
+  if (hwnd_ == nullptr) return {};
+  return FromDpi(PhysicalRect(hwnd_), dpi());
+}
+
+void Win32Node::movePhysical(const Rect& rect) {
+  MoveWindow(hwnd_, rect.left, rect.top, rect.width, rect.height, TRUE);
+}
+
+void Win32Node::rescale() {
+  if (hwnd_ == nullptr) return;
+  applyFont();
+  if (placed_) movePhysical(ToDpi(layout_, dpi()));
+}
+
 void Win32Node::tabbedInto() {
   if (hwnd_ != nullptr) SetFocus(hwnd_);
 }
@@ -144,7 +175,7 @@ void Win32Node::destroyWindow() {
 void Win32Node::applyFont() {
   if (hwnd_ == nullptr || !hasFont_) return;
   LOGFONTW lf{};
-  lf.lfHeight = font_.height;
+  lf.lfHeight = ToDpi(font_.height, dpi());
   lf.lfWeight = (font_.style & 1) != 0 ? FW_BOLD : FW_NORMAL;
   lf.lfItalic = (font_.style & 2) != 0;
   lf.lfUnderline = (font_.style & 4) != 0;
@@ -287,9 +318,10 @@ void Win32Edit::setSunkenEdge(bool on) {
 
 void Win32Edit::command(WORD code) {
   if (code != EN_CHANGE || quiet_) return;
-  // A key refused at the length limit is no change, though Wine reports one.
+  // A key refused at the length limit is no change, though Wine reports one; a key that
+  // replaced a selection is one, even with the same text.
   std::wstring now = TextOf(hwnd_);
-  if (now == reported_) return;
+  if (now == reported_ && !(handlingKey_ > 0 && replacing_)) return;
   reported_ = std::move(now);
   if (onChange_) onChange_();
 }
@@ -302,11 +334,19 @@ LRESULT Win32Edit::childMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
                      msg == WM_CLEAR || msg == WM_UNDO || msg == EM_UNDO;
   if (!edits) return Win32Control<EditControl>::childMessage(hwnd, msg, wParam, lParam);
   const std::weak_ptr<bool> alive = life_;
+  const bool outerReplacing = replacing_;
+  if (msg == WM_CHAR || msg == WM_PASTE) {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    replacing_ = start != end && (msg == WM_PASTE || wParam >= L' ');
+  }
   const int outer = handlingKey_++;
   const std::optional<std::pair<int, int>> outerSelection = std::exchange(selectionSet_, {});
   const LRESULT result = Win32Control<EditControl>::childMessage(hwnd, msg, wParam, lParam);
   if (alive.expired()) return result;  // the report destroyed the box
   handlingKey_ = outer;
+  replacing_ = outerReplacing;
   const std::optional<std::pair<int, int>> set = std::exchange(selectionSet_, outerSelection);
   if (set && hwnd_ != nullptr) {
     SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(set->first), set->second);
@@ -334,9 +374,6 @@ Win32ComboBox::Win32ComboBox(Win32Window& window, bool editable)
       editable_(editable) {
   if (hwnd_ == nullptr) return;
   if (editable_ && field() != hwnd_) subclass(field());
-  RECT r;
-  GetWindowRect(hwnd_, &r);
-  closedHeight_ = r.bottom - r.top;
 }
 
 HWND Win32ComboBox::field() const {
@@ -415,15 +452,18 @@ void Win32ComboBox::setVisibleItems(int count) {
   visibleItems_ = std::max(count, 1);
   if (hwnd_ == nullptr) return;
   SendMessageW(hwnd_, CB_SETMINVISIBLE, static_cast<WPARAM>(visibleItems_), 0);
-  RECT r;
-  GetWindowRect(hwnd_, &r);
-  MapWindowPoints(HWND_DESKTOP, GetParent(hwnd_), reinterpret_cast<POINT*>(&r), 2);
-  setGeometry({r.left, r.top, r.right - r.left, closedHeight_});
+  if (placed_) {
+    movePhysical(ToDpi(layout_, dpi()));
+  } else {
+    // Not placed yet: the open list grows from where the control is.
+    const Rect r = PhysicalRect(hwnd_);
+    movePhysical({r.left, r.top, r.width, 0});
+  }
 }
 
-void Win32ComboBox::setGeometry(const Rect& rect) {
-  if (hwnd_ == nullptr) return;
-  // The height given to a combo box includes its open list: room for the visible items.
+void Win32ComboBox::movePhysical(const Rect& rect) {
+  // The height given to a combo box includes its open list: room for the visible items, in the
+  // item height the control's font gives.
   const int item = static_cast<int>(SendMessageW(hwnd_, CB_GETITEMHEIGHT, 0, 0));
   const int rows = std::max(1, std::min(visibleItems_, std::max(itemCount(), 1)));
   MoveWindow(hwnd_, rect.left, rect.top, rect.width, std::max(rect.height, item * (rows + 2) + 2),
@@ -580,7 +620,29 @@ Size Win32Static::measureText(std::string_view text) const {
   GetTextMetricsW(dc, &metrics);
   SelectObject(dc, old);
   ReleaseDC(hwnd_, dc);
-  return {wide.empty() ? 0 : static_cast<int>(size.cx), static_cast<int>(metrics.tmHeight)};
+  const int dpi = this->dpi();
+  return {wide.empty() ? 0 : FromDpiUp(static_cast<int>(size.cx), dpi),
+          FromDpiUp(static_cast<int>(metrics.tmHeight), dpi)};
+}
+
+bool Win32Static::fitsText(const Rect& rect) const {
+  const std::string shown = text();
+  const Size extent = measureText(shown);
+  return !shown.empty() && rect.width == extent.width + 1 && rect.height == extent.height + 1;
+}
+
+void Win32Static::setGeometry(const Rect& rect) {
+  fitted_ = fitsText(rect);
+  place(rect);
+}
+
+void Win32Static::rescale() {
+  Win32Control<StaticControl>::rescale();
+  // A text's extent does not follow the DPI exactly: a label sized to its text is sized to it
+  // again, in the font made for the new DPI.
+  if (!fitted_ || hwnd_ == nullptr) return;
+  const Size extent = measureText(text());
+  place({layout_.left, layout_.top, extent.width + 1, extent.height + 1});
 }
 
 TextMetrics Win32Static::textMetrics() const {
@@ -630,7 +692,10 @@ TextMetrics Win32Static::textMetrics() const {
   }
   SelectObject(dc, oldFont);
   DeleteDC(dc);
-  return {static_cast<int>(metrics.tmAscent), inkTop < 0 ? 0 : inkBottom - inkTop + 1};
+  // Layouts are given at 96 DPI: so are the metrics.
+  const int dpi = this->dpi();
+  return {FromDpi(static_cast<int>(metrics.tmAscent), dpi),
+          inkTop < 0 ? 0 : FromDpi(inkBottom - inkTop + 1, dpi)};
 }
 
 void Win32Static::command(WORD code) {
@@ -646,6 +711,7 @@ Win32Window::Win32Window(Win32ApplicationWindow* owner)
   CreateWindowExW(0, WindowClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                   CW_USEDEFAULT, CW_USEDEFAULT, 375, 240, nullptr, nullptr,
                   GetModuleHandleW(nullptr), this);
+  if (hwnd_ != nullptr) dpi_ = WindowDpi(hwnd_);
   if (owner_ != nullptr) owner_->add(this);
   setFrameStyle(frame_);
 }
@@ -655,7 +721,11 @@ Win32Window::~Win32Window() {
   for (Win32Node* child : children_) child->window_ = nullptr;
   if (owner_ != nullptr) owner_->remove(this);
   if (hwnd_ != nullptr) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-  if (icon_ != nullptr) DestroyIcon(icon_);
+  if (statusFont_ != nullptr) {
+    // The bar, which goes with the window, must not keep a deleted font.
+    if (status_ != nullptr && IsWindow(status_)) SendMessageW(status_, WM_SETFONT, 0, FALSE);
+    DeleteObject(statusFont_);
+  }
 }
 
 void Win32Window::adopt(Win32Node* child) {
@@ -679,9 +749,11 @@ Win32Node* Win32Window::childOf(HWND hwnd) const {
 }
 
 void Win32Window::setGeometry(const Rect& rect) {
+  layout_ = rect;
+  placed_ = true;
   if (hwnd_ != nullptr) {
-    SetWindowPos(hwnd_, nullptr, rect.left, rect.top, rect.width, rect.height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const Rect r = ToDpi(rect, dpi_);
+    SetWindowPos(hwnd_, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 
@@ -689,7 +761,22 @@ Rect Win32Window::geometry() const {
   if (hwnd_ == nullptr) return {};
   RECT r;
   GetWindowRect(hwnd_, &r);
-  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+  return FromDpi(Rect{r.left, r.top, r.right - r.left, r.bottom - r.top}, dpi_);
+}
+
+void Win32Window::rescale() {
+  for (Win32Node* child : children_) child->rescale();
+  applyStatusFont();
+}
+
+void Win32Window::dpiChanged(int dpi, const RECT& suggested) {
+  if (dpi <= 0 || dpi == dpi_) return;
+  dpi_ = dpi;
+  // The size limits are asked again at the new DPI while the window takes its new rectangle.
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  rescale();
+  InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void Win32Window::setVisible(bool visible) {
@@ -715,17 +802,17 @@ std::string Win32Window::title() const { return WideToCp1251(TextOf(hwnd_)); }
 void Win32Window::setIcon(std::string_view resource) {
   if (hwnd_ == nullptr) return;
   const std::wstring name = Cp1251ToWide(resource);
-  const auto big = static_cast<HICON>(
-      LoadImageW(GetModuleHandleW(nullptr), name.c_str(), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+  // Shared icons belong to the system, which frees them with the program: the window may use
+  // them for as long as it lives, and nothing is left to destroy after it.
+  const auto big = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), name.c_str(),
+                                                 IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
   if (big == nullptr) return;
   const auto small = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), name.c_str(),
                                                    IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                   GetSystemMetrics(SM_CYSMICON), 0));
+                                                   GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
   if (small != nullptr)
     SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
-  if (icon_ != nullptr) DestroyIcon(icon_);
-  icon_ = big;
 }
 
 void Win32Window::setFrameStyle(const FrameStyle& style) {
@@ -770,19 +857,35 @@ bool Win32Window::active() const { return hwnd_ != nullptr && GetActiveWindow() 
 
 Control* Win32Window::focusedControl() const {
   if (hwnd_ == nullptr) return nullptr;
-  Win32Node* node = childOf(active() ? GetFocus() : savedFocus_);
+  // Minimising takes the focus away before the window learns that it is no longer active: the
+  // control it had is the one it gets back.
+  Win32Node* node = childOf(active() && !IsIconic(hwnd_) ? GetFocus() : savedFocus_);
   return node != nullptr ? &node->control() : nullptr;
+}
+
+void Win32Window::childFocused(HWND hwnd) {
+  if (hwnd_ != nullptr && !IsIconic(hwnd_)) savedFocus_ = hwnd;
+}
+
+void Win32Window::focusBack() {
+  // The window gives the focus back where it was, or to its first tab stop.
+  if (savedFocus_ != nullptr && IsWindow(savedFocus_) && childOf(savedFocus_) != nullptr) {
+    SetFocus(savedFocus_);
+  } else {
+    focusFirstTabStop();
+  }
 }
 
 void Win32Window::limits(MINMAXINFO& info) const {
   if (!sizeQuery_) return;
   SizeLimits limits;
   sizeQuery_(limits);
-  info.ptMaxPosition = {limits.maximisedPosition.x, limits.maximisedPosition.y};
-  if (limits.min.width > 0) info.ptMinTrackSize.x = limits.min.width;
-  if (limits.min.height > 0) info.ptMinTrackSize.y = limits.min.height;
-  if (limits.max.width > 0) info.ptMaxTrackSize.x = limits.max.width;
-  if (limits.max.height > 0) info.ptMaxTrackSize.y = limits.max.height;
+  info.ptMaxPosition = {ToDpi(limits.maximisedPosition.x, dpi_),
+                        ToDpi(limits.maximisedPosition.y, dpi_)};
+  if (limits.min.width > 0) info.ptMinTrackSize.x = ToDpi(limits.min.width, dpi_);
+  if (limits.min.height > 0) info.ptMinTrackSize.y = ToDpi(limits.min.height, dpi_);
+  if (limits.max.width > 0) info.ptMaxTrackSize.x = ToDpi(limits.max.width, dpi_);
+  if (limits.max.height > 0) info.ptMaxTrackSize.y = ToDpi(limits.max.height, dpi_);
 }
 
 void Win32Window::buildStatusBar() {
@@ -791,6 +894,7 @@ void Win32Window::buildStatusBar() {
     status_ =
         CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | (statusGrip_ ? SBARS_SIZEGRIP : 0), 0,
                         0, 0, 0, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    applyStatusFont();
   }
   const std::vector<StatusPanel>& panels = keptStatusPanels();
   if (panels.empty()) {
@@ -811,6 +915,27 @@ void Win32Window::buildStatusBar() {
   ShowWindow(status_, statusVisible_ ? SW_SHOWNA : SW_HIDE);
 }
 
+void Win32Window::applyStatusFont() {
+  if (status_ == nullptr) return;
+  const int system = SystemDpi();
+  HFONT font = nullptr;
+  if (dpi_ != system) {
+    // The bar's own font follows the system's DPI; on a monitor of another it is scaled.
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+      metrics.lfStatusFont.lfHeight = MulDiv(metrics.lfStatusFont.lfHeight, dpi_, system);
+      font = CreateFontIndirectW(&metrics.lfStatusFont);
+    }
+  }
+  if (font == nullptr && statusFont_ == nullptr) return;
+  // No font gives the bar back its own.
+  SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  if (statusFont_ != nullptr) DeleteObject(statusFont_);
+  statusFont_ = font;
+  SendMessageW(status_, WM_SIZE, 0, 0);
+}
+
 void Win32Window::setStatusText(std::string_view text) {
   keepStatusText(text);
   buildStatusBar();
@@ -827,6 +952,8 @@ void Win32Window::setStatusSizeGrip(bool on) {
   if (status_ != nullptr) {
     DestroyWindow(status_);
     status_ = nullptr;
+    if (statusFont_ != nullptr) DeleteObject(statusFont_);
+    statusFont_ = nullptr;
     buildStatusBar();
   }
 }
@@ -879,16 +1006,14 @@ LRESULT Win32Window::message(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
         const HWND focus = GetFocus();
-        if (childOf(focus) != nullptr) savedFocus_ = focus;
-      } else if (!HIWORD(wParam)) {
-        // The window gives the focus back where it was, or to its first tab stop.
-        if (savedFocus_ != nullptr && IsWindow(savedFocus_) && childOf(savedFocus_) != nullptr) {
-          SetFocus(savedFocus_);
-        } else {
-          focusFirstTabStop();
-        }
+        if (childOf(focus) != nullptr && !IsIconic(hwnd_)) savedFocus_ = focus;
+        reportActivation(false);
+      } else if (!IsIconic(hwnd_)) {
+        focusBack();
+        reportActivation(true);
       }
-      reportActivation(LOWORD(wParam) != WA_INACTIVE);
+      // A window activated while minimised (from its taskbar entry) is restored next; no
+      // control can take the focus before that, so the activation is reported then.
       return 0;
     case WM_SETFOCUS:
       if (savedFocus_ != nullptr && IsWindow(savedFocus_) && childOf(savedFocus_) != nullptr) {
@@ -901,8 +1026,25 @@ LRESULT Win32Window::message(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETMINMAXINFO:
       limits(*reinterpret_cast<MINMAXINFO*>(lParam));
       return 0;
+    case WM_DPICHANGED:
+      dpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_SIZE:
       if (status_ != nullptr) SendMessageW(status_, WM_SIZE, 0, 0);
+      if (wParam == SIZE_MINIMIZED) {
+        // A minimised window takes no keys, though Windows may leave it active when no other
+        // window takes over: for the program it is no longer the active one.
+        if (!minimised_) {
+          minimised_ = true;
+          reportActivation(false);
+        }
+      } else if (minimised_) {
+        minimised_ = false;
+        if (active()) {
+          focusBack();
+          reportActivation(true);
+        }
+      }
       break;
     case WM_COMMAND:
       if (Win32Node* child = childOf(reinterpret_cast<HWND>(lParam)))

@@ -39,6 +39,20 @@ LRESULT AnswerAccessibleName(HWND hwnd, WPARAM wParam, LPARAM lParam, const std:
 
 COLORREF ResolveColor(Color color);
 
+// Layouts and font heights are given in pixels at 96 per inch; each window shows them at the DPI
+// of its monitor. Edges are scaled, not sizes, so that rectangles that do not overlap at 96 DPI
+// do not overlap at any other.
+inline constexpr int BaseDpi = 96;
+inline int ToDpi(int pixels, int dpi) { return MulDiv(pixels, dpi, BaseDpi); }
+inline int FromDpi(int pixels, int dpi) { return MulDiv(pixels, BaseDpi, dpi); }
+// Rounded up: a text measured on the screen fits a box made from the answer.
+inline int FromDpiUp(int pixels, int dpi) { return (pixels * BaseDpi + dpi - 1) / dpi; }
+Rect ToDpi(const Rect& rect, int dpi);
+Rect FromDpi(const Rect& rect, int dpi);
+// The DPI of the primary monitor, and of the monitor a window is on.
+int SystemDpi();
+int WindowDpi(HWND hwnd);
+
 // What every handle has: the window it drives, which Windows may destroy first.
 class Win32Node {
  public:
@@ -57,6 +71,15 @@ class Win32Node {
   // Gives the focus as Tab does.
   virtual void tabbedInto();
 
+  // The DPI the control is shown at: its window's.
+  virtual int dpi() const;
+  // Places the control at a rectangle given at 96 DPI, and reads it back so.
+  void place(const Rect& rect);
+  Rect placed() const;
+  // The window has moved to a monitor of another DPI: places the control and makes its font
+  // again.
+  virtual void rescale();
+
   // Windows destroyed the window: reported once through the destroyed handler.
   void gone();
   const std::string& accessibleNameSet() const { return accessibleName_; }
@@ -67,6 +90,8 @@ class Win32Node {
 
  protected:
   void applyFont();
+  // Moves the window to a rectangle at the shown DPI.
+  virtual void movePhysical(const Rect& rect);
   void setStyleBits(LONG_PTR clear, LONG_PTR set, bool extended = false);
   // The control's windows that take keys: itself and, for a list with a field, the field.
   void subclass(HWND hwnd);
@@ -85,6 +110,8 @@ class Win32Node {
   HBRUSH brush_ = nullptr;
   std::string accessibleName_;
   HWND toolTip_ = nullptr;  // a tooltip window of its own, made by the first tip
+  Rect layout_;  // as last placed, at 96 DPI
+  bool placed_ = false;
 
  private:
   // The window numbers its children, reads their tab stops and cuts them loose when it goes.
@@ -99,10 +126,8 @@ class Win32Control : public Interface, public Win32Node {
   bool exists() const override { return hwnd_ != nullptr; }
   void destroy() override { destroyWindow(); }
   void setOnDestroyed(std::function<void()> handler) override { onDestroyed_ = std::move(handler); }
-  void setGeometry(const Rect& rect) override {
-    if (hwnd_) MoveWindow(hwnd_, rect.left, rect.top, rect.width, rect.height, TRUE);
-  }
-  Rect geometry() const override;
+  void setGeometry(const Rect& rect) override { place(rect); }
+  Rect geometry() const override { return placed(); }
   void setVisible(bool visible) override {
     if (hwnd_) ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
   }
@@ -166,7 +191,8 @@ class Win32Edit final : public Win32Control<EditControl> {
   std::function<void()> onChange_;
   // Gone with the box: a report may destroy it while the control is still handling the key.
   std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
-  int handlingKey_ = 0;  // the control is handling the user's key or clipboard action
+  int handlingKey_ = 0;     // the control is handling the user's key or clipboard action
+  bool replacing_ = false;  // ... which replaces a selection
   std::optional<std::pair<int, int>> selectionSet_;  // set by the program meanwhile
   int maxLength_ = MaxEditLength;
   bool quiet_ = false;     // the program is setting the text: its own report follows
@@ -190,7 +216,6 @@ class Win32ComboBox final : public Win32Control<ComboBoxControl> {
   void setVisibleItems(int count) override;
   void setOnUserChoice(std::function<void()> handler) override { onChoice_ = std::move(handler); }
   void setOnEditChange(std::function<void()> handler) override { onEdit_ = std::move(handler); }
-  void setGeometry(const Rect& rect) override;
   void command(WORD code) override;
   void tabbedInto() override;
   LRESULT childMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -199,6 +224,9 @@ class Win32ComboBox final : public Win32Control<ComboBoxControl> {
   // The posted report of a choice: handled once the list has finished the change.
   void choiceSettled();
   HWND field() const;
+
+ protected:
+  void movePhysical(const Rect& rect) override;
 
  private:
   void postChoiceCheck();
@@ -210,7 +238,6 @@ class Win32ComboBox final : public Win32Control<ComboBoxControl> {
   bool editable_;
   bool sorted_ = false;
   int visibleItems_ = 8;
-  int closedHeight_ = 0;
   int known_ = -1;  // the index the program last set or was told of
   bool checkPosted_ = false;
   std::function<void()> onChoice_;
@@ -228,8 +255,13 @@ class Win32Static final : public Win32Control<StaticControl> {
   TextMetrics textMetrics() const override;
   void setOnClick(std::function<void()> handler) override { onClick_ = std::move(handler); }
   void command(WORD code) override;
+  void setGeometry(const Rect& rect) override;
+  void rescale() override;
 
  private:
+  // Whether a rectangle is the text's extent and one pixel, as an auto-sized label takes.
+  bool fitsText(const Rect& rect) const;
+  bool fitted_ = false;
   void applyStyle();
   std::function<void()> onClick_;
   TextAlign align_ = TextAlign::Left;
@@ -262,6 +294,8 @@ class Win32Window final : public Win32Control<WindowCommon> {
   void setSizeLimitQuery(std::function<void(SizeLimits&)> query) override {
     sizeQuery_ = std::move(query);
   }
+  int dpi() const override { return dpi_; }
+  void rescale() override;
   void setStatusText(std::string_view text) override;
   void setStatusPanels(const std::vector<StatusPanel>& panels) override;
   void setStatusSizeGrip(bool on) override;
@@ -273,6 +307,8 @@ class Win32Window final : public Win32Control<WindowCommon> {
   Win32Node* childOf(HWND hwnd) const;
   // Tab or Shift+Tab pressed in a control.
   void tab(bool forward);
+  // A control (or a list's field) took the focus.
+  void childFocused(HWND hwnd);
   bool tabNavigation() const { return tabNavigation_; }
   // The user's size limits as the system's sizing loop applies them.
   void limits(MINMAXINFO& info) const;
@@ -285,6 +321,12 @@ class Win32Window final : public Win32Control<WindowCommon> {
  private:
   Win32ApplicationWindow* owner_;
   void buildStatusBar();
+  // Activated: the focus goes back to the control that had it last.
+  void focusBack();
+  // The bar's font at the window's DPI; the bar's own where that is the system's.
+  void applyStatusFont();
+  // WM_DPICHANGED: the new DPI and the rectangle Windows suggests at it.
+  void dpiChanged(int dpi, const RECT& suggested);
   void focusFirstTabStop();
 
   std::vector<Win32Node*> children_;
@@ -296,8 +338,10 @@ class Win32Window final : public Win32Control<WindowCommon> {
   HWND status_ = nullptr;
   bool statusGrip_ = true;
   bool statusVisible_ = true;
-  HWND savedFocus_ = nullptr;
-  HICON icon_ = nullptr;
+  HWND savedFocus_ = nullptr;  // the control that had the focus last
+  bool minimised_ = false;
+  int dpi_ = SystemDpi();
+  HFONT statusFont_ = nullptr;
 };
 
 class Win32ApplicationWindow final : public ApplicationWindow {
@@ -348,7 +392,6 @@ class Win32System final : public WindowSystem {
   // Timers tick through the message window; a timer is known by its id there.
   struct TimerState {
     std::function<void()> onTick;
-    int depth = 0;
   };
   UINT_PTR addTimer(std::shared_ptr<TimerState> state);
   void removeTimer(UINT_PTR id);
@@ -388,15 +431,6 @@ LRESULT Guarded(F&& body, LRESULT fallback) noexcept {
     System().fail(std::current_exception());
     return fallback;
   }
-}
-
-template <class Interface>
-Rect Win32Control<Interface>::geometry() const {
-  if (!hwnd_) return {};
-  RECT r;
-  GetWindowRect(hwnd_, &r);
-  MapWindowPoints(HWND_DESKTOP, GetParent(hwnd_), reinterpret_cast<POINT*>(&r), 2);
-  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
 template <class Interface>

@@ -166,6 +166,18 @@ class Win32UserInput final : public UserInput {
     return window.active();
   }
 
+  void minimise(Window& window) override {
+    if (const HWND hwnd = HandleOf(window)) PostMessageW(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    settle();
+  }
+
+  void restore(Window& window) override {
+    // The taskbar restores the window, then brings it to the front.
+    if (const HWND hwnd = HandleOf(window)) PostMessageW(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    settle();
+    activate(window);
+  }
+
   void wait(int milliseconds) override {
     const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
     for (;;) {

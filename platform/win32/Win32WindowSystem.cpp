@@ -135,6 +135,36 @@ COLORREF ResolveColor(Color color) {
   return static_cast<COLORREF>(color & 0x00FFFFFF);
 }
 
+Rect ToDpi(const Rect& rect, int dpi) {
+  const int left = ToDpi(rect.left, dpi);
+  const int top = ToDpi(rect.top, dpi);
+  return {left, top, ToDpi(rect.left + rect.width, dpi) - left,
+          ToDpi(rect.top + rect.height, dpi) - top};
+}
+
+Rect FromDpi(const Rect& rect, int dpi) {
+  const int left = FromDpi(rect.left, dpi);
+  const int top = FromDpi(rect.top, dpi);
+  return {left, top, FromDpi(rect.left + rect.width, dpi) - left,
+          FromDpi(rect.top + rect.height, dpi) - top};
+}
+
+int SystemDpi() {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : BaseDpi;
+}
+
+int WindowDpi(HWND hwnd) {
+  // Windows before 10 (1607) has one DPI for every monitor.
+  using DpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32"), "GetDpiForWindow")));
+  const int dpi = dpiForWindow != nullptr ? static_cast<int>(dpiForWindow(hwnd)) : 0;
+  return dpi > 0 ? dpi : SystemDpi();
+}
+
 std::string ProcessCommandLine() { return WideToCp1251(GetCommandLineW()); }
 
 std::string ModuleFileName() {
@@ -181,16 +211,14 @@ Win32System::~Win32System() {
   theSystem = nullptr;
 }
 
+// Sizes cross the window layer at 96 DPI: the screen is measured so, and fonts are made at 96
+// pixels per inch, to be scaled with the layout by each window.
 Size Win32System::screenSize() {
-  return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  const int dpi = SystemDpi();
+  return {FromDpi(GetSystemMetrics(SM_CXSCREEN), dpi), FromDpi(GetSystemMetrics(SM_CYSCREEN), dpi)};
 }
 
-int Win32System::logicalDpiY() {
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return dpi;
-}
+int Win32System::logicalDpiY() { return BaseDpi; }
 
 void Win32System::showMessageBox(const MessageBoxRequest& request) {
   HWND owner = nullptr;
@@ -245,17 +273,10 @@ void Win32System::tick(UINT_PTR id) {
   for (const TimerSlot& slot : timers_) {
     if (slot.id != id) continue;
     // The handler may release its own timer; the state lives on until it returns. A tick that
-    // comes while the same handler runs (it opened a modal box) is skipped.
+    // comes while the same handler runs (it opened a modal box) is handed over too: the handler
+    // decides whether to queue it or drop it.
     const std::shared_ptr<TimerState> state = slot.state;
-    if (state->depth > 0) return;
-    ++state->depth;
-    try {
-      state->onTick();
-    } catch (...) {
-      --state->depth;
-      throw;
-    }
-    --state->depth;
+    state->onTick();
     return;
   }
 }

@@ -138,6 +138,40 @@ TEST_F(CalculatorTest, ZeroResistanceShowsTheCalculationErrorOfTheCutOffFormula)
   EXPECT_EQ(boxes.size(), 1u);
 }
 
+TEST_F(CalculatorTest, ZeroTypedOverTheRefilledZeroIsAZeroLikeAnyOther) {
+  Start();
+  platform::EditControl& r = scheme->EditR->edit();
+  r.setSelection(0, 1);
+  user().pressKey(r, platform::Key::Backspace);  // emptied: refilled with a selected "0"
+  ASSERT_EQ(r.text(), "0");
+  ASSERT_EQ(r.selectionStart(), 0);
+  ASSERT_EQ(r.selectionEnd(), 1);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(Results(), (Texts{"0.001", "0.003", "   159.236"}));
+
+  user().typeText(r, "0");
+  EXPECT_EQ(r.text(), "0");
+  EXPECT_EQ(Results(), (Texts{"0", "0", "   159.236"}));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "String-Debug");
+}
+
+TEST_F(CalculatorTest, AfterMinimiseAndRestoreTypingGoesOnInTheBoxThatHadTheFocus) {
+  Start();
+  platform::Window& window = scheme->MainWindow->window();
+  scheme->EditC->edit().setFocus();  // the user clicks the capacitance box
+  TypeOver(*scheme->EditC, "2");
+  user().minimise(window);
+  user().restore(window);
+  ASSERT_TRUE(window.active());
+  platform::Control* focused = window.focusedControl();
+  ASSERT_EQ(focused, &scheme->EditC->edit());
+  user().typeText(*focused, "2");
+  EXPECT_EQ(scheme->EditC->edit().text(), "22");
+  EXPECT_EQ(scheme->EditR->edit().text(), "1");
+  EXPECT_EQ(Results(), (Texts{"0.022", "0.066", "     7.238"}));
+}
+
 TEST_F(CalculatorTest, TextThatIsNoNumberChangesNothing) {
   Start();
   TypeOver(*scheme->EditR, "4,7");  // the comma is undone: 47

@@ -3,6 +3,7 @@
 // choices, focus and Tab, the window's close and size, timers and the modal box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <memory>
@@ -163,6 +164,30 @@ TEST_F(EditTest, TypingOverASelectionReplacesItInOneChange) {
   start("123", 0, 3);
   user().typeText(*box, "7");
   EXPECT_EQ(reports, (std::vector<Report>{{"7", 1}}));
+}
+
+TEST_F(EditTest, AKeyOrPasteThatReplacesASelectionWithTheSameTextIsAChange) {
+  struct {
+    const char* text;
+    int selStart, selEnd;
+    const char* typed;
+    bool pasted;
+    Report report;
+  } const cases[] = {
+      {"0", 0, 1, "0", false, {"0", 1}},
+      {"12", 1, 2, "2", false, {"12", 2}},
+      {"47", 0, 2, "47", true, {"47", 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + (c.pasted ? " pasted " : " typed ") + c.typed);
+    start(c.text, c.selStart, c.selEnd);
+    if (c.pasted) {
+      user().paste(*box, c.typed);
+    } else {
+      user().typeText(*box, c.typed);
+    }
+    EXPECT_EQ(reports, (std::vector<Report>{c.report}));
+  }
 }
 
 TEST_F(EditTest, PasteReplacesTheSelectionInOneChange) {
@@ -588,6 +613,33 @@ TEST_F(ControlTest, AWindowActivatedWithNothingFocusedFocusesItsFirstTabStop) {
   EXPECT_EQ(a->selectionEnd(), 1);
 }
 
+TEST_F(ControlTest, MinimisedAndRestoredTheWindowGivesTheFocusBackToTheControlThatHadIt) {
+  auto a = edit({10, 10, 60, 20});
+  auto b = edit({10, 40, 60, 20});
+  std::vector<Control*> focusedWhenDeactivated;
+  window->setOnActivation([&](bool on) {
+    if (!on) focusedWhenDeactivated.push_back(window->focusedControl());
+  });
+  show();
+  ASSERT_TRUE(a->hasFocus());
+  b->setFocus();  // the user clicks the second box
+  user().settle();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    user().minimise(*window);
+    EXPECT_EQ(window->state(), WindowState::Minimised);
+    user().restore(*window);
+    EXPECT_EQ(window->state(), WindowState::Normal);
+    EXPECT_TRUE(window->active());
+    EXPECT_TRUE(b->hasFocus());
+    EXPECT_FALSE(a->hasFocus());
+    EXPECT_EQ(window->focusedControl(), b.get());
+  }
+  // Where the window learns that it is no longer active, it can still tell which control had the
+  // focus.
+  for (Control* focused : focusedWhenDeactivated) EXPECT_EQ(focused, b.get());
+}
+
 TEST_F(ControlTest, ShowingReportsAndActivatesTheWindow) {
   int shown = 0;
   std::vector<bool> activations;
@@ -643,7 +695,11 @@ TEST_F(ControlTest, ARefusedCloseKeepsTheWindowAndAnAcceptedOneEndsTheLoop) {
   EXPECT_TRUE(window->visible());
 
   allow = true;
-  auto timer = sys().createTimer([&] { user().clickClose(*window); });
+  std::unique_ptr<Timer> timer;
+  timer = sys().createTimer([&] {
+    timer->setEnabled(false);  // once: the click runs the loop, where the next tick would come
+    user().clickClose(*window);
+  });
   timer->setInterval(10);
   timer->setEnabled(true);
   sys().runEventLoop();  // returns only because the close ends it
@@ -745,6 +801,32 @@ TEST_F(ControlTest, AModalBoxRunsTheLoopWhileItIsOpen) {
   EXPECT_EQ(shown[0].caption, "String-Debug");
   EXPECT_EQ(shown[0].text, ToCp1251("Ошибка в формуле 1:19"));
   EXPECT_GE(ticksWhileOpen, 1);
+}
+
+// The timer element queues or drops such a tick itself: the window system must deliver it.
+TEST_F(ControlTest, ATickThatComesWhileItsHandlerShowsAModalBoxIsDeliveredInsideIt) {
+  int ticks = 0;
+  int depth = 0;
+  int deepest = 0;
+  MessageBoxRequest request;
+  request.owner = window.get();
+  request.caption = "String-Debug";
+  std::unique_ptr<Timer> timer = sys().createTimer([&] {
+    ++ticks;
+    ++depth;
+    deepest = std::max(deepest, depth);
+    if (ticks == 1) sys().showMessageBox(request);
+    --depth;
+  });
+  user().whileMessageBoxOpen([&](const MessageBoxRequest&) { user().wait(60); });
+  show();
+  timer->setInterval(5);
+  timer->setEnabled(true);
+  for (int i = 0; i < 100 && ticks < 3; ++i) user().wait(10);
+  timer->setEnabled(false);
+  EXPECT_GE(ticks, 3);
+  EXPECT_EQ(deepest, 2);
+  EXPECT_EQ(depth, 0);
 }
 
 TEST_F(ControlTest, TheStatusBarKeepsItsText) {

@@ -257,7 +257,11 @@ TEST_F(MainFormTest, ClosingEndsTheLoopAndDestroysEveryControl) {
   Recorder closed;
   form->outClose = closed.link();
   start();
-  auto timer = TheBackend().system->createTimer([&] { user().clickClose(form->window()); });
+  std::unique_ptr<platform::Timer> timer;
+  timer = TheBackend().system->createTimer([&] {
+    timer->setEnabled(false);  // once: the click runs the loop, where the next tick would come
+    user().clickClose(form->window());
+  });
   timer->setInterval(10);
   timer->setEnabled(true);
   RunMessageLoop();

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The calculator under Wine at 96, 120, 144 and 192 DPI (the prefix's LogPixels, put back
+# afterwards): dpi-layout.exe checks the layout as Windows shows it and that the window's results
+# are those of the Linux build's rcfilter-cli for a table of inputs. A picture of the window at
+# 144 DPI is taken from the display as SHOT-DIR/rcfilter-wine-150.png.
+# Usage: DpiTest.sh WINE-RUN STATE-DIR dpi-layout.exe LINUX-rcfilter-cli SHOT-DIR
+set -u
+run=$1
+state=$2
+program=$3
+linux=$4
+shots=$5
+if [ ! -x "$linux" ]; then
+  echo "no Linux rcfilter-cli at $linux: build the default preset first" >&2
+  exit 1
+fi
+work=$(mktemp -d)
+desktop='HKCU\Control Panel\Desktop'
+restore() {
+  "$run" "$state" reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap restore EXIT
+
+# Inputs whose results are short, the longest frequency, the longest times, and typed decimals.
+for args in "1 kohm 1 uf" "1 ohm 1 pf" "1 kohm 1 pf" "4.7 kohm 10 uf" "33 megohm 2.2 nf"; do
+  # shellcheck disable=SC2086  # the words are the arguments
+  printf '%s\t%s\n' "$args" "$("$linux" calc $args | paste -sd '\t')"
+done >"$work/cases"
+
+failures=0
+for dpi in 96 120 144 192; do
+  "$run" "$state" reg add "$desktop" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  hold=()
+  [ "$dpi" = 144 ] && hold=(hold.txt)
+  (cd "$work" && "$run" "$state" "$program" "$dpi" "${hold[@]}" <cases >out.txt) &
+  pid=$!
+  if [ "$dpi" = 144 ]; then
+    for _ in $(seq 300); do
+      [ -s "$work/hold.txt" ] && break
+      sleep 0.1
+    done
+    if read -r left top width height <"$work/hold.txt"; then
+      DISPLAY=$(cat "$state/display") import -window root -crop "${width}x${height}+$left+$top" \
+        "$shots/rcfilter-wine-150.png" || failures=$((failures + 1))
+    else
+      echo "FAIL: the window was not held for its picture at 144 dpi"
+      failures=$((failures + 1))
+    fi
+    rm -f "$work/hold.txt"
+  fi
+  wait "$pid"
+  code=$?
+  tr -d '\r' <"$work/out.txt" | grep -v '^moved\|^started'
+  tr -d '\r' <"$work/out.txt" | grep -m 1 '^started'
+  if [ "$code" -ne 0 ]; then
+    echo "FAIL at $dpi dpi (exit $code)"
+    failures=$((failures + 1))
+  fi
+done
+echo "$failures failures"
+[ "$failures" -eq 0 ]
