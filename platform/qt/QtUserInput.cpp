@@ -50,6 +50,14 @@ Qt::Key QtKey(Key key) {
       return Qt::Key_Up;
     case Key::Down:
       return Qt::Key_Down;
+    case Key::F2:
+      return Qt::Key_F2;
+    case Key::F3:
+      return Qt::Key_F3;
+    case Key::F10:
+      return Qt::Key_F10;
+    case Key::Menu:
+      return Qt::Key_Menu;
   }
   return Qt::Key_unknown;
 }
