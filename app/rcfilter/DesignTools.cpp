@@ -126,7 +126,8 @@ PlotWindow::PlotWindow(const RcFilterScheme& scheme) : scheme_(scheme) {
   platform::WindowSystem& ws = platform::Current();
   window_ = ws.createWindow(nullptr);
   window_->setTitle("Графики RC-фильтра"_cp);
-  window_->setGeometry({120, 120, FigureWidth, FigureHeight + 40});
+  // Room for the frame around a client area that holds the list and the whole picture.
+  window_->setGeometry({120, 120, FigureWidth + 20, FigureHeight + 40 + 40});
   kind_ = ws.createComboBox(*window_, false);
   kind_->addItem("Частотная характеристика"_cp);
   kind_->addItem("Переходная характеристика"_cp);
