@@ -75,17 +75,21 @@ platform::Picture PictureOf(const design::Figure& figure) {
   p.background = ColorOf(figure.background);
   for (const design::Item& item : figure.items) {
     if (const auto* f = std::get_if<design::Frame>(&item)) {
-      p.items.push_back(platform::PictureFrame{f->x, f->y, f->w, f->h, ColorOf(f->colour)});
+      p.items.emplace_back(std::in_place_type<platform::PictureFrame>, f->x, f->y, f->w, f->h,
+                           ColorOf(f->colour));
     } else if (const auto* l = std::get_if<design::Polyline>(&item)) {
-      platform::PictureLine line{{}, ColorOf(l->colour), l->width, l->dashed};
+      // Built in place: g++ 12 at -O3 takes a moved line's fields for uninitialised.
+      auto& line = std::get<platform::PictureLine>(p.items.emplace_back(
+          std::in_place_type<platform::PictureLine>, std::vector<platform::PicturePoint>{},
+          ColorOf(l->colour), l->width, l->dashed));
       for (const design::Point& q : l->points) line.points.push_back(PointOf(q));
-      p.items.push_back(std::move(line));
     } else if (const auto* m = std::get_if<design::Marker>(&item)) {
-      p.items.push_back(platform::PictureDot{PointOf(m->at), m->radius, ColorOf(m->colour)});
+      p.items.emplace_back(std::in_place_type<platform::PictureDot>, PointOf(m->at), m->radius,
+                           ColorOf(m->colour));
     } else if (const auto* t = std::get_if<design::TextRun>(&item)) {
-      p.items.push_back(platform::PictureText{t->utf8, PointOf(t->at), t->size,
-                                              AnchorOf(t->horizontal), AnchorOf(t->vertical),
-                                              t->bold, t->vertical90});
+      p.items.emplace_back(std::in_place_type<platform::PictureText>, t->utf8, PointOf(t->at),
+                           t->size, AnchorOf(t->horizontal), AnchorOf(t->vertical), t->bold,
+                           t->vertical90);
     }
   }
   return p;
