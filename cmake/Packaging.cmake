@@ -3,8 +3,6 @@
 
 set(RCF_PACKAGE_CONTACT "rcfilter maintainers <rcfilter@example.org>"
     CACHE STRING "Maintainer line of the Debian package")
-set(RCF_HOMEPAGE "https://example.org/rcfilter"
-    CACHE STRING "Home page of the project; the AppStream screenshot is <home page>/rcfilter.png")
 set(RCF_APPSTREAM_ID org.example.rcfilter)
 
 if(NOT WIN32)

@@ -3,13 +3,31 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/WindowSystem.h"
 
 namespace rcf::platform {
 
-enum class Key { Tab, Enter, Escape, Backspace, Delete, Left, Right, Home, End, Up, Down };
+enum class Key {
+  Tab,
+  Enter,
+  Escape,
+  Backspace,
+  Delete,
+  Left,
+  Right,
+  Home,
+  End,
+  Up,
+  Down,
+  F2,
+  F3,
+  F10,
+  Menu
+};
 
 enum Modifier : unsigned {
   NoModifier = 0,
@@ -47,6 +65,18 @@ class UserInput {
   virtual void wait(int milliseconds) = 0;
   // Handles the events that are waiting.
   virtual void settle() = 0;
+  // A letter key 'A'..'Z' with modifiers, as for Ctrl+Shift+C.
+  virtual void pressLetter(Control& target, char letter, unsigned modifiers) {
+    (void)target, (void)letter, (void)modifiers;
+  }
+  // A right click in the middle of the control.
+  virtual void rightClick(Control& target) { (void)target; }
+  // The items of the open context menu (Windows-1251); empty when none is open.
+  virtual std::vector<std::string> openMenu() { return {}; }
+  // Clicks an item of the open context menu.
+  virtual void pickMenuItem(int index) { (void)index; }
+  // Escape while a context menu is open.
+  virtual void escapeMenu() {}
   // Runs while each message box is open, given the texts the box shows; the user dismisses the
   // box when it returns. An empty hook dismisses boxes at once.
   virtual void whileMessageBoxOpen(std::function<void(const MessageBoxRequest& shown)> hook) = 0;

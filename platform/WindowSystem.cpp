@@ -5,6 +5,8 @@
 #include <cassert>
 #include <numeric>
 
+#include "platform/Picture.h"
+
 namespace rcf::platform {
 
 namespace {
@@ -46,5 +48,7 @@ int NextTabStop(const std::vector<TabCandidate>& controls, int current, bool for
   }
   return -1;
 }
+
+std::unique_ptr<CanvasControl> WindowSystem::createCanvas(Window&) { return nullptr; }
 
 }  // namespace rcf::platform

@@ -54,6 +54,22 @@ enum class TextAlign { Left, Right, Center };
 
 class Window;
 
+// A key chord of a window command: a function key (F1..F12 as 1..12) or a letter 'A'..'Z', with
+// the modifier bits of UserInput.h (1 Shift, 2 Ctrl, 4 Alt). Neither: no shortcut.
+struct Shortcut {
+  int function = 0;
+  char letter = 0;
+  unsigned modifiers = 0;
+};
+
+// An item of a window's context menu. Its shortcut works from anywhere in the window, whether
+// the menu is open or not; the command runs once the menu has closed.
+struct MenuCommand {
+  std::string text;  // Windows-1251
+  Shortcut shortcut;
+  std::function<void()> run;
+};
+
 // A child control or a top-level window. Every control starts hidden. Once destroyed (by destroy(),
 // with its window, or with the application window) it reports that once through the destroyed
 // handler; from then on calls do nothing and queries answer empty values.
@@ -236,6 +252,15 @@ class Window : public Control {
 
   // Writes what the window's client area shows to a PNG file; false where nothing is drawn.
   virtual bool saveImage(const std::string& path) = 0;
+
+  // The window's context menu: opened by a right click anywhere outside its edit controls (which
+  // keep their own edit menu), and by the Menu key or Shift+F10 while the focus is not in an edit
+  // control; Escape closes it. An empty list removes it. A backend without menus (answers false)
+  // neither shows it nor runs its shortcuts.
+  virtual bool setContextMenu(std::vector<MenuCommand> commands) {
+    (void)commands;
+    return false;
+  }
 };
 
 // The application window: never shown itself, it carries the program's one taskbar entry, owns
@@ -248,6 +273,8 @@ class ApplicationWindow {
   virtual void setVisible(bool visible) = 0;
   virtual bool visible() const = 0;
 };
+
+class CanvasControl;
 
 enum class MessageIcon { None, Error, Information };
 
@@ -296,6 +323,17 @@ class WindowSystem {
   virtual std::unique_ptr<EditControl> createEdit(Window& parent) = 0;
   virtual std::unique_ptr<ComboBoxControl> createComboBox(Window& parent, bool editable) = 0;
   virtual std::unique_ptr<StaticControl> createStatic(Window& parent) = 0;
+
+  // The system clipboard as plain text. UTF-8, not Windows-1251: what is copied holds characters
+  // the window's own texts never need (the Greek tau). False where the backend has none.
+  virtual bool setClipboardText(std::string_view utf8) {
+    (void)utf8;
+    return false;
+  }
+  virtual std::string clipboardText() { return {}; }
+
+  // A control that draws a picture (Picture.h); null where the backend cannot draw.
+  virtual std::unique_ptr<CanvasControl> createCanvas(Window& parent);
 
   // Runs the event loop until quit() is called.
   virtual void runEventLoop() = 0;

@@ -10,6 +10,7 @@
 #include <typeinfo>
 
 #include "app/rcfilter/CommandLine.h"
+#include "app/rcfilter/DesignTools.h"
 #include "app/rcfilter/SpokenNames.h"
 #include "platform/Cp1251.h"
 #include "platform/WindowSystem.h"
@@ -59,8 +60,10 @@ int RunProgram(std::string_view commandLine) {
   // taken down (its elements may be in the middle of a chain).
   auto* scheme = new RcFilterScheme();
   NameForScreenReaders(*scheme);
-  scheme->MainWindow->Start();
   {
+    // Its windows close before the calculator is taken down.
+    DesignTools tools(*scheme);
+    scheme->MainWindow->Start();
     const auto benchQuit = QuitAfterFirstResults(*scheme);
     RunMessageLoop();
   }

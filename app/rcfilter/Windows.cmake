@@ -26,5 +26,5 @@ set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/rcfilter.rc PROPERTIES
 
 add_executable(rcfilter WIN32 WinMain.cpp Program.cpp CommandLine.cpp
                               ${CMAKE_CURRENT_BINARY_DIR}/rcfilter.rc)
-target_link_libraries(rcfilter PRIVATE rcf_scheme rcf_spoken rcf_win32)
+target_link_libraries(rcfilter PRIVATE rcf_scheme rcf_spoken rcf_tools rcf_win32)
 install(TARGETS rcfilter RUNTIME DESTINATION bin)

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Picture.h"
 #include "platform/UserInput.h"
 #include "platform/WindowCommon.h"
 #include "platform/WindowSystem.h"
@@ -266,6 +267,19 @@ class HeadlessWindow final : public HeadlessControl<WindowCommon> {
   void setStatusSizeGrip(bool on) override { statusGrip_ = on; }
   void setStatusVisible(bool on) override { statusVisible_ = on; }
   bool saveImage(const std::string&) override { return false; }
+  bool setContextMenu(std::vector<MenuCommand> commands) override;
+
+  // The window's part of a key pressed in one of its controls (or itself): a shortcut runs its
+  // command, the Menu key or Shift+F10 outside an edit opens the menu, Escape closes an open one.
+  // Answers whether the window took the key; letter is 0 for the keys of Key.
+  bool windowKey(HeadlessNode& target, Key key, char letter, unsigned modifiers);
+  // A right click on a control of the window (or on the window).
+  void rightClick(HeadlessNode& target);
+  bool menuOpen() const { return menuOpen_; }
+  const std::vector<MenuCommand>& menu() const { return menu_; }
+  // Closes the menu, then runs the item's command.
+  void pickMenuItem(int index);
+  void closeMenu() { menuOpen_ = false; }
 
   // The user's actions on the window itself.
   void requestClose();
@@ -309,6 +323,19 @@ class HeadlessWindow final : public HeadlessControl<WindowCommon> {
   bool statusExists_ = false;
   bool statusGrip_ = true;
   bool statusVisible_ = true;
+  std::vector<MenuCommand> menu_;
+  bool menuOpen_ = false;
+};
+
+// Keeps the picture it is given, for tests to read.
+class HeadlessCanvas final : public HeadlessControl<CanvasControl> {
+ public:
+  using HeadlessControl::HeadlessControl;
+  void setPicture(Picture picture) override { picture_ = std::move(picture); }
+  const Picture& picture() const override { return picture_; }
+
+ private:
+  Picture picture_;
 };
 
 class HeadlessApplicationWindow final : public ApplicationWindow {

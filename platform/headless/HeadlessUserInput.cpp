@@ -19,6 +19,20 @@ HeadlessNode* Node(Control& control) {
   if (type == typeid(HeadlessWindow)) return static_cast<HeadlessWindow*>(&control);
   return dynamic_cast<HeadlessNode*>(&control);
 }
+// The window a control belongs to, or the window itself.
+HeadlessWindow* WindowOf(HeadlessNode* node) {
+  if (node == nullptr) return nullptr;
+  if (node->window_ != nullptr) return node->window_;
+  return dynamic_cast<HeadlessWindow*>(node);
+}
+
+// The key goes to the window first (shortcuts, the menu); an open menu keeps the keyboard.
+bool WindowTakes(HeadlessNode* node, Key key, char letter, unsigned modifiers) {
+  HeadlessWindow* window = WindowOf(node);
+  if (window == nullptr) return false;
+  const bool menuWasOpen = window->menuOpen();
+  return window->windowKey(*node, key, letter, modifiers) || menuWasOpen;
+}
 }  // namespace
 
 void HeadlessUserInput::typeText(Control& target, std::string_view text) {
@@ -29,7 +43,42 @@ void HeadlessUserInput::typeText(Control& target, std::string_view text) {
 }
 
 void HeadlessUserInput::pressKey(Control& target, Key key, unsigned modifiers) {
-  if (HeadlessNode* node = Node(target)) node->key(key, modifiers);
+  HeadlessNode* node = Node(target);
+  if (node != nullptr && !WindowTakes(node, key, 0, modifiers)) node->key(key, modifiers);
+  system_.processEvents();
+}
+
+void HeadlessUserInput::pressLetter(Control& target, char letter, unsigned modifiers) {
+  HeadlessNode* node = Node(target);
+  // A letter without Ctrl or Alt is typed; only chords reach the window.
+  if (node != nullptr && !WindowTakes(node, Key::Tab, letter, modifiers) &&
+      (modifiers & (ControlModifier | AltModifier)) == 0) {
+    node->character((modifiers & ShiftModifier) ? letter : static_cast<char>(letter - 'A' + 'a'));
+  }
+  system_.processEvents();
+}
+
+void HeadlessUserInput::rightClick(Control& target) {
+  HeadlessNode* node = Node(target);
+  if (HeadlessWindow* window = WindowOf(node)) window->rightClick(*node);
+  system_.processEvents();
+}
+
+std::vector<std::string> HeadlessUserInput::openMenu() {
+  std::vector<std::string> items;
+  if (HeadlessWindow* window = system_.menuWindow()) {
+    for (const MenuCommand& c : window->menu()) items.push_back(c.text);
+  }
+  return items;
+}
+
+void HeadlessUserInput::pickMenuItem(int index) {
+  if (HeadlessWindow* window = system_.menuWindow()) window->pickMenuItem(index);
+  system_.processEvents();
+}
+
+void HeadlessUserInput::escapeMenu() {
+  if (HeadlessWindow* window = system_.menuWindow()) window->closeMenu();
   system_.processEvents();
 }
 

@@ -14,6 +14,11 @@ class HeadlessUserInput final : public UserInput {
   void typeText(Control& target, std::string_view text) override;
   void pressKey(Control& target, Key key, unsigned modifiers = NoModifier) override;
   void paste(Control& target, std::string_view text) override;
+  void pressLetter(Control& target, char letter, unsigned modifiers) override;
+  void rightClick(Control& target) override;
+  std::vector<std::string> openMenu() override;
+  void pickMenuItem(int index) override;
+  void escapeMenu() override;
   void turnWheel(Control& target, int notches) override;
   void chooseItem(ComboBoxControl& list, int index) override;
   void clickClose(Window& window) override;

@@ -110,6 +110,17 @@ std::unique_ptr<StaticControl> HeadlessWindowSystem::createStatic(Window& parent
   return std::make_unique<HeadlessStatic>(this, Parent(parent));
 }
 
+std::unique_ptr<CanvasControl> HeadlessWindowSystem::createCanvas(Window& parent) {
+  return std::make_unique<HeadlessCanvas>(this, Parent(parent));
+}
+
+HeadlessWindow* HeadlessWindowSystem::menuWindow() const {
+  for (HeadlessWindow* w : windows_) {
+    if (w->menuOpen()) return w;
+  }
+  return nullptr;
+}
+
 Control* HeadlessWindowSystem::focusedControl() const {
   return active_ != nullptr ? active_->focusedControl() : nullptr;
 }

@@ -7,6 +7,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/WindowSystem.h"
@@ -44,6 +46,15 @@ class HeadlessWindowSystem : public WindowSystem {
   std::unique_ptr<EditControl> createEdit(Window& parent) override;
   std::unique_ptr<ComboBoxControl> createComboBox(Window& parent, bool editable) override;
   std::unique_ptr<StaticControl> createStatic(Window& parent) override;
+  std::unique_ptr<CanvasControl> createCanvas(Window& parent) override;
+
+  bool setClipboardText(std::string_view utf8) override {
+    clipboard_ = std::string(utf8);
+    return true;
+  }
+  std::string clipboardText() override { return clipboard_; }
+  // The window whose context menu is open; null when none.
+  HeadlessWindow* menuWindow() const;
 
   // The active window and the control with the keyboard focus (null when none).
   HeadlessWindow* activeWindow() const { return active_; }
@@ -85,6 +96,7 @@ class HeadlessWindowSystem : public WindowSystem {
   std::deque<std::function<void()>> posted_;
   std::vector<HeadlessWindow*> windows_;
   HeadlessWindow* active_ = nullptr;
+  std::string clipboard_;
 };
 
 }  // namespace rcf::platform

@@ -244,6 +244,7 @@ class FormWidget final : public QMainWindow {
  public:
   explicit FormWidget(QtWindow* handle);
   QWidget* client() const { return client_; }
+  QtWindow* handle() const { return handle_; }
   // The handle is being destroyed: the widget reports nothing more.
   void detach() { handle_ = nullptr; }
 
@@ -285,6 +286,12 @@ class QtWindow final : public QtControl<WindowCommon> {
   void setStatusSizeGrip(bool on) override;
   void setStatusVisible(bool on) override;
   bool saveImage(const std::string& path) override;
+  bool setContextMenu(std::vector<MenuCommand> commands) override;
+  // QtTools.cpp: the menu at a point of the screen; the command whose shortcut a key press is,
+  // run (answers whether there was one).
+  void openMenu(QPoint global);
+  bool runShortcut(int key, Qt::KeyboardModifiers modifiers);
+  bool hasMenu() const { return !menu_.empty(); }
 
   FormWidget* form() const { return static_cast<FormWidget*>(widget_.data()); }
   QWidget* client() const { return widget_ ? form()->client() : nullptr; }
@@ -316,6 +323,7 @@ class QtWindow final : public QtControl<WindowCommon> {
   bool statusGrip_ = true;
   bool statusVisible_ = true;
   std::vector<QPointer<QLabel>> statusLabels_;
+  std::vector<MenuCommand> menu_;
 };
 
 class QtApplicationWindow final : public ApplicationWindow {
@@ -349,6 +357,10 @@ class QtSystem final : public WindowSystem {
   std::unique_ptr<EditControl> createEdit(Window& parent) override;
   std::unique_ptr<ComboBoxControl> createComboBox(Window& parent, bool editable) override;
   std::unique_ptr<StaticControl> createStatic(Window& parent) override;
+  // QtTools.cpp.
+  std::unique_ptr<CanvasControl> createCanvas(Window& parent) override;
+  bool setClipboardText(std::string_view utf8) override;
+  std::string clipboardText() override;
   void runEventLoop() override;
   void quit() override;
 

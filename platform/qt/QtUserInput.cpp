@@ -2,7 +2,9 @@
 // list's own keys for a choice, and the event loop run after every action.
 #include <QAbstractItemView>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -50,6 +52,14 @@ Qt::Key QtKey(Key key) {
       return Qt::Key_Up;
     case Key::Down:
       return Qt::Key_Down;
+    case Key::F2:
+      return Qt::Key_F2;
+    case Key::F3:
+      return Qt::Key_F3;
+    case Key::F10:
+      return Qt::Key_F10;
+    case Key::Menu:
+      return Qt::Key_Menu;
   }
   return Qt::Key_unknown;
 }
@@ -98,6 +108,47 @@ class QtUserInput final : public UserInput {
     const Qt::Key code =
         key == Key::Tab && (modifiers & ShiftModifier) ? Qt::Key_Backtab : QtKey(key);
     QTest::keyClick(widget, code, QtModifiers(modifiers));
+    Settle();
+  }
+
+  void pressLetter(Control& target, char letter, unsigned modifiers) override {
+    QWidget* widget = WidgetOf(target);
+    if (widget == nullptr || letter < 'A' || letter > 'Z') return;
+    const QChar ch(
+        static_cast<char16_t>((modifiers & ShiftModifier) ? letter : letter - 'A' + 'a'));
+    const QString text = (modifiers & (ControlModifier | AltModifier)) ? QString() : QString(ch);
+    QTest::sendKeyEvent(QTest::Click, widget, static_cast<Qt::Key>(Qt::Key_A + (letter - 'A')),
+                        text, QtModifiers(modifiers));
+    Settle();
+  }
+
+  void rightClick(Control& target) override {
+    QWidget* widget = WidgetOf(target);
+    if (widget == nullptr) return;
+    const QPoint at = widget->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+    Settle();
+  }
+
+  std::vector<std::string> openMenu() override {
+    std::vector<std::string> items;
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      for (QAction* action : menu->actions()) items.push_back(qt::FromQt(action->text()));
+    }
+    return items;
+  }
+
+  void pickMenuItem(int index) override {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr || index < 0 || index >= menu->actions().size()) return;
+    menu->setActiveAction(menu->actions()[index]);
+    QTest::keyClick(menu, Qt::Key_Return);
+    Settle();
+  }
+
+  void escapeMenu() override {
+    if (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
     Settle();
   }
 

@@ -54,6 +54,14 @@ UINT VirtualKey(Key key) {
       return VK_UP;
     case Key::Down:
       return VK_DOWN;
+    case Key::F2:
+      return VK_F2;
+    case Key::F3:
+      return VK_F3;
+    case Key::F10:
+      return VK_F10;
+    case Key::Menu:
+      return VK_APPS;
   }
   return 0;
 }

@@ -1,0 +1,194 @@
+// The context menu, the copied results and the plot window. What they know of the calculator they
+// read from its controls and its formulas' last results, as the command-line tool does.
+#include "app/rcfilter/DesignTools.h"
+
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "design/Components.h"
+#include "formula/Evaluator.h"
+#include "platform/Cp1251.h"
+#include "scheme/RcFilterScheme.h"
+
+namespace rcf {
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+std::string Shown(const EditBox& box, const ComboBox& unit) {
+  std::string text = box.edit().text();
+  const int index = unit.list().currentIndex();
+  if (index >= 0) text += " " + unit.list().itemText(index);
+  return ToUtf8(text);
+}
+
+platform::Color ColorOf(design::Rgb c) {
+  return static_cast<platform::Color>(c.r) | static_cast<platform::Color>(c.g) << 8 |
+         static_cast<platform::Color>(c.b) << 16;
+}
+
+platform::PicturePoint PointOf(design::Point p) { return {p.x, p.y}; }
+
+int AnchorOf(design::Anchor a) {
+  return a == design::Anchor::Start ? 0 : a == design::Anchor::Middle ? 1 : 2;
+}
+
+// What the plot depends on: the two inputs, the units, the results and whether a formula failed.
+std::string Snapshot(const RcFilterScheme& s) {
+  std::string key = s.EditR->edit().text() + '\n' + s.EditC->edit().text() + '\n' +
+                    std::to_string(s.UnitR->list().currentIndex()) + ' ' +
+                    std::to_string(s.UnitC->list().currentIndex()) + '\n' + s.ResultTau->Text() +
+                    '\n' + s.Result95->Text() + '\n' + s.ResultFreq->Text() + '\n' +
+                    std::to_string(s.FormulaTau->ErrorKind()) + ' ' +
+                    std::to_string(s.FormulaFreq->ErrorKind()) + '\n';
+  for (const double v : {s.FormulaTau->LastResult(), s.FormulaFreq->LastResult()}) {
+    char bits[sizeof v];
+    std::memcpy(bits, &v, sizeof v);
+    key.append(bits, sizeof v);
+  }
+  return key;
+}
+
+constexpr int PollMilliseconds = 100;
+
+}  // namespace
+
+std::string ResultsText(const RcFilterScheme& s) {
+  const auto line = [](std::string_view name, const Label& value, const Label& unit) {
+    return std::string(name) + " = " + Trimmed(ToUtf8(value.Text())) + " " + ToUtf8(unit.Text()) +
+           "\n";
+  };
+  return "R = " + Shown(*s.EditR, *s.UnitR) + "\n" + "C = " + Shown(*s.EditC, *s.UnitC) + "\n" +
+         line("τ", *s.ResultTau, *s.UnitSec63) + line("3τ", *s.Result95, *s.UnitSec95) +
+         line("f", *s.ResultFreq, *s.UnitHz);
+}
+
+platform::Picture PictureOf(const design::Figure& figure) {
+  platform::Picture p;
+  p.width = figure.width;
+  p.height = figure.height;
+  p.background = ColorOf(figure.background);
+  for (const design::Item& item : figure.items) {
+    if (const auto* f = std::get_if<design::Frame>(&item)) {
+      p.items.emplace_back(std::in_place_type<platform::PictureFrame>, f->x, f->y, f->w, f->h,
+                           ColorOf(f->colour));
+    } else if (const auto* l = std::get_if<design::Polyline>(&item)) {
+      // Built in place: g++ 12 at -O3 takes a moved line's fields for uninitialised.
+      auto& line = std::get<platform::PictureLine>(p.items.emplace_back(
+          std::in_place_type<platform::PictureLine>, std::vector<platform::PicturePoint>{},
+          ColorOf(l->colour), l->width, l->dashed));
+      for (const design::Point& q : l->points) line.points.push_back(PointOf(q));
+    } else if (const auto* m = std::get_if<design::Marker>(&item)) {
+      p.items.emplace_back(std::in_place_type<platform::PictureDot>, PointOf(m->at), m->radius,
+                           ColorOf(m->colour));
+    } else if (const auto* t = std::get_if<design::TextRun>(&item)) {
+      p.items.emplace_back(std::in_place_type<platform::PictureText>, t->utf8, PointOf(t->at),
+                           t->size, AnchorOf(t->horizontal), AnchorOf(t->vertical), t->bold,
+                           t->vertical90);
+    }
+  }
+  return p;
+}
+
+DesignTools::DesignTools(RcFilterScheme& scheme) : scheme_(scheme) {
+  using platform::MenuCommand;
+  std::vector<MenuCommand> menu;
+  menu.push_back(
+      {std::string("Копировать результаты"_cp), {0, 'C', 1 | 2}, [this] { copyResults(); }});
+  menu.push_back({std::string("Графики…"_cp), {2, 0, 0}, [this] { showPlot(); }});
+  menu.push_back({std::string("О программе"_cp), {}, [this] { showAbout(); }});
+  hasMenu_ = scheme_.MainWindow->window().setContextMenu(std::move(menu));
+}
+
+DesignTools::~DesignTools() = default;
+
+void DesignTools::copyResults() { platform::Current().setClipboardText(ResultsText(scheme_)); }
+
+void DesignTools::showPlot() {
+  if (!plot_) plot_ = std::make_unique<PlotWindow>(scheme_);
+  plot_->refresh(true);
+  plot_->window().setVisible(true);
+  plot_->window().activate();
+}
+
+void DesignTools::showAbout() {
+  platform::MessageBoxRequest box;
+  box.owner = &scheme_.MainWindow->window();
+  box.caption = std::string("О программе"_cp);
+  box.text =
+      ToCp1251("Калькулятор RC-фильтра, версия " RCF_VERSION "\nЛицензия MIT\n" RCF_HOMEPAGE);
+  box.icon = platform::MessageIcon::Information;
+  platform::Current().showMessageBox(box);
+}
+
+PlotWindow::PlotWindow(const RcFilterScheme& scheme) : scheme_(scheme) {
+  platform::WindowSystem& ws = platform::Current();
+  window_ = ws.createWindow(nullptr);
+  window_->setTitle("Графики RC-фильтра"_cp);
+  // Room for the frame around a client area that holds the list and the whole picture.
+  window_->setGeometry({120, 120, FigureWidth + 20, FigureHeight + 40 + 40});
+  kind_ = ws.createComboBox(*window_, false);
+  kind_->addItem("Частотная характеристика"_cp);
+  kind_->addItem("Переходная характеристика"_cp);
+  kind_->setCurrentIndex(0);
+  kind_->setGeometry({8, 8, 260, 24});
+  kind_->setAccessibleName("Вид графика"_cp);
+  kind_->setTabStop(true);
+  kind_->setVisible(true);
+  kind_->setOnUserChoice([this] { refresh(true); });
+  canvas_ = ws.createCanvas(*window_);
+  if (canvas_) {
+    canvas_->setGeometry({0, 40, FigureWidth, FigureHeight});
+    canvas_->setAccessibleName("График"_cp);
+    canvas_->setVisible(true);
+  }
+  watch_ = ws.createTimer([this] {
+    if (window_->visible()) refresh();
+  });
+  watch_->setInterval(PollMilliseconds);
+  watch_->setEnabled(true);
+}
+
+PlotWindow::~PlotWindow() { watch_.reset(); }
+
+void PlotWindow::refresh(bool force) {
+  const RcFilterScheme& s = scheme_;
+  std::string now = Snapshot(s) + std::to_string(kind_->currentIndex());
+  if (!force && now == seen_) return;
+  seen_ = std::move(now);
+
+  const double tau = s.FormulaTau->LastResult(), frequency = s.FormulaFreq->LastResult();
+  std::string message;
+  if (s.FormulaTau->ErrorKind() != ErrorNone || s.FormulaFreq->ErrorKind() != ErrorNone) {
+    message = "Ошибка вычисления: графики не построены";
+  } else if (!(tau > 0) || !(frequency > 0) || !std::isfinite(tau) || !std::isfinite(frequency)) {
+    message = "Нет результатов для графика";
+  }
+  figure_ = design::Figure{};
+  platform::Picture picture;
+  if (message.empty()) {
+    design::PlotInput in;
+    in.title = Shown(*s.EditR, *s.UnitR);
+    in.title = "R = " + in.title + ", C = " + Shown(*s.EditC, *s.UnitC);
+    in.frequencyText = Trimmed(ToUtf8(s.ResultFreq->Text()));
+    in.tauText = ToUtf8(s.ResultTau->Text());
+    in.tau3Text = ToUtf8(s.Result95->Text());
+    in.frequency = frequency;
+    in.tau = tau;
+    figure_ = kind_->currentIndex() == 1 ? design::StepFigure(in, FigureWidth, FigureHeight)
+                                         : design::BodeFigure(in, FigureWidth, FigureHeight);
+    picture = PictureOf(figure_);
+  } else {
+    picture.width = FigureWidth;
+    picture.height = FigureHeight;
+    picture.message = message;
+  }
+  if (canvas_) canvas_->setPicture(std::move(picture));
+}
+
+}  // namespace rcf

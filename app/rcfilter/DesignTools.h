@@ -1,0 +1,80 @@
+// The design tools beside the calculator: its context menu and shortcuts, copying the results and
+// the plot window. They read what the main window shows and never link into its scheme.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "design/Figure.h"
+#include "platform/Picture.h"
+#include "platform/WindowSystem.h"
+
+namespace rcf {
+
+class RcFilterScheme;
+
+// R, C and the three results as the main window shows them, one "name = value unit" line each
+// (UTF-8), the whole texts even where a label shows them cut.
+std::string ResultsText(const RcFilterScheme& scheme);
+
+// A figure as a picture for a canvas, item for item.
+platform::Picture PictureOf(const design::Figure& figure);
+
+class PlotWindow;
+
+class DesignTools {
+ public:
+  // Gives the calculator's window its context menu and shortcuts.
+  explicit DesignTools(RcFilterScheme& scheme);
+  ~DesignTools();
+  DesignTools(const DesignTools&) = delete;
+  DesignTools& operator=(const DesignTools&) = delete;
+
+  // Whether the backend shows the menu and runs its shortcuts.
+  bool hasMenu() const { return hasMenu_; }
+
+  void copyResults();
+  // Shows the plot window (there is at most one) and brings it to the front.
+  void showPlot();
+  void showAbout();
+
+  // Null until the plot window has been asked for.
+  PlotWindow* plot() const { return plot_.get(); }
+
+ private:
+  RcFilterScheme& scheme_;
+  bool hasMenu_ = false;
+  std::unique_ptr<PlotWindow> plot_;
+};
+
+// The Bode plot or the step response of the main window's R and C, redrawn whenever what the main
+// window shows changes; a message instead when it shows a calculation error.
+class PlotWindow {
+ public:
+  explicit PlotWindow(const RcFilterScheme& scheme);
+  ~PlotWindow();
+
+  platform::Window& window() const { return *window_; }
+  platform::ComboBoxControl& kind() const { return *kind_; }
+  // Null on a backend that cannot draw.
+  platform::CanvasControl* canvas() const { return canvas_.get(); }
+  // The figure last drawn; empty while the message shows.
+  const design::Figure& figure() const { return figure_; }
+
+  // Redraws when the main window shows anything new (or at once with force).
+  void refresh(bool force = false);
+
+  // The picture's size.
+  static constexpr int FigureWidth = 640, FigureHeight = 440;
+
+ private:
+  const RcFilterScheme& scheme_;
+  std::unique_ptr<platform::Window> window_;
+  std::unique_ptr<platform::ComboBoxControl> kind_;
+  std::unique_ptr<platform::CanvasControl> canvas_;
+  std::unique_ptr<platform::Timer> watch_;
+  std::string seen_;
+  design::Figure figure_;
+};
+
+}  // namespace rcf

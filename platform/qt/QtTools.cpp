@@ -1,0 +1,221 @@
+// What the program adds beside the calculator, on Qt: a window's context menu and its shortcuts,
+// the clipboard, and a canvas that paints a picture with QPainter.
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+#include "platform/Picture.h"
+#include "platform/qt/QtInternals.h"
+
+namespace rcf::platform::qt {
+
+namespace {
+
+QKeySequence SequenceOf(const Shortcut& s) {
+  int key = 0;
+  if (s.function >= 1 && s.function <= 12) key = Qt::Key_F1 + s.function - 1;
+  if (s.letter >= 'A' && s.letter <= 'Z') key = Qt::Key_A + (s.letter - 'A');
+  if (key == 0) return {};
+  Qt::KeyboardModifiers m;
+  if (s.modifiers & 1) m |= Qt::ShiftModifier;
+  if (s.modifiers & 2) m |= Qt::ControlModifier;
+  if (s.modifiers & 4) m |= Qt::AltModifier;
+  return QKeySequence(QKeyCombination(m, static_cast<Qt::Key>(key)));
+}
+
+// The window with a menu that a widget belongs to; null for any other (a popup, a dialog).
+QtWindow* MenuWindowOf(QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (widget == nullptr) return nullptr;
+  auto* form = dynamic_cast<FormWidget*>(widget->window());
+  if (form == nullptr || form->handle() == nullptr || !form->handle()->hasMenu()) return nullptr;
+  return form->handle();
+}
+
+bool InEdit(QObject* object) { return qobject_cast<QLineEdit*>(object) != nullptr; }
+
+// Seen before any widget: right clicks and the menu keys outside the edit boxes open the menu,
+// shortcuts run their commands whichever control has the focus.
+class MenuFilter final : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ContextMenu && type != QEvent::KeyPress) return false;
+    QtWindow* window = MenuWindowOf(watched);
+    if (window == nullptr) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (type == QEvent::ContextMenu) {
+      if (InEdit(watched)) return false;  // the edit box's own menu
+      window->openMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+      return true;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods =
+        key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool menuKey = (key->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+                         (key->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
+    // A key the focus did not take goes on to its parents: whose key it is says the focus.
+    if (menuKey && !InEdit(QApplication::focusWidget())) {
+      window->openMenu(widget->mapToGlobal(widget->rect().center()));
+      return true;
+    }
+    return window->runShortcut(key->key(), mods);
+  }
+};
+
+void InstallMenuFilter() {
+  static MenuFilter* filter = nullptr;
+  if (filter == nullptr) {
+    filter = new MenuFilter;
+    filter->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
+  }
+}
+
+QColor ColorOf(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// Paints the picture scaled to fit and centred.
+class CanvasWidget final : public QWidget {
+ public:
+  explicit CanvasWidget(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+  Picture picture;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), ColorOf(picture.background));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    if (!picture.message.empty()) {
+      p.setPen(Qt::black);
+      p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, QString::fromUtf8(picture.message));
+      return;
+    }
+    if (picture.width <= 0 || picture.height <= 0) return;
+    const double scale = std::min(width() / static_cast<double>(picture.width),
+                                  height() / static_cast<double>(picture.height));
+    p.translate((width() - picture.width * scale) / 2, (height() - picture.height * scale) / 2);
+    p.scale(scale, scale);
+    for (const PictureItem& item : picture.items)
+      std::visit([&](const auto& i) { draw(p, i); }, item);
+  }
+
+ private:
+  static void draw(QPainter& p, const PictureFrame& f) {
+    p.setPen(QPen(ColorOf(f.color), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(f.x, f.y, f.w, f.h));
+  }
+  static void draw(QPainter& p, const PictureLine& l) {
+    QPen pen(ColorOf(l.color), l.width);
+    if (l.dashed) pen.setStyle(Qt::DashLine);
+    p.setPen(pen);
+    QPolygonF points;
+    for (const PicturePoint& q : l.points) points << QPointF(q.x, q.y);
+    p.drawPolyline(points);
+  }
+  static void draw(QPainter& p, const PictureDot& d) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(ColorOf(d.color));
+    p.drawEllipse(QPointF(d.at.x, d.at.y), d.radius, d.radius);
+  }
+  static void draw(QPainter& p, const PictureText& t) {
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(t.size))));
+    font.setBold(t.bold);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const QString text = QString::fromUtf8(t.utf8);
+    const QFontMetricsF metrics(font);
+    const double w = metrics.horizontalAdvance(text);
+    const double h = metrics.ascent() + metrics.descent();
+    p.save();
+    p.translate(t.at.x, t.at.y);
+    if (t.turned) p.rotate(-90);
+    const double x = t.horizontal == 0 ? 0 : t.horizontal == 1 ? -w / 2 : -w;
+    const double top = t.vertical == 0 ? 0 : t.vertical == 1 ? -h / 2 : -h;
+    p.drawText(QPointF(x, top + metrics.ascent()), text);
+    p.restore();
+  }
+};
+
+class QtCanvas final : public QtControl<CanvasControl> {
+ public:
+  QtCanvas(QtSystem& system, QtWindow& window)
+      : QtControl<CanvasControl>(system, &window, new CanvasWidget(window.client())) {}
+  void setPicture(Picture picture) override {
+    picture_ = std::move(picture);
+    if (auto* w = static_cast<CanvasWidget*>(widget_.data())) {
+      w->picture = picture_;
+      w->update();
+    }
+  }
+  const Picture& picture() const override { return picture_; }
+
+ private:
+  Picture picture_;
+};
+
+}  // namespace
+
+bool QtWindow::setContextMenu(std::vector<MenuCommand> commands) {
+  menu_ = std::move(commands);
+  InstallMenuFilter();
+  return true;
+}
+
+void QtWindow::openMenu(QPoint global) {
+  if (menu_.empty() || !widget_) return;
+  auto* menu = new QMenu(widget_);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (std::size_t i = 0; i < menu_.size(); ++i) {
+    QAction* action = menu->addAction(ToQt(menu_[i].text));
+    action->setShortcut(SequenceOf(menu_[i].shortcut));
+    action->setShortcutVisibleInContextMenu(true);
+    // Run once the menu has closed, from the event loop.
+    QObject::connect(action, &QAction::triggered, widget_, [this, i] {
+      QTimer::singleShot(0, widget_, [this, i] {
+        if (i < menu_.size() && menu_[i].run) Guarded(menu_[i].run);
+      });
+    });
+  }
+  menu->popup(global);
+}
+
+bool QtWindow::runShortcut(int key, Qt::KeyboardModifiers modifiers) {
+  for (const MenuCommand& c : menu_) {
+    const QKeySequence s = SequenceOf(c.shortcut);
+    if (!s.isEmpty() && s[0] == QKeyCombination(modifiers, static_cast<Qt::Key>(key))) {
+      const auto run = c.run;  // the command may replace the menu
+      if (run) Guarded(run);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::unique_ptr<CanvasControl> QtSystem::createCanvas(Window& parent) {
+  return std::make_unique<QtCanvas>(*this, dynamic_cast<QtWindow&>(parent));
+}
+
+bool QtSystem::setClipboardText(std::string_view utf8) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr) return false;
+  clipboard->setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+  return true;
+}
+
+std::string QtSystem::clipboardText() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  return clipboard == nullptr ? std::string() : clipboard->text().toStdString();
+}
+
+}  // namespace rcf::platform::qt

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The design tools of the real rcfilter program on an X display (run under xvfb-run): Ctrl+Shift+C
+# puts the five result lines on the clipboard, F2 opens the plot window (screenshot written),
+# typing keeps it open and drawn, and closing the calculator closes both and exits 0.
+# Usage: ToolsSmokeTest.sh PATH-TO-rcfilter SCREENSHOT.png
+set -u
+app=$1
+shot=$2
+here=$(dirname "$0")
+title='Калькулятор RC-фильтра'
+plot='Графики RC-фильтра'
+. "$here/lib.sh"
+
+"$app" &
+pid=$!
+win=$(timeout 10 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+check "the calculator opens" $([ -n "$win" ]; echo $?)
+if [ -n "$win" ]; then
+  sleep 0.5  # the start-up tick
+  xdotool windowfocus --sync "$win" 2>/dev/null
+  xdotool key ctrl+shift+c
+  sleep 0.3
+  expected=$'R = 1 кОм\nC = 1 мкФ\nτ = 0.001 сек\n3τ = 0.003 сек\nf = 159.236 Гц'
+  copied=$(xclip -o -selection clipboard 2>/dev/null)
+  check "Ctrl+Shift+C copies the five lines (got '$copied')" $([ "$copied" = "$expected" ]; echo $?)
+
+  xdotool key F2
+  pw=$(timeout 10 xdotool search --sync --onlyvisible --name "^$plot\$" | head -n 1)
+  check "F2 opens the plot window" $([ -n "$pw" ]; echo $?)
+  if [ -n "$pw" ]; then
+    sleep 0.5
+    import -window "$pw" "$shot" ; check "screenshot written" $?
+    # Blue gain curve pixels are on the picture.
+    blue=$(convert "$shot" -fill black +opaque 'rgb(0,77,204)' -fill white -opaque 'rgb(0,77,204)' \
+             -format '%[fx:mean*w*h]' info: 2>/dev/null)
+    check "the gain curve is drawn ($blue pixels)" $(awk -v b="${blue:-0}" 'BEGIN{exit !(b > 100)}'; echo $?)
+    count=$(xdotool search --onlyvisible --name "^$plot\$" | wc -l)
+    xdotool windowfocus --sync "$win" 2>/dev/null
+    xdotool key F2
+    sleep 0.3
+    count=$(xdotool search --onlyvisible --name "^$plot\$" | wc -l)
+    check "F2 again keeps one plot window ($count)" $([ "$count" -eq 1 ]; echo $?)
+  fi
+  python3 "$here/close_window.py" "$win"
+  wait_exit "$pid"
+  check "closing the calculator exits 0 (got $code)" $([ "$code" = 0 ]; echo $?)
+  left=$(xdotool search --name "^$plot\$" 2>/dev/null | wc -l)
+  check "no plot window is left ($left)" $([ "$left" -eq 0 ]; echo $?)
+fi
+kill "$pid" 2>/dev/null
+finish
