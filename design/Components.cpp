@@ -52,14 +52,16 @@ namespace {
 // 10^n in this library's own arithmetic. Where the runtime's extended format is the hardware's
 // long double, its exact power serves as it is; elsewhere long double is another format, and the
 // runtime's power goes through double, which holds 10^n exactly up to n = 22.
-long double PowerOfTen(int n) {
-  const Extended p = IntegerPower(n, 10);
-  if constexpr (std::is_same_v<Extended, long double>) {
-    return p;
+template <typename Real>
+long double AsLongDouble(Real x) {
+  if constexpr (std::is_same_v<Real, long double>) {
+    return x;
   } else {
-    return static_cast<long double>(static_cast<double>(p));
+    return static_cast<long double>(static_cast<double>(x));
   }
 }
+
+long double PowerOfTen(int n) { return AsLongDouble(IntegerPower(n, 10)); }
 
 }  // namespace
 
