@@ -73,23 +73,39 @@ platform::Picture PictureOf(const design::Figure& figure) {
   p.width = figure.width;
   p.height = figure.height;
   p.background = ColorOf(figure.background);
+  // Each item is made in place and then filled: g++ 12 at -O3 takes a moved item's fields for
+  // uninitialised, and clang 14 cannot make an aggregate from parentheses.
+  const auto add = [&p]<typename T>(std::in_place_type_t<T> type) -> T& {
+    return std::get<T>(p.items.emplace_back(type));
+  };
   for (const design::Item& item : figure.items) {
     if (const auto* f = std::get_if<design::Frame>(&item)) {
-      p.items.emplace_back(std::in_place_type<platform::PictureFrame>, f->x, f->y, f->w, f->h,
-                           ColorOf(f->colour));
+      auto& frame = add(std::in_place_type<platform::PictureFrame>);
+      frame.x = f->x;
+      frame.y = f->y;
+      frame.w = f->w;
+      frame.h = f->h;
+      frame.color = ColorOf(f->colour);
     } else if (const auto* l = std::get_if<design::Polyline>(&item)) {
-      // Built in place: g++ 12 at -O3 takes a moved line's fields for uninitialised.
-      auto& line = std::get<platform::PictureLine>(p.items.emplace_back(
-          std::in_place_type<platform::PictureLine>, std::vector<platform::PicturePoint>{},
-          ColorOf(l->colour), l->width, l->dashed));
+      auto& line = add(std::in_place_type<platform::PictureLine>);
       for (const design::Point& q : l->points) line.points.push_back(PointOf(q));
+      line.color = ColorOf(l->colour);
+      line.width = l->width;
+      line.dashed = l->dashed;
     } else if (const auto* m = std::get_if<design::Marker>(&item)) {
-      p.items.emplace_back(std::in_place_type<platform::PictureDot>, PointOf(m->at), m->radius,
-                           ColorOf(m->colour));
+      auto& dot = add(std::in_place_type<platform::PictureDot>);
+      dot.at = PointOf(m->at);
+      dot.radius = m->radius;
+      dot.color = ColorOf(m->colour);
     } else if (const auto* t = std::get_if<design::TextRun>(&item)) {
-      p.items.emplace_back(std::in_place_type<platform::PictureText>, t->utf8, PointOf(t->at),
-                           t->size, AnchorOf(t->horizontal), AnchorOf(t->vertical), t->bold,
-                           t->vertical90);
+      auto& text = add(std::in_place_type<platform::PictureText>);
+      text.utf8 = t->utf8;
+      text.at = PointOf(t->at);
+      text.size = t->size;
+      text.horizontal = AnchorOf(t->horizontal);
+      text.vertical = AnchorOf(t->vertical);
+      text.bold = t->bold;
+      text.turned = t->vertical90;
     }
   }
   return p;
