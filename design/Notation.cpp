@@ -3,6 +3,7 @@
 #include "design/Notation.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -210,10 +211,11 @@ std::variant<Exact, std::string> ReadExact(const Tables& t, std::string_view tex
 
 double ValueOf(const Exact& x) {
   const std::string scientific = x.digits + "e" + std::to_string(x.exponent);
-  double v = 0;
-  const auto [end, ec] =
-      std::from_chars(scientific.data(), scientific.data() + scientific.size(), v);
-  if (ec == std::errc::result_out_of_range) return x.exponent > 0 ? HUGE_VAL : 0;
+  // strtod, not from_chars: Emscripten's C++ library has no from_chars for doubles. The text has
+  // no decimal point, so the locale plays no part.
+  errno = 0;
+  const double v = std::strtod(scientific.c_str(), nullptr);
+  if (errno == ERANGE && (v == 0 || std::isinf(v))) return x.exponent > 0 ? HUGE_VAL : 0;
   return v;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -189,11 +190,15 @@ void PrintRows(std::ostream& out, const std::vector<std::string>& labels,
 // A percentage from 0 to 50 as a fraction.
 std::optional<long double> ReadPercent(std::string_view text) {
   if (text.ends_with("%")) text.remove_suffix(1);
-  double v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || !(v >= 0 && v < 50)) {
+  // Plain digits with an optional point only. strtod, not from_chars: Emscripten's C++ library
+  // has no from_chars for doubles; the program keeps the "C" locale, whose point is ".".
+  if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) {
     return std::nullopt;
   }
+  const std::string digits(text);
+  char* end = nullptr;
+  const double v = std::strtod(digits.c_str(), &end);
+  if (end != digits.c_str() + digits.size() || !(v >= 0 && v < 50)) return std::nullopt;
   return static_cast<long double>(v) / 100;
 }
 
