@@ -21,7 +21,7 @@ build-windows: deps
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows
 
-# The default build's programs and tests with the extended format in software (no Qt).
+# The tests of the number code again, with the extended format in software (no Qt).
 build-soft: deps
 	cmake --preset soft >/dev/null
 	cmake --build --preset soft
