@@ -28,29 +28,49 @@ for args in "1 kohm 1 uf" "1 ohm 1 pf" "1 kohm 1 pf" "4.7 kohm 10 uf" "33 megohm
   printf '%s\t%s\n' "$args" "$("$linux" calc $args | paste -sd '\t')"
 done >"$work/cases"
 
+# Sets the prefix's DPI and reads it back: under load a write can be lost, and a run at the old
+# DPI would then fail for the wrong reason.
+set_dpi() {
+  local want
+  want=$(printf '0x%x' "$1")
+  for _ in 1 2 3 4 5; do
+    "$run" "$state" reg add "$desktop" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    "$run" "$state" reg query "$desktop" /v LogPixels 2>/dev/null | tr -d '\r' |
+      grep -q "LogPixels.*REG_DWORD.*$want\$" && return 0
+    sleep 1
+  done
+  echo "FAIL: could not set LogPixels to $1"
+  return 1
+}
+
 failures=0
 for dpi in 96 120 144 192; do
-  "$run" "$state" reg add "$desktop" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
-  hold=()
-  [ "$dpi" = 144 ] && hold=(hold.txt)
-  (cd "$work" && "$run" "$state" "$program" "$dpi" "${hold[@]}" <cases >out.txt) &
-  pid=$!
-  if [ "$dpi" = 144 ]; then
-    for _ in $(seq 300); do
-      [ -s "$work/hold.txt" ] && break
-      sleep 0.1
-    done
-    if read -r left top width height <"$work/hold.txt"; then
-      DISPLAY=$(cat "$state/display") import -window root -crop "${width}x${height}+$left+$top" \
-        "$shots/rcfilter-wine-150.png" || failures=$((failures + 1))
-    else
-      echo "FAIL: the window was not held for its picture at 144 dpi"
-      failures=$((failures + 1))
+  set_dpi "$dpi" || failures=$((failures + 1))
+  # A run that found the old DPI all the same is tried once more.
+  for attempt in 1 2; do
+    hold=()
+    [ "$dpi" = 144 ] && hold=(hold.txt)
+    (cd "$work" && "$run" "$state" "$program" "$dpi" "${hold[@]}" <cases >out.txt) &
+    pid=$!
+    if [ "$dpi" = 144 ]; then
+      for _ in $(seq 300); do
+        [ -s "$work/hold.txt" ] && break
+        sleep 0.1
+      done
+      if read -r left top width height <"$work/hold.txt"; then
+        DISPLAY=$(cat "$state/display") import -window root -crop "${width}x${height}+$left+$top" \
+          "$shots/rcfilter-wine-150.png" || failures=$((failures + 1))
+      else
+        echo "FAIL: the window was not held for its picture at 144 dpi"
+        failures=$((failures + 1))
+      fi
+      rm -f "$work/hold.txt"
     fi
-    rm -f "$work/hold.txt"
-  fi
-  wait "$pid"
-  code=$?
+    wait "$pid"
+    code=$?
+    grep -q "the window is at" "$work/out.txt" || break
+    [ "$attempt" = 1 ] && echo "the window did not start at $dpi dpi; trying again" && set_dpi "$dpi"
+  done
   tr -d '\r' <"$work/out.txt" | grep -v '^moved\|^started'
   tr -d '\r' <"$work/out.txt" | grep -m 1 '^started'
   if [ "$code" -ne 0 ]; then
