@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rcf::platform {
@@ -189,6 +190,25 @@ class StaticControl : public Control {
   virtual void setOnClick(std::function<void()> handler) = 0;
 };
 
+// A push button. Enter or Space while it has the focus, or a click, presses it.
+class ButtonControl : public Control {
+ public:
+  virtual void setText(std::string_view text) = 0;  // Windows-1251
+  virtual std::string text() const = 0;
+  // The button Enter presses anywhere in its window (outside multi-line edits).
+  virtual void setDefault(bool on) = 0;
+  virtual void setOnClick(std::function<void()> handler) = 0;
+};
+
+// What a save dialog offers: a title and file types, each a name ("SVG") and its extension
+// ("svg", without the dot); the first type is the one chosen at the start.
+struct SaveFileRequest {
+  const Window* owner = nullptr;
+  std::string title;          // Windows-1251
+  std::string suggestedName;  // without a folder; UTF-8
+  std::vector<std::pair<std::string, std::string>> types;
+};
+
 enum class WindowState { Normal, Minimised, Maximised };
 
 struct FrameStyle {
@@ -334,6 +354,11 @@ class WindowSystem {
 
   // A control that draws a picture (Picture.h); null where the backend cannot draw.
   virtual std::unique_ptr<CanvasControl> createCanvas(Window& parent);
+  // A push button; null where the backend has none.
+  virtual std::unique_ptr<ButtonControl> createButton(Window& parent);
+  // Asks the user where to save a file (modal); the chosen path in UTF-8 with the extension of the
+  // chosen type, or empty when the user cancels or the backend cannot ask.
+  virtual std::string askSavePath(const SaveFileRequest& request);
 
   // Runs the event loop until quit() is called.
   virtual void runEventLoop() = 0;
