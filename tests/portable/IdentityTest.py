@@ -84,6 +84,16 @@ for args in ["1 кОм 1 мкФ", "4.7 kohm 10 uf", "0 ohm 1 uf", "1e300 megohm 
              "1e308 ohm 1e308 uf", "1e400 ohm 1 uf"]:
     compare(f"calc {args}", ["calc", *args.split()])
 
+# The design tools compute in the host's long double, which is wider on ARM64: their printed
+# values must still come out the same.
+for args in ["solve --f 1000 --c 100 nf", "solve --f 10000 --r-series E96 --c-series E12",
+             "solve --f 1000 --series E12 --json", "solve --f 159.23566878980892 --c 1 uf",
+             "solve --f 1k --r 4k7 --tol-r 1 --tol-c 5 --json", "solve --f 33.3 --r 1 kohm --series E192",
+             "solve --f 1000 --c 100 nf --load 10 kohm", "solve --f 1e6 --c 1 pf --series E6",
+             "calc 1.6 kohm 100 nf --tol-r 5 --tol-c 10",
+             "calc 4.7 kohm 10 uf --json --source 50 ohm --load 1 megohm"]:
+    compare(args, args.split())
+
 jobs = []
 seen = set()
 for text, args in formulas():
