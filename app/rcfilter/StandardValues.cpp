@@ -145,8 +145,8 @@ std::optional<long double> ReadPercent(std::string text) {
   return static_cast<long double>(v) / 100;
 }
 
-// number := digit {digit} ["." {digit}] [("e" | "E") ["+" | "-"] digit {digit}]
-//         | "." digit {digit} [exponent as above]
+// number := (digit {digit} ["." {digit}] | "." digit {digit}) [exponent]
+// exponent := ("e" | "E") ["+" | "-"] digit {digit}
 bool PlainNumber(std::string_view t) {
   const auto digit = [&t](std::size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
   std::size_t i = 0, digits = 0;
