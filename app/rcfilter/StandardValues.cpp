@@ -272,7 +272,6 @@ StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(sch
 
   message_ = ws.createStatic(*window_);
   message_->setGeometry({10, 130, 610, 18});
-  message_->setAccessibleName("Сообщение"_cp);
   message_->setVisible(true);
   platform::Font fixed;
   fixed.face = "Courier New";

@@ -2,6 +2,7 @@
 // shortcuts, the copied results, and the plot window against the command-line tool's plot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -391,6 +392,16 @@ TEST_F(DesignToolsTest, TheChosenStandardPairGoesIntoTheMainWindow) {
   EXPECT_EQ(v->givenValue().text(), "100");
   EXPECT_EQ(v->givenUnit().itemText(v->givenUnit().currentIndex()), "нФ"_cp.view());
   EXPECT_EQ(v->seriesR().itemText(v->seriesR().currentIndex()), "E24");
+  // Screen readers name each input by what it asks for, no two alike.
+  std::vector<std::string> names;
+  for (const platform::Control* c : std::initializer_list<const platform::Control*>{
+           &v->target(), &v->givenPart(), &v->givenValue(), &v->givenUnit(), &v->seriesR(),
+           &v->seriesC(), &v->toleranceR(), &v->toleranceC(), &v->choice(), v->applyButton()}) {
+    if (c == nullptr) continue;
+    EXPECT_NE(c->accessibleName(), "");
+    EXPECT_EQ(std::count(names.begin(), names.end(), c->accessibleName()), 0);
+    names.push_back(c->accessibleName());
+  }
 
   TypeOverEdit(user(), v->target(), "1k");
   const int above = RowLabelled(*v, "E24 выше");
