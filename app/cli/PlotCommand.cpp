@@ -7,11 +7,11 @@
 #include "app/cli/Calculator.h"
 #include "app/cli/Commands.h"
 #include "app/cli/InputText.h"
-#include "app/cli/OutputFile.h"
-#include "app/cli/Png.h"
 #include "app/cli/Report.h"
 #include "design/Figure.h"
 #include "design/Notation.h"
+#include "design/OutputFile.h"
+#include "design/Png.h"
 #include "design/Svg.h"
 #include "platform/Cp1251.h"
 #include "runtime/NumberText.h"
@@ -178,13 +178,13 @@ int RunPlot(std::span<const std::string_view> args, Io io) {
     bytes = design::SvgDocument(figure);
   } else {
     auto png = PngBytes(figure);
-    if (auto* failure = std::get_if<PngFailure>(&png)) {
+    if (auto* failure = std::get_if<design::PngFailure>(&png)) {
       io.err << ProgramName << ": cannot draw '" << Echo(file) << "': " << failure->message << '\n';
       return ExitFailed;
     }
     bytes = std::move(std::get<std::string>(png));
   }
-  if (const std::string problem = WriteWholeFile(file, bytes); !problem.empty()) {
+  if (const std::string problem = design::WriteWholeFile(file, bytes); !problem.empty()) {
     io.err << ProgramName << ": cannot write '" << Echo(file) << "': " << problem << '\n';
     return ExitFailed;
   }

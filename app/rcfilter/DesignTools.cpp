@@ -1,12 +1,17 @@
-// The context menu, the copied results and the plot window. What they know of the calculator they
-// read from its controls and its formulas' last results, as the command-line tool does.
+// The context menu, the copied results and the plot window with its saving. What they know of the
+// calculator they read from its controls and its formulas' last results, as the command-line tool
+// does.
 #include "app/rcfilter/DesignTools.h"
 
 #include <cmath>
 #include <cstring>
 #include <utility>
 
+#include "app/rcfilter/StandardValues.h"
 #include "design/Components.h"
+#include "design/OutputFile.h"
+#include "design/Png.h"
+#include "design/Svg.h"
 #include "formula/Evaluator.h"
 #include "platform/Cp1251.h"
 #include "scheme/RcFilterScheme.h"
@@ -117,6 +122,8 @@ DesignTools::DesignTools(RcFilterScheme& scheme) : scheme_(scheme) {
   menu.push_back(
       {std::string("Копировать результаты"_cp), {0, 'C', 1 | 2}, [this] { copyResults(); }});
   menu.push_back({std::string("Графики…"_cp), {2, 0, 0}, [this] { showPlot(); }});
+  menu.push_back(
+      {std::string("Подбор номиналов…"_cp), {3, 0, 0}, [this] { showStandardValues(); }});
   menu.push_back({std::string("О программе"_cp), {}, [this] { showAbout(); }});
   hasMenu_ = scheme_.MainWindow->window().setContextMenu(std::move(menu));
 }
@@ -130,6 +137,17 @@ void DesignTools::showPlot() {
   plot_->refresh(true);
   plot_->window().setVisible(true);
   plot_->window().activate();
+}
+
+void DesignTools::showStandardValues() {
+  if (!values_) {
+    values_ = std::make_unique<StandardValuesWindow>(scheme_);
+  } else if (!values_->window().visible()) {
+    values_->prefill();
+  }
+  values_->window().setVisible(true);
+  values_->window().activate();
+  values_->target().setFocus();
 }
 
 void DesignTools::showAbout() {
@@ -157,6 +175,15 @@ PlotWindow::PlotWindow(const RcFilterScheme& scheme) : scheme_(scheme) {
   kind_->setTabStop(true);
   kind_->setVisible(true);
   kind_->setOnUserChoice([this] { refresh(true); });
+  save_ = ws.createButton(*window_);
+  if (save_) {
+    save_->setText("Сохранить…"_cp);
+    save_->setGeometry({280, 8, 110, 25});
+    save_->setAccessibleName("Сохранить график"_cp);
+    save_->setTabStop(true);
+    save_->setVisible(true);
+    save_->setOnClick([this] { save(); });
+  }
   canvas_ = ws.createCanvas(*window_);
   if (canvas_) {
     canvas_->setGeometry({0, 40, FigureWidth, FigureHeight});
@@ -205,6 +232,43 @@ void PlotWindow::refresh(bool force) {
     picture.message = message;
   }
   if (canvas_) canvas_->setPicture(std::move(picture));
+}
+
+void PlotWindow::save() {
+  platform::WindowSystem& ws = platform::Current();
+  platform::MessageBoxRequest box;
+  box.owner = window_.get();
+  box.caption = std::string("Графики RC-фильтра"_cp);
+  box.icon = platform::MessageIcon::Error;
+  if (figure_.items.empty()) {
+    box.text = std::string("Нет графика для сохранения: главное окно не даёт результатов."_cp);
+    ws.showMessageBox(box);
+    return;
+  }
+  platform::SaveFileRequest request;
+  request.owner = window_.get();
+  request.title = std::string("Сохранить график"_cp);
+  request.suggestedName = kind_->currentIndex() == 1 ? "rcfilter-step.svg" : "rcfilter-bode.svg";
+  request.types = {{"SVG", "svg"}, {"PNG", "png"}};
+  const std::string path = ws.askSavePath(request);
+  if (path.empty()) return;
+  const bool png = path.size() >= 4 && (path.ends_with(".png") || path.ends_with(".PNG"));
+  std::string bytes;
+  std::string problem;
+  if (png) {
+    auto painted = design::PngBytes(figure_);
+    if (auto* failure = std::get_if<design::PngFailure>(&painted)) {
+      problem = failure->message;
+    } else {
+      bytes = std::move(std::get<std::string>(painted));
+    }
+  } else {
+    bytes = design::SvgDocument(figure_);
+  }
+  if (problem.empty()) problem = design::WriteWholeFile(path, bytes);
+  if (problem.empty()) return;
+  box.text = ToCp1251("Не удалось сохранить " + path + ": " + problem);
+  ws.showMessageBox(box);
 }
 
 }  // namespace rcf

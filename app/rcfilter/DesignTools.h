@@ -1,5 +1,6 @@
-// The design tools beside the calculator: its context menu and shortcuts, copying the results and
-// the plot window. They read what the main window shows and never link into its scheme.
+// The design tools beside the calculator: its context menu and shortcuts, copying the results, the
+// plot window and the standard-values window. They read what the main window shows and never link
+// into its scheme.
 #pragma once
 
 #include <memory>
@@ -21,6 +22,7 @@ std::string ResultsText(const RcFilterScheme& scheme);
 platform::Picture PictureOf(const design::Figure& figure);
 
 class PlotWindow;
+class StandardValuesWindow;
 
 class DesignTools {
  public:
@@ -36,15 +38,19 @@ class DesignTools {
   void copyResults();
   // Shows the plot window (there is at most one) and brings it to the front.
   void showPlot();
+  // Shows the standard-values window (at most one), its inputs taken from the main window.
+  void showStandardValues();
   void showAbout();
 
-  // Null until the plot window has been asked for.
+  // Null until the window has been asked for.
   PlotWindow* plot() const { return plot_.get(); }
+  StandardValuesWindow* standardValues() const { return values_.get(); }
 
  private:
   RcFilterScheme& scheme_;
   bool hasMenu_ = false;
   std::unique_ptr<PlotWindow> plot_;
+  std::unique_ptr<StandardValuesWindow> values_;
 };
 
 // The Bode plot or the step response of the main window's R and C, redrawn whenever what the main
@@ -56,6 +62,8 @@ class PlotWindow {
 
   platform::Window& window() const { return *window_; }
   platform::ComboBoxControl& kind() const { return *kind_; }
+  // "Сохранить…"; null where the backend has no buttons.
+  platform::ButtonControl* saveButton() const { return save_.get(); }
   // Null on a backend that cannot draw.
   platform::CanvasControl* canvas() const { return canvas_.get(); }
   // The figure last drawn; empty while the message shows.
@@ -63,6 +71,8 @@ class PlotWindow {
 
   // Redraws when the main window shows anything new (or at once with force).
   void refresh(bool force = false);
+  // Asks where, then writes the figure shown as SVG or PNG, by the name's extension.
+  void save();
 
   // The picture's size.
   static constexpr int FigureWidth = 640, FigureHeight = 440;
@@ -71,6 +81,7 @@ class PlotWindow {
   const RcFilterScheme& scheme_;
   std::unique_ptr<platform::Window> window_;
   std::unique_ptr<platform::ComboBoxControl> kind_;
+  std::unique_ptr<platform::ButtonControl> save_;
   std::unique_ptr<platform::CanvasControl> canvas_;
   std::unique_ptr<platform::Timer> watch_;
   std::string seen_;

@@ -97,6 +97,7 @@ void HeadlessNode::key(Key key, unsigned modifiers) {
   if (key == Key::Tab && (modifiers & (ControlModifier | AltModifier)) == 0 && window_ != nullptr) {
     window_->tab((modifiers & ShiftModifier) == 0);
   }
+  if (key == Key::Enter && modifiers == NoModifier && window_ != nullptr) window_->pressDefault();
 }
 
 void HeadlessNode::character(char c) {
@@ -285,7 +286,9 @@ void HeadlessComboBox::key(Key key, unsigned modifiers) {
       if (current_ + 1 < itemCount()) userSelect(current_ + 1);
       return;
     case Key::Enter:
+      // A closed list leaves Enter to its window's default button.
       finishEditing();
+      if (window_ != nullptr) window_->pressDefault();
       return;
     case Key::Backspace:
       if (editable_) edited(field_.backspace());
@@ -337,6 +340,32 @@ TextMetrics HeadlessStatic::textMetrics() const {
 
 void HeadlessStatic::click() {
   if (acceptsInput() && visible_ && onClick_) onClick_();
+}
+
+// ---- HeadlessButton ----
+
+HeadlessButton::HeadlessButton(HeadlessWindowSystem* system, HeadlessWindow* window)
+    : HeadlessControl<ButtonControl>(system, window) {
+  tabStop_ = true;
+}
+
+void HeadlessButton::press() {
+  if (acceptsInput() && visible_ && window_ != nullptr && window_->visible() && onClick_) {
+    onClick_();
+  }
+}
+
+void HeadlessButton::key(Key key, unsigned modifiers) {
+  if (!acceptsInput()) return;
+  // Enter presses the button that has the focus, not the window's default one.
+  if (key == Key::Enter && modifiers == NoModifier) return press();
+  HeadlessNode::key(key, modifiers);
+}
+
+void HeadlessButton::character(char c) {
+  if (!acceptsInput()) return;
+  if (c == ' ') return press();
+  HeadlessNode::character(c);
 }
 
 // ---- HeadlessWindow ----
@@ -473,6 +502,17 @@ void HeadlessWindow::setStatusText(std::string_view text) {
 void HeadlessWindow::setStatusPanels(const std::vector<StatusPanel>& panels) {
   statusExists_ = true;
   keepStatusPanels(panels);
+}
+
+bool HeadlessWindow::pressDefault() {
+  for (HeadlessNode* child : children_) {
+    auto* button = dynamic_cast<HeadlessButton*>(child);
+    if (button != nullptr && button->alive_ && button->isDefault()) {
+      button->press();
+      return true;
+    }
+  }
+  return false;
 }
 
 void HeadlessWindow::requestClose() {

@@ -238,6 +238,29 @@ class HeadlessStatic final : public HeadlessControl<StaticControl> {
   std::function<void()> onClick_;
 };
 
+// A push button: a click, Space while it has the focus, or Enter while it has the focus or is its
+// window's default button presses it.
+class HeadlessButton final : public HeadlessControl<ButtonControl> {
+ public:
+  HeadlessButton(HeadlessWindowSystem* system, HeadlessWindow* window);
+
+  void setText(std::string_view text) override { text_ = std::string(text); }
+  std::string text() const override { return text_; }
+  void setDefault(bool on) override { default_ = on; }
+  void setOnClick(std::function<void()> handler) override { onClick_ = std::move(handler); }
+
+  void key(Key key, unsigned modifiers) override;
+  void character(char c) override;
+  // Pressed by the mouse or a key: only a visible, enabled button reports it.
+  void press();
+  bool isDefault() const { return default_; }
+
+ private:
+  std::string text_;
+  bool default_ = false;
+  std::function<void()> onClick_;
+};
+
 class HeadlessWindow final : public HeadlessControl<WindowCommon> {
  public:
   HeadlessWindow(HeadlessWindowSystem* system, HeadlessApplicationWindow* owner);
@@ -280,6 +303,9 @@ class HeadlessWindow final : public HeadlessControl<WindowCommon> {
   // Closes the menu, then runs the item's command.
   void pickMenuItem(int index);
   void closeMenu() { menuOpen_ = false; }
+  // Enter outside a button: presses the window's default button, if it has one; answers whether
+  // one was pressed.
+  bool pressDefault();
 
   // The user's actions on the window itself.
   void requestClose();

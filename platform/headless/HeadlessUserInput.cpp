@@ -132,4 +132,20 @@ void HeadlessUserInput::whileMessageBoxOpen(std::function<void(const MessageBoxR
   system_.setWhileMessageBoxOpen(std::move(hook));
 }
 
+void HeadlessUserInput::click(Control& target) {
+  HeadlessNode* node = Node(target);
+  if (auto* button = dynamic_cast<HeadlessButton*>(node)) {
+    button->control().setFocus();  // a click focuses the button it presses
+    button->press();
+  } else if (auto* label = dynamic_cast<HeadlessStatic*>(node)) {
+    label->click();
+  }
+  system_.processEvents();
+}
+
+void HeadlessUserInput::whileSaveDialogOpen(
+    std::function<std::string(const SaveFileRequest&)> answer) {
+  system_.setWhileSaveDialogOpen(std::move(answer));
+}
+
 }  // namespace rcf::platform

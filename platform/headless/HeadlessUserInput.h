@@ -30,6 +30,8 @@ class HeadlessUserInput final : public UserInput {
   void wait(int milliseconds) override;
   void settle() override;
   void whileMessageBoxOpen(std::function<void(const MessageBoxRequest&)> hook) override;
+  void click(Control& target) override;
+  void whileSaveDialogOpen(std::function<std::string(const SaveFileRequest&)> answer) override;
 
  private:
   HeadlessWindowSystem& system_;

@@ -114,6 +114,25 @@ std::unique_ptr<CanvasControl> HeadlessWindowSystem::createCanvas(Window& parent
   return std::make_unique<HeadlessCanvas>(this, Parent(parent));
 }
 
+std::unique_ptr<ButtonControl> HeadlessWindowSystem::createButton(Window& parent) {
+  return std::make_unique<HeadlessButton>(this, Parent(parent));
+}
+
+std::string HeadlessWindowSystem::askSavePath(const SaveFileRequest& request) {
+  saveDialogs_.push_back(request);
+  // Modal like a message box: the owner is inactive while the dialog is open.
+  HeadlessWindow* const was = active_;
+  const std::weak_ptr<bool> wasAlive = was != nullptr ? was->lifeline_ : nullptr;
+  setActive(nullptr);
+  std::string path = saveAnswer_ ? saveAnswer_(request) : std::string();
+  if (active_ == nullptr && !wasAlive.expired() && *wasAlive.lock()) was->activate();
+  const std::size_t name = path.find_last_of('/') + 1;  // npos + 1 is 0
+  if (!path.empty() && path.find('.', name) == std::string::npos && !request.types.empty()) {
+    path += "." + request.types.front().second;
+  }
+  return path;
+}
+
 HeadlessWindow* HeadlessWindowSystem::menuWindow() const {
   for (HeadlessWindow* w : windows_) {
     if (w->menuOpen()) return w;

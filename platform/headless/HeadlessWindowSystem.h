@@ -47,6 +47,15 @@ class HeadlessWindowSystem : public WindowSystem {
   std::unique_ptr<ComboBoxControl> createComboBox(Window& parent, bool editable) override;
   std::unique_ptr<StaticControl> createStatic(Window& parent) override;
   std::unique_ptr<CanvasControl> createCanvas(Window& parent) override;
+  std::unique_ptr<ButtonControl> createButton(Window& parent) override;
+
+  // Records the request and answers what the hook answers (as typed: a name without an
+  // extension gets the first type's), or empty, as a cancel, without a hook.
+  std::string askSavePath(const SaveFileRequest& request) override;
+  void setWhileSaveDialogOpen(std::function<std::string(const SaveFileRequest&)> answer) {
+    saveAnswer_ = std::move(answer);
+  }
+  const std::vector<SaveFileRequest>& saveDialogs() const { return saveDialogs_; }
 
   bool setClipboardText(std::string_view utf8) override {
     clipboard_ = std::string(utf8);
@@ -92,6 +101,8 @@ class HeadlessWindowSystem : public WindowSystem {
   bool quitRequested_ = false;
   std::vector<MessageBoxRequest> boxes_;
   std::function<void(const MessageBoxRequest&)> whileBoxOpen_;
+  std::function<std::string(const SaveFileRequest&)> saveAnswer_;
+  std::vector<SaveFileRequest> saveDialogs_;
   std::vector<std::shared_ptr<TimerSlot>> timers_;
   std::deque<std::function<void()>> posted_;
   std::vector<HeadlessWindow*> windows_;

@@ -4,8 +4,10 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QWheelEvent>
 #include <algorithm>
@@ -372,6 +374,19 @@ bool FormWidget::focusNextPrevChild(bool next) {
   if (handle_ == nullptr) return QMainWindow::focusNextPrevChild(next);
   if (handle_->tabNavigation()) Guarded([&] { handle_->tab(next); });
   return true;  // Tab is navigation or nothing, never a character
+}
+
+void FormWidget::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    for (QPushButton* button : client_->findChildren<QPushButton*>()) {
+      if (button->isDefault() && button->isVisible() && button->isEnabled()) {
+        button->click();
+        return;
+      }
+    }
+  }
+  QMainWindow::keyPressEvent(event);
 }
 
 // ---- QtWindow ----

@@ -254,6 +254,8 @@ class FormWidget final : public QMainWindow {
   void moveEvent(QMoveEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool focusNextPrevChild(bool next) override;
+  // Enter that no control took presses the default button.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QtWindow* handle_;
@@ -359,6 +361,8 @@ class QtSystem final : public WindowSystem {
   std::unique_ptr<StaticControl> createStatic(Window& parent) override;
   // QtTools.cpp.
   std::unique_ptr<CanvasControl> createCanvas(Window& parent) override;
+  std::unique_ptr<ButtonControl> createButton(Window& parent) override;
+  std::string askSavePath(const SaveFileRequest& request) override;
   bool setClipboardText(std::string_view utf8) override;
   std::string clipboardText() override;
   void runEventLoop() override;
@@ -369,11 +373,16 @@ class QtSystem final : public WindowSystem {
     scripted_ = true;
     whileBoxOpen_ = std::move(hook);
   }
+  // For the scripted user: save dialogs are answered by the script (a path, or empty to cancel).
+  void scriptSaveDialogs(std::function<std::string(const SaveFileRequest&)> answer) {
+    saveAnswer_ = std::move(answer);
+  }
 
  private:
   std::unique_ptr<GuardedApplication> app_;
   bool scripted_ = false;
   std::function<void(const MessageBoxRequest&)> whileBoxOpen_;
+  std::function<std::string(const SaveFileRequest&)> saveAnswer_;
 };
 
 // Image of a resource name ("ICON0"), null when there is none.

@@ -1,12 +1,14 @@
 // What the program adds beside the calculator, on Qt: a window's context menu and its shortcuts,
-// the clipboard, and a canvas that paints a picture with QPainter.
+// the clipboard, a canvas that paints a picture with QPainter, push buttons and the save dialog.
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <cmath>
 
 #include "platform/Picture.h"
@@ -164,7 +166,117 @@ class QtCanvas final : public QtControl<CanvasControl> {
   Picture picture_;
 };
 
+// Enter presses the button that has the focus, as Space does. Qt's own way (autoDefault) would
+// also take the default mark from the window's default button whenever a button loses the focus.
+class ButtonWidget final : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      click();
+      return;
+    }
+    QPushButton::keyPressEvent(event);
+  }
+};
+
+class QtButton final : public QtControl<ButtonControl> {
+ public:
+  QtButton(QtSystem& system, QtWindow& window)
+      : QtControl<ButtonControl>(system, &window, new ButtonWidget(window.client())) {
+    tabStop_ = true;
+    QObject::connect(button(), &QPushButton::clicked, button(), [this] {
+      if (onClick_) Guarded(onClick_);
+    });
+  }
+  void setText(std::string_view text) override {
+    if (widget_) button()->setText(ToQt(text));
+  }
+  std::string text() const override { return widget_ ? FromQt(button()->text()) : std::string(); }
+  void setDefault(bool on) override {
+    if (widget_) button()->setDefault(on);
+  }
+  void setOnClick(std::function<void()> handler) override { onClick_ = std::move(handler); }
+
+ private:
+  QPushButton* button() const { return static_cast<QPushButton*>(widget_.data()); }
+  std::function<void()> onClick_;
+};
+
 }  // namespace
+
+std::unique_ptr<ButtonControl> QtSystem::createButton(Window& parent) {
+  return std::make_unique<QtButton>(*this, dynamic_cast<QtWindow&>(parent));
+}
+
+std::string QtSystem::askSavePath(const SaveFileRequest& request) {
+  QWidget* parent = nullptr;
+  if (const auto* owner = dynamic_cast<const QtWindow*>(request.owner)) parent = owner->form();
+  QFileDialog dialog(parent, ToQt(request.title));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  QStringList filters;
+  for (const auto& [name, extension] : request.types) {
+    filters << QString::fromUtf8(name) + QStringLiteral(" (*.") + QString::fromUtf8(extension) +
+                   QStringLiteral(")");
+  }
+  dialog.setNameFilters(filters);
+  // A name typed without an extension takes the chosen type's.
+  const auto suffixOf = [&request](int index) {
+    return index >= 0 && index < static_cast<int>(request.types.size())
+               ? QString::fromUtf8(request.types[static_cast<std::size_t>(index)].second)
+               : QString();
+  };
+  dialog.setDefaultSuffix(suffixOf(0));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+    dialog.setDefaultSuffix(suffixOf(filters.indexOf(filter)));
+  });
+  dialog.selectFile(QString::fromUtf8(request.suggestedName));
+  // The script answers once the dialog has the keyboard, as a person would.
+  QTimer poll;
+  int tries = 0;
+  if (saveAnswer_) {
+    // Qt's own dialog, which a script can fill in; the script chooses new files.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
+      // Qt's dialog fills in the suggested name once it has read the folder.
+      auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      const bool ready = dialog.isActiveWindow() && field != nullptr &&
+                         (request.suggestedName.empty() || !field->text().isEmpty());
+      if (!ready && ++tries < 200) return;
+      poll.stop();
+      std::string typed;
+      SaveFileRequest shown = request;
+      shown.title = FromQt(dialog.windowTitle());
+      if (!Guarded([&] { typed = saveAnswer_(shown); }) || typed.empty()) {
+        dialog.reject();
+        return;
+      }
+      // A person saving a PNG picks that type too.
+      const QString name = QString::fromUtf8(typed);
+      for (qsizetype i = 0; i < filters.size(); ++i) {
+        if (name.endsWith("." + suffixOf(static_cast<int>(i)), Qt::CaseInsensitive)) {
+          dialog.selectNameFilter(filters[i]);
+        }
+      }
+      if (field != nullptr) {
+        field->setText(name);  // typed over the suggested name
+      } else {
+        dialog.selectFile(name);
+      }
+      static_cast<QDialog&>(dialog).accept();  // as the Save button does
+    });
+    poll.start();
+  }
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  GuardedApplication::RethrowFailure();
+  if (!accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front().toStdString();
+}
 
 bool QtWindow::setContextMenu(std::vector<MenuCommand> commands) {
   menu_ = std::move(commands);

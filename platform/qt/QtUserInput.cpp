@@ -221,6 +221,17 @@ class QtUserInput final : public UserInput {
 
   void settle() override { Settle(); }
 
+  void click(Control& target) override {
+    QWidget* widget = WidgetOf(target);
+    if (widget == nullptr) return;
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    Settle();
+  }
+
+  void whileSaveDialogOpen(std::function<std::string(const SaveFileRequest&)> answer) override {
+    system_.scriptSaveDialogs(std::move(answer));
+  }
+
   void whileMessageBoxOpen(std::function<void(const MessageBoxRequest&)> hook) override {
     system_.scriptMessageBoxes(std::move(hook));
   }

@@ -73,11 +73,16 @@ QFont ResolveFont(const Font& font) {
   // that the window's captions keep clear of the boxes beside them.
   QStringList families{QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                        QStringLiteral("DejaVu Sans")};
+  // "Courier New" asks for a fixed pitch, which Liberation Mono has with Courier New's metrics.
+  const bool fixed = face.compare(QStringLiteral("Courier New"), Qt::CaseInsensitive) == 0;
+  if (fixed) {
+    families = {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")};
+  }
   if (!face.isEmpty() && face.compare(QStringLiteral("MS Sans Serif"), Qt::CaseInsensitive) != 0) {
     families.prepend(face);
   }
   result.setFamilies(families);
-  result.setStyleHint(QFont::SansSerif);
+  result.setStyleHint(fixed ? QFont::Monospace : QFont::SansSerif);
   if (font.height < 0) result.setPixelSize(-font.height);
   if (font.height > 0) result.setPixelSize(std::max(1, font.height - font.height / 8));
   result.setBold((font.style & 1) != 0);

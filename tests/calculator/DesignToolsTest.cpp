@@ -2,6 +2,7 @@
 // shortcuts, the copied results, and the plot window against the command-line tool's plot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -11,6 +12,9 @@
 #include <vector>
 
 #include "app/rcfilter/DesignTools.h"
+#include "app/rcfilter/StandardValues.h"
+#include "design/Format.h"
+#include "design/Notation.h"
 #include "design/Svg.h"
 #include "platform/Cp1251.h"
 #include "runtime/Link.h"
@@ -69,7 +73,7 @@ class DesignToolsTest : public ::testing::Test {
 
 Texts MenuTexts() {
   return {std::string("Копировать результаты"_cp), std::string("Графики…"_cp),
-          std::string("О программе"_cp)};
+          std::string("Подбор номиналов…"_cp), std::string("О программе"_cp)};
 }
 
 // Which user actions open the menu where; Escape closes it each time.
@@ -162,7 +166,7 @@ TEST_F(DesignToolsTest, CopiedResultsAreWholeWhereALabelShowsThemCut) {
 
 TEST_F(DesignToolsTest, AboutNamesTheVersionAndTheLicence) {
   user().rightClick(*scheme->ResultTau->Control);
-  user().pickMenuItem(2);
+  user().pickMenuItem(3);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "О программе"_cp.view());
   EXPECT_NE(boxes[0].text.find("Лицензия MIT"_cp.view()), std::string::npos);
@@ -297,6 +301,274 @@ TEST_F(DesignToolsTest, ThePlotIsTheCommandLineToolsFigure) {
     std::stringstream cli;
     cli << in.rdbuf();
     EXPECT_EQ(design::SvgDocument(tools->plot()->figure()), cli.str());
+  }
+  std::remove(file.c_str());
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// "Сохранить…" writes the figure shown as the command-line tool's plot writes it, byte for byte:
+// SVG or PNG by the name the user gives, the chosen type's extension where it has none.
+TEST_F(DesignToolsTest, SavingThePlotWritesTheCommandLineToolsFile) {
+  struct Row {
+    int kind;
+    const char* typed;  // in the temporary folder
+    const char* saved;
+    const char* cli;
+  };
+  const Row rows[] = {{0, "window-bode", "window-bode.svg", "--kind bode"},
+                      {1, "window-step.svg", "window-step.svg", "--kind step"},
+                      {0, "window-bode.png", "window-bode.png", "--kind bode"}};
+  Enter("1.6", 1, "100", 1);
+  user().pressKey(scheme->EditR->edit(), platform::Key::F2);
+  PlotWindow* plot = tools->plot();
+  ASSERT_NE(plot, nullptr);
+  if (plot->saveButton() == nullptr) GTEST_SKIP() << "this backend has no push buttons yet";
+  const std::string dir = ::testing::TempDir();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.typed);
+    user().chooseItem(plot->kind(), row.kind);
+    Look();
+    std::vector<std::string> asked;
+    user().whileSaveDialogOpen([&](const platform::SaveFileRequest& shown) {
+      asked.push_back(shown.title);
+      return dir + row.typed;
+    });
+    user().click(*plot->saveButton());
+    user().whileSaveDialogOpen(nullptr);
+    EXPECT_EQ(asked, std::vector<std::string>{std::string("Сохранить график"_cp)});
+    const std::string cliFile = dir + "cli-" + row.saved;
+    const std::string command = std::string(RCF_CLI) + " plot 1.6 kohm 100 nf " + row.cli +
+                                " --size " + std::to_string(PlotWindow::FigureWidth) + "x" +
+                                std::to_string(PlotWindow::FigureHeight) + " --out " + cliFile;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string saved = FileBytes(dir + row.saved);
+    const std::string written = FileBytes(cliFile);
+    EXPECT_FALSE(saved.empty());
+    // Whole files, not shown: a PNG would fill the screen.
+    EXPECT_TRUE(saved == written) << saved.size() << " bytes saved, " << written.size()
+                                  << " written by the command-line tool";
+    std::remove(cliFile.c_str());
+    std::remove((dir + row.saved).c_str());
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+#endif
+
+std::string Trim(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+void TypeOverEdit(platform::UserInput& user, platform::EditControl& edit, std::string_view text) {
+  edit.setSelection(0, static_cast<int>(edit.text().size()));
+  if (text.empty()) user.pressKey(edit, platform::Key::Delete);
+  user.typeText(edit, ToCp1251(text));
+}
+
+// The row of the standard-values window whose label is the given one, or -1.
+int RowLabelled(const StandardValuesWindow& v, std::string_view label) {
+  for (std::size_t i = 0; i < v.rows().size(); ++i) {
+    if (v.rows()[i].label == label) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// F3 opens the window with the main window's values; 1 kHz with 100 нФ in E24, the row above
+// and "Применить" put its pair into the main window, which then shows what that row promised.
+TEST_F(DesignToolsTest, TheChosenStandardPairGoesIntoTheMainWindow) {
+  Enter("4.7", 1, "100", 1);
+  user().pressKey(scheme->EditR->edit(), platform::Key::F3);
+  StandardValuesWindow* v = tools->standardValues();
+  ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(v->window().visible());
+  EXPECT_EQ(v->target().text(), Trim(scheme->ResultFreq->Text()));
+  EXPECT_EQ(v->givenPart().currentIndex(), 0);
+  EXPECT_EQ(v->givenValue().text(), "100");
+  EXPECT_EQ(v->givenUnit().itemText(v->givenUnit().currentIndex()), "нФ"_cp.view());
+  EXPECT_EQ(v->seriesR().itemText(v->seriesR().currentIndex()), "E24");
+  // Screen readers name each input by what it asks for, no two alike.
+  std::vector<std::string> names;
+  for (const platform::Control* c : std::initializer_list<const platform::Control*>{
+           &v->target(), &v->givenPart(), &v->givenValue(), &v->givenUnit(), &v->seriesR(),
+           &v->seriesC(), &v->toleranceR(), &v->toleranceC(), &v->choice(), v->applyButton()}) {
+    if (c == nullptr) continue;
+    EXPECT_NE(c->accessibleName(), "");
+    EXPECT_EQ(std::count(names.begin(), names.end(), c->accessibleName()), 0);
+    names.push_back(c->accessibleName());
+  }
+
+  TypeOverEdit(user(), v->target(), "1k");
+  const int above = RowLabelled(*v, "E24 выше");
+  ASSERT_GE(above, 0);
+  const design::Row promised = v->rows()[static_cast<std::size_t>(above)].row;
+  EXPECT_EQ(promised.r.text + " " +
+                std::string(design::UnitName(design::Kind::Resistance, promised.r.unit)),
+            "1.6 кОм");
+  user().chooseItem(v->choice(), above);
+  if (v->applyButton() != nullptr) {
+    EXPECT_EQ(scheme->EditR->edit().text(), "4.7");  // choosing alone changes nothing
+    user().click(*v->applyButton());
+  }
+  RcFilterScheme& s = *scheme;
+  EXPECT_EQ(s.EditR->edit().text(), "1.6");
+  EXPECT_EQ(s.UnitR->list().itemText(s.UnitR->list().currentIndex()), "кОм"_cp.view());
+  EXPECT_EQ(s.EditC->edit().text(), "100");
+  EXPECT_EQ(s.UnitC->list().itemText(s.UnitC->list().currentIndex()), "нФ"_cp.view());
+  EXPECT_EQ(s.ResultFreq->Text(), promised.results.frequency);
+  EXPECT_EQ(s.ResultTau->Text(), promised.results.tau);
+  EXPECT_EQ(s.Result95->Text(), promised.results.tau3);
+#ifdef RCF_CLI
+  // The command-line tool's calc for the same pair: τ, 3τ and the frequency, one per line.
+  const std::string file = ::testing::TempDir() + "calc.txt";
+  const std::string command = std::string(RCF_CLI) + " calc 1.6 kohm 100 nf > " + file;
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream in(file);
+  std::string tau, tau3, frequency;
+  std::getline(in, tau);
+  std::getline(in, tau3);
+  std::getline(in, frequency);
+  EXPECT_EQ(ToUtf8(s.ResultTau->Text()), tau);
+  EXPECT_EQ(ToUtf8(s.Result95->Text()), tau3);
+  EXPECT_EQ(ToUtf8(s.ResultFreq->Text()), frequency);
+  std::remove(file.c_str());
+#endif
+
+  // At most one window.
+  user().pressKey(scheme->EditC->edit(), platform::Key::F3);
+  EXPECT_EQ(tools->standardValues(), v);
+}
+
+// What cannot be found is said in the message line and leaves out the rows it would give.
+TEST_F(DesignToolsTest, TheStandardValuesWindowSaysWhatItCannotRead) {
+  struct Row {
+    const char* target;
+    const char* given;
+    const char* tolerance;
+    bool message;
+    std::size_t rows;  // neighbours and pairs
+    bool band;         // a column with the cut-off over the tolerances
+  };
+  const Row rows[] = {
+      {"1k", "100", "", false, 8, false}, {"abc", "100", "", true, 0, false},
+      {"0", "100", "", true, 0, false},   {"1k", "0", "", true, 5, false},
+      {"1k", "x", "", true, 5, false},    {"1k", "100n", "", false, 8, false},
+      {"1k", "100", "5", false, 8, true}, {"1k", "100", "60", true, 8, false},
+      {"1k", "1e2", "", false, 8, false}, {"1k", ".5", "", false, 8, false},
+      {"1k", "1e", "", true, 5, false},   {"1k", "1e999", "", true, 5, false},
+  };
+  user().pressKey(scheme->EditR->edit(), platform::Key::F3);
+  StandardValuesWindow* v = tools->standardValues();
+  ASSERT_NE(v, nullptr);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.target) + " / " + row.given + " / " + row.tolerance);
+    TypeOverEdit(user(), v->target(), row.target);
+    TypeOverEdit(user(), v->givenValue(), row.given);
+    TypeOverEdit(user(), v->toleranceR(), row.tolerance);
+    EXPECT_EQ(!v->message().empty(), row.message) << ToUtf8(v->message());
+    EXPECT_EQ(v->rows().size(), row.rows);
+    EXPECT_EQ(v->choice().itemCount(), static_cast<int>(row.rows));
+    bool band = false;
+    for (const std::string& line : v->lines())
+      band = band || line.find("…"_cp.view()) != std::string::npos;
+    EXPECT_EQ(band, row.band);
+  }
+}
+
+#ifdef RCF_CLI
+// Splits a line of the command-line tool's tables into its cells (two blanks or more apart).
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const std::size_t end = line.find("  ", i);
+    std::string cell = line.substr(i, end == std::string::npos ? std::string::npos : end - i);
+    if (!cell.empty()) cells.push_back(Trim(cell));
+    if (end == std::string::npos) break;
+    i = line.find_first_not_of(' ', end);
+    if (i == std::string::npos) break;
+  }
+  return cells;
+}
+
+// Every row the window shows is a row of rcfilter-cli solve for the same question: the same pair,
+// the window's frequency text, four digits and deviation.
+TEST_F(DesignToolsTest, TheStandardValuesAreTheCommandLineToolsSolve) {
+  struct Row {
+    int given;  // 0 C, 1 R
+    const char* value;
+    int unit;
+    const char* target;
+    int seriesR, seriesC;  // indices: E6 E12 E24 E48 E96 E192
+    const char* cli;
+  };
+  const Row rows[] = {
+      {0, "100", 1, "1k", 2, 1, "--f 1k --c 100 nf --r-series E24 --c-series E12"},
+      {1, "4.7", 1, "2.5k", 2, 1, "--f 2.5k --r 4.7 kohm --r-series E24 --c-series E12"},
+      {0, "33", 2, "12345", 5, 3, "--f 12345 --c 33 pf --r-series E192 --c-series E48"},
+  };
+  user().pressKey(scheme->EditR->edit(), platform::Key::F3);
+  StandardValuesWindow* v = tools->standardValues();
+  ASSERT_NE(v, nullptr);
+  const std::string file = ::testing::TempDir() + "solve.txt";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.cli);
+    user().chooseItem(v->givenPart(), row.given);
+    user().chooseItem(v->seriesR(), row.seriesR);
+    user().chooseItem(v->seriesC(), row.seriesC);
+    user().chooseItem(v->givenUnit(), row.unit);
+    TypeOverEdit(user(), v->givenValue(), row.value);
+    TypeOverEdit(user(), v->target(), row.target);
+    ASSERT_TRUE(v->message().empty()) << ToUtf8(v->message());
+    ASSERT_EQ(v->rows().size(), 8u);
+    std::vector<std::vector<std::string>> cli;
+    for (const char* search : {"", " --pairs"}) {
+      const std::string args = std::string(row.cli);
+      // The pair search is the same question without the given part.
+      std::string command = std::string(RCF_CLI) + " solve ";
+      if (*search != 0) {
+        const std::size_t f = args.find(' ', 4);
+        const std::size_t series = args.find("--r-series");
+        command += args.substr(0, f) + " " + args.substr(series);
+      } else {
+        command += args;
+      }
+      command += " > " + file;
+      ASSERT_EQ(std::system(command.c_str()), 0) << command;
+      std::ifstream in(file);
+      std::string line;
+      std::getline(in, line);  // the heading
+      std::getline(in, line);  // the column names
+      while (std::getline(in, line)) {
+        if (!line.empty() && line[0] != '*') cli.push_back(Cells(line));
+      }
+    }
+    ASSERT_EQ(cli.size(), 8u);
+    for (std::size_t i = 0; i < 8; ++i) {
+      SCOPED_TRACE(i);
+      const design::Row& r = v->rows()[i].row;
+      const std::vector<std::string>& c = cli[i];
+      const auto shown = [](design::Kind kind, const design::Component& part) {
+        return part.text + " " + std::string(design::UnitName(kind, part.unit));
+      };
+      std::vector<std::string> window;
+      if (i < 3) {
+        window = {row.given == 0 ? shown(design::Kind::Resistance, r.r)
+                                 : shown(design::Kind::Capacitance, r.c)};
+      } else {
+        window = {shown(design::Kind::Resistance, r.r), shown(design::Kind::Capacitance, r.c)};
+      }
+      window.push_back(Trim(ToUtf8(r.results.frequency)));
+      window.push_back(design::Engineering(r.results.frequencyValue, "Гц"));
+      window.push_back(design::Percent(r.error));
+      const std::vector<std::string> tail(c.begin() + 1, c.end());
+      EXPECT_EQ(window, tail);
+    }
   }
   std::remove(file.c_str());
 }

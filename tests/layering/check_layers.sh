@@ -17,7 +17,7 @@ declare -A allowed=(
   [ui]="ui runtime platform"
   [scheme]="scheme ui formula runtime platform"
   [design]="design formula runtime platform"
-  [app/rcfilter]="app/rcfilter design scheme ui formula runtime platform platform/qt platform/win32"
+  [app/rcfilter]="app/rcfilter design scheme ui formula runtime platform platform/headless platform/qt platform/win32"
   [app/cli]="app/cli design scheme ui formula runtime platform platform/headless platform/win32"
 )
 layers=(platform/headless platform/qt platform/win32 platform runtime formula ui scheme design

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # The design tools of the real rcfilter program on an X display (run under xvfb-run): Ctrl+Shift+C
 # puts the five result lines on the clipboard, F2 opens the plot window (screenshot written),
-# typing keeps it open and drawn, and closing the calculator closes both and exits 0.
-# Usage: ToolsSmokeTest.sh PATH-TO-rcfilter SCREENSHOT.png
+# typing keeps it open and drawn; F3 opens the standard-values window (screenshot written), whose
+# chosen pair Enter puts into the calculator, which then shows what rcfilter-cli calc gives for it;
+# closing the calculator closes every window and exits 0.
+# Usage: ToolsSmokeTest.sh PATH-TO-rcfilter PLOT.png STANDARD-VALUES.png PATH-TO-rcfilter-cli
 set -u
 app=$1
 shot=$2
+values_shot=$3
+cli=$4
 here=$(dirname "$0")
 title='Калькулятор RC-фильтра'
 plot='Графики RC-фильтра'
+values='Подбор номиналов'
 . "$here/lib.sh"
 
 "$app" &
@@ -41,11 +46,42 @@ if [ -n "$win" ]; then
     count=$(xdotool search --onlyvisible --name "^$plot\$" | wc -l)
     check "F2 again keeps one plot window ($count)" $([ "$count" -eq 1 ]; echo $?)
   fi
+
+  # F3 with the calculator's 1 мкФ: 1 kHz wants 159.2 Ом; the third row is E24's 160 Ом above it.
+  xdotool windowfocus --sync "$win" 2>/dev/null
+  xdotool key F3
+  vw=$(timeout 10 xdotool search --sync --onlyvisible --name "^$values\$" | head -n 1)
+  check "F3 opens the standard-values window" $([ -n "$vw" ]; echo $?)
+  if [ -n "$vw" ]; then
+    xdotool windowfocus --sync "$vw" 2>/dev/null
+    sleep 0.3
+    xdotool key ctrl+a
+    xdotool type 1k
+    sleep 0.3
+    import -window "$vw" "$values_shot" ; check "standard-values screenshot written" $?
+    # Tab from the frequency through the seven inputs to the list of pairs; its third row.
+    for _ in $(seq 8); do xdotool key Tab; done
+    xdotool key Down Down Return
+    sleep 0.5
+    xdotool windowfocus --sync "$win" 2>/dev/null
+    xdotool key ctrl+shift+c
+    sleep 0.3
+    copied=$(xclip -o -selection clipboard 2>/dev/null)
+    calc=$("$cli" calc 160 ohm 1 uf | sed -n 3p | tr -d " '")
+    check "Enter applies 160 Ом (got '$copied')" $(grep -qx 'R = 160 Ом' <<<"$copied"; echo $?)
+    check "the calculator shows calc's $calc Гц" $(grep -qx "f = $calc Гц" <<<"$copied"; echo $?)
+    xdotool key F3
+    sleep 0.3
+    count=$(xdotool search --onlyvisible --name "^$values\$" | wc -l)
+    check "F3 again keeps one standard-values window ($count)" $([ "$count" -eq 1 ]; echo $?)
+  fi
   python3 "$here/close_window.py" "$win"
   wait_exit "$pid"
   check "closing the calculator exits 0 (got $code)" $([ "$code" = 0 ]; echo $?)
   left=$(xdotool search --name "^$plot\$" 2>/dev/null | wc -l)
   check "no plot window is left ($left)" $([ "$left" -eq 0 ]; echo $?)
+  left=$(xdotool search --name "^$values\$" 2>/dev/null | wc -l)
+  check "no standard-values window is left ($left)" $([ "$left" -eq 0 ]; echo $?)
 fi
 kill "$pid" 2>/dev/null
 finish

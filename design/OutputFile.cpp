@@ -1,5 +1,5 @@
 // The temporary file and the rename that replaces the target in one step.
-#include "app/cli/OutputFile.h"
+#include "design/OutputFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <random>
 #include <system_error>
 
-namespace rcf::cli {
+namespace rcf::design {
 
 namespace {
 
@@ -58,4 +58,4 @@ std::string WriteWholeFile(const std::string& path, std::string_view bytes) {
   return {};
 }
 
-}  // namespace rcf::cli
+}  // namespace rcf::design

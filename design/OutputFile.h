@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace rcf::cli {
+namespace rcf::design {
 
 // Answers what went wrong, or an empty text.
 std::string WriteWholeFile(const std::string& path, std::string_view bytes);
 
-}  // namespace rcf::cli
+}  // namespace rcf::design

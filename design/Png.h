@@ -6,12 +6,12 @@
 
 #include "design/Figure.h"
 
-namespace rcf::cli {
+namespace rcf::design {
 
 // The PNG file's bytes, or why there are none.
 struct PngFailure {
   std::string message;
 };
-std::variant<std::string, PngFailure> PngBytes(const design::Figure& figure);
+std::variant<std::string, PngFailure> PngBytes(const Figure& figure);
 
-}  // namespace rcf::cli
+}  // namespace rcf::design

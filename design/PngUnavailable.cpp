@@ -1,10 +1,10 @@
 // PNG in a build without cairo (the Windows cross-build): SVG is written without it.
-#include "app/cli/Png.h"
+#include "design/Png.h"
 
-namespace rcf::cli {
+namespace rcf::design {
 
-std::variant<std::string, PngFailure> PngBytes(const design::Figure& /*figure*/) {
+std::variant<std::string, PngFailure> PngBytes(const Figure& /*figure*/) {
   return PngFailure{"PNG is unavailable in this build (it has no cairo); write an .svg file"};
 }
 
-}  // namespace rcf::cli
+}  // namespace rcf::design

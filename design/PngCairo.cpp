@@ -4,13 +4,11 @@
 
 #include <numbers>
 
-#include "app/cli/Png.h"
+#include "design/Png.h"
 
-namespace rcf::cli {
+namespace rcf::design {
 
 namespace {
-
-using namespace design;
 
 void Colour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
 
@@ -87,4 +85,4 @@ std::variant<std::string, PngFailure> PngBytes(const Figure& figure) {
   return bytes;
 }
 
-}  // namespace rcf::cli
+}  // namespace rcf::design

@@ -1,0 +1,477 @@
+// The standard-values window and the hidden calculator behind its rows. The rows are the library's
+// solve and pair search; every cut-off in them is what the calculator's own scheme shows.
+#include "app/rcfilter/StandardValues.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+#include <variant>
+
+#include "design/Circuit.h"
+#include "design/ESeries.h"
+#include "design/Format.h"
+#include "design/Notation.h"
+#include "formula/Formula.h"
+#include "platform/Cp1251.h"
+#include "platform/headless/HeadlessUserInput.h"
+#include "platform/headless/HeadlessWindowSystem.h"
+#include "runtime/Extended.h"
+#include "runtime/Link.h"
+#include "runtime/NumberText.h"
+#include "scheme/RcFilterScheme.h"
+
+namespace rcf {
+
+using design::Component;
+using design::Kind;
+
+// ---- HiddenCalculator ----
+
+struct HiddenCalculator::Parts {
+  platform::HeadlessWindowSystem windows;
+  platform::HeadlessUserInput user{windows};
+  std::unique_ptr<RcFilterScheme> scheme;
+};
+
+namespace {
+
+// While it lives the hidden window system is the current one; the main scheme stays the main one.
+class Borrowed {
+ public:
+  explicit Borrowed(platform::WindowSystem& hidden)
+      : outer_(platform::HasCurrent() ? &platform::Current() : nullptr), main_(MainScheme) {
+    platform::SetCurrent(&hidden);
+  }
+  ~Borrowed() {
+    MainScheme = main_;
+    platform::SetCurrent(outer_);
+  }
+  Borrowed(const Borrowed&) = delete;
+  Borrowed& operator=(const Borrowed&) = delete;
+
+ private:
+  platform::WindowSystem* outer_;
+  RcFilterScheme* main_;
+};
+
+void AddError(const Formula& formula, std::vector<std::string>& errors) {
+  if (formula.ErrorKind() == ErrorNone) return;
+  errors.push_back(ErrorMessage(formula.ErrorKind(), formula.ErrorPositionText()));
+}
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+}  // namespace
+
+HiddenCalculator::HiddenCalculator() : parts_(std::make_unique<Parts>()) {
+  Borrowed use(parts_->windows);
+  // The running calculator has started and run its start-up handlers; this scheme's start must
+  // run its own only, and leave the dispatch as the running one has it.
+  const DispatchState running = Dispatch;
+  ResetDispatch();
+  parts_->scheme = std::make_unique<RcFilterScheme>();
+  parts_->scheme->MainWindow->Start();
+  parts_->user.wait(10);  // the start-up tick selects the default units
+  Dispatch = running;
+}
+
+HiddenCalculator::~HiddenCalculator() {
+  Borrowed use(parts_->windows);
+  parts_->scheme.reset();
+}
+
+design::Results HiddenCalculator::Compute(std::string_view resistance, int resistanceUnit,
+                                          std::string_view capacitance, int capacitanceUnit) {
+  Borrowed use(parts_->windows);
+  RcFilterScheme& s = *parts_->scheme;
+  platform::UserInput& user = parts_->user;
+  // Typed over the boxes' whole texts and picked from the lists, as a person would.
+  for (auto [box, text] : {std::pair{s.EditR.get(), resistance}, {s.EditC.get(), capacitance}}) {
+    platform::EditControl& edit = box->edit();
+    edit.setSelection(0, static_cast<int>(edit.text().size()));
+    user.paste(edit, text);
+  }
+  user.chooseItem(s.UnitR->list(), resistanceUnit);
+  user.chooseItem(s.UnitC->list(), capacitanceUnit);
+  user.settle();
+  parts_->windows.clearMessageBoxes();
+
+  // A failed time constant stops the chain: the labels still show older values.
+  design::Results r;
+  if (s.FormulaTau->ErrorKind() != ErrorNone) {
+    AddError(*s.FormulaTau, r.errors);
+    return r;
+  }
+  r.tau = s.ResultTau->Text();
+  r.tau3 = s.Result95->Text();
+  r.tauValue = s.FormulaTau->LastResult();
+  r.tau3Value = s.Times3->Result();
+  if (s.FormulaFreq->ErrorKind() != ErrorNone) {
+    AddError(*s.FormulaFreq, r.errors);
+  } else {
+    r.frequency = s.ResultFreq->Text();
+    r.frequencyValue = s.FormulaFreq->LastResult();
+  }
+  return r;
+}
+
+// ---- StandardValuesWindow ----
+
+namespace {
+
+constexpr int LineHeight = 16;
+constexpr int TableTop = 152;
+constexpr int ChoiceTop = TableTop + StandardValuesWindow::MaxLines * LineHeight + 10;
+
+std::string Shown(Kind kind, const Component& c) {
+  return c.text + " " + std::string(design::UnitName(kind, c.unit));
+}
+
+// A percentage from 0 to 50 as a fraction; empty is none. Plain digits with one point: the
+// program keeps the "C" locale, whose point is ".".
+std::optional<long double> ReadPercent(std::string text) {
+  if (text.ends_with("%")) text.pop_back();
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (text.empty()) return 0.0L;
+  if (text.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !(v >= 0 && v < 50)) return std::nullopt;
+  return static_cast<long double>(v) / 100;
+}
+
+// number := (digit {digit} ["." {digit}] | "." digit {digit}) [exponent]
+// exponent := ("e" | "E") ["+" | "-"] digit {digit}
+bool PlainNumber(std::string_view t) {
+  const auto digit = [&t](std::size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
+  std::size_t i = 0, digits = 0;
+  for (; digit(i); ++i) ++digits;
+  if (i < t.size() && t[i] == '.') {
+    for (++i; digit(i); ++i) ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    if (!digit(i)) return false;
+    while (digit(i)) ++i;
+  }
+  return i == t.size();
+}
+
+// A component as the window's boxes take it (a number, and the unit chosen beside it), kept as it
+// is written; else in engineering notation ("100n", "4k7").
+std::optional<Component> ReadGiven(Kind kind, const std::string& utf8, int unit) {
+  if (unit >= 0 && PlainNumber(utf8)) {
+    double number = 0;
+    try {
+      number = TextToReal(LowerAscii(utf8));
+    } catch (const FloatFailure&) {
+      return std::nullopt;  // beyond doubles: the box takes it as no number
+    }
+    return Component{
+        utf8, unit,
+        static_cast<double>(design::ScaleDown(number, -design::UnitExponent(kind, unit)))};
+  }
+  if (unit >= 0) {
+    auto withUnit = design::ReadQuantity(kind, utf8, design::UnitName(kind, unit));
+    if (auto* c = std::get_if<Component>(&withUnit)) return *c;
+  }
+  auto alone = design::ReadQuantity(kind, utf8, {});
+  if (auto* c = std::get_if<Component>(&alone)) return *c;
+  return std::nullopt;
+}
+
+// Columns two blanks apart, numbers right-aligned; a row of one cell is a heading.
+std::vector<std::string> Table(const std::vector<std::vector<std::string>>& rows,
+                               const std::vector<bool>& right) {
+  std::vector<std::size_t> widths(right.size(), 0);
+  for (const auto& row : rows) {
+    if (row.size() < 2) continue;
+    for (std::size_t i = 0; i < row.size(); ++i)
+      widths[i] = std::max(widths[i], design::Characters(row[i]));
+  }
+  std::vector<std::string> lines;
+  for (const auto& row : rows) {
+    std::string line;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      const std::size_t n = design::Characters(row[i]);
+      const std::string pad(row.size() < 2 || widths[i] < n ? 0 : widths[i] - n, ' ');
+      line += (i == 0 ? "" : "  ") + (right[i] ? pad + row[i] : row[i] + pad);
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace
+
+StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(scheme) {
+  platform::WindowSystem& ws = platform::Current();
+  window_ = ws.createWindow(nullptr);
+  window_->setTitle("Подбор номиналов"_cp);
+  window_->setGeometry({150, 150, 640, ChoiceTop + 40 + 25});
+  window_->setFrameStyle({.minimiseButton = true, .maximiseButton = false, .sizable = false});
+  window_->setTabNavigation(true);
+
+  const auto edit = [&](platform::Rect at, std::string_view name) {
+    auto e = ws.createEdit(*window_);
+    e->setGeometry(at);
+    e->setAccessibleName(name);
+    e->setTabStop(true);
+    e->setVisible(true);
+    e->setOnChange([this] { update(); });
+    return e;
+  };
+  const auto list = [&](platform::Rect at, std::string_view name) {
+    auto l = ws.createComboBox(*window_, false);
+    l->setGeometry(at);
+    l->setAccessibleName(name);
+    l->setTabStop(true);
+    l->setVisible(true);
+    l->setOnUserChoice([this] { update(); });
+    return l;
+  };
+
+  labels_.push_back(label("Частота среза, Гц:"_cp, {10, 12, 150, 18}));
+  target_ = edit({165, 10, 110, 21}, "Частота среза, Гц"_cp);
+  labels_.push_back(label("Дана деталь:"_cp, {10, 42, 150, 18}));
+  givenPart_ = list({165, 40, 150, 21}, "Дана деталь"_cp);
+  givenPart_->addItem("Конденсатор C"_cp);
+  givenPart_->addItem("Резистор R"_cp);
+  givenPart_->setCurrentIndex(0);
+  givenPart_->setOnUserChoice([this] {
+    fillUnits(givenPart_->currentIndex(), -1);
+    update();
+  });
+  givenValue_ = edit({320, 40, 110, 21}, "Значение данной детали"_cp);
+  givenUnit_ = list({435, 40, 70, 21}, "Единица данной детали"_cp);
+  labels_.push_back(label("Ряд R:"_cp, {10, 72, 150, 18}));
+  seriesR_ = list({165, 70, 70, 21}, "Ряд резистора"_cp);
+  labels_.push_back(label("Ряд C:"_cp, {250, 72, 85, 18}));
+  seriesC_ = list({340, 70, 70, 21}, "Ряд конденсатора"_cp);
+  for (const design::ESeries& s : design::AllSeries()) {
+    seriesR_->addItem(std::string(s.name));
+    seriesC_->addItem(std::string(s.name));
+  }
+  for (auto [box, name] : {std::pair{seriesR_.get(), "E24"}, {seriesC_.get(), "E12"}}) {
+    for (int i = 0; i < box->itemCount(); ++i) {
+      if (box->itemText(i) == name) box->setCurrentIndex(i);
+    }
+  }
+  labels_.push_back(label("Допуск R, %:"_cp, {10, 102, 150, 18}));
+  toleranceR_ = edit({165, 100, 70, 21}, "Допуск резистора, %"_cp);
+  labels_.push_back(label("Допуск C, %:"_cp, {250, 102, 85, 18}));
+  toleranceC_ = edit({340, 100, 70, 21}, "Допуск конденсатора, %"_cp);
+
+  message_ = ws.createStatic(*window_);
+  message_->setGeometry({10, 130, 610, 18});
+  message_->setVisible(true);
+  platform::Font fixed;
+  fixed.face = "Courier New";
+  fixed.height = -12;
+  for (int i = 0; i < MaxLines; ++i) {
+    auto line = ws.createStatic(*window_);
+    line->setGeometry({10, TableTop + i * LineHeight, 610, LineHeight});
+    line->setFont(fixed);
+    line->setVisible(true);
+    lines_.push_back(std::move(line));
+  }
+
+  labels_.push_back(label("Пара:"_cp, {10, ChoiceTop + 3, 45, 18}));
+  choice_ = ws.createComboBox(*window_, false);
+  choice_->setGeometry({60, ChoiceTop, 420, 21});
+  choice_->setAccessibleName("Пара для главного окна"_cp);
+  choice_->setTabStop(true);
+  choice_->setVisible(true);
+  apply_ = ws.createButton(*window_);
+  if (apply_) {
+    apply_->setText("Применить"_cp);
+    apply_->setGeometry({495, ChoiceTop - 2, 125, 25});
+    apply_->setAccessibleName("Применить"_cp);
+    apply_->setDefault(true);
+    apply_->setTabStop(true);
+    apply_->setVisible(true);
+    apply_->setOnClick([this] { apply(); });
+  } else {
+    choice_->setOnUserChoice([this] { apply(); });  // no button to press: the choice applies
+  }
+  prefill();
+}
+
+StandardValuesWindow::~StandardValuesWindow() = default;
+
+std::unique_ptr<platform::StaticControl> StandardValuesWindow::label(std::string_view text,
+                                                                     platform::Rect at) {
+  auto l = platform::Current().createStatic(*window_);
+  l->setText(text);
+  l->setGeometry(at);
+  l->setVisible(true);
+  return l;
+}
+
+void StandardValuesWindow::fillUnits(int given, int unit) {
+  const bool capacitor = given == 0;
+  const Kind kind = capacitor ? Kind::Capacitance : Kind::Resistance;
+  const RcFilterScheme& s = scheme_;
+  const EditBox& box = capacitor ? *s.EditC : *s.EditR;
+  const ComboBox& units = capacitor ? *s.UnitC : *s.UnitR;
+  const bool was = filling_;
+  filling_ = true;
+  givenUnit_->clearItems();
+  for (int i = 0; i < 3; ++i) givenUnit_->addItem(ToCp1251(design::UnitName(kind, i)));
+  givenUnit_->setCurrentIndex(unit >= 0 ? unit : units.list().currentIndex());
+  givenValue_->setText(box.edit().text());
+  filling_ = was;
+}
+
+void StandardValuesWindow::prefill() {
+  const RcFilterScheme& s = scheme_;
+  filling_ = true;
+  const bool shown = s.FormulaFreq->ErrorKind() == ErrorNone && s.FormulaFreq->LastResult() > 0;
+  target_->setText(shown ? Trimmed(s.ResultFreq->Text()) : std::string("1000"));
+  givenPart_->setCurrentIndex(0);
+  fillUnits(0, -1);
+  filling_ = false;
+  update();
+}
+
+std::vector<std::string> StandardValuesWindow::lines() const {
+  std::vector<std::string> shown;
+  for (const auto& line : lines_) {
+    if (!line->text().empty()) shown.push_back(line->text());
+  }
+  return shown;
+}
+
+void StandardValuesWindow::show(const std::vector<std::string>& utf8) {
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    lines_[i]->setText(i < utf8.size() ? ToCp1251(utf8[i]) : std::string());
+  }
+  const int chosen = choice_->currentIndex();
+  choice_->clearItems();
+  for (const Row& r : rows_) {
+    choice_->addItem(ToCp1251(r.label + ": " + Shown(Kind::Resistance, r.row.r) + ", " +
+                              Shown(Kind::Capacitance, r.row.c)));
+  }
+  if (!rows_.empty()) {
+    choice_->setCurrentIndex(chosen >= 0 && chosen < choice_->itemCount() ? chosen : 0);
+  }
+}
+
+void StandardValuesWindow::update() {
+  if (filling_) return;
+  rows_.clear();
+  std::string problem;
+  const auto fail = [&](std::string text) {
+    if (problem.empty()) problem = std::move(text);
+  };
+
+  const std::string targetText = ToUtf8(target_->text());
+  const auto read = design::ReadFrequency(targetText);
+  const double* frequency = std::get_if<double>(&read);
+  if (frequency == nullptr || !(*frequency > 0) ||
+      !design::InRange(*frequency, design::MinF, design::MaxF)) {
+    frequency = nullptr;
+    fail("Частота среза: число от 0.001 Гц до 1 ГГц, например 1000 или 1k");
+  }
+  const auto rSeries = design::SeriesNamed(seriesR_->itemText(seriesR_->currentIndex()));
+  const auto cSeries = design::SeriesNamed(seriesC_->itemText(seriesC_->currentIndex()));
+  const auto tolR = ReadPercent(ToUtf8(toleranceR_->text()));
+  const auto tolC = ReadPercent(ToUtf8(toleranceC_->text()));
+  if (!tolR || !tolC) fail("Допуск: число процентов от 0 до 50 или ничего");
+  const bool band = tolR && tolC && (*tolR > 0 || *tolC > 0);
+
+  const bool foundR = givenPart_->currentIndex() == 0;
+  const Kind givenKind = foundR ? Kind::Capacitance : Kind::Resistance;
+  const Kind found = foundR ? Kind::Resistance : Kind::Capacitance;
+  const auto given = ReadGiven(givenKind, ToUtf8(givenValue_->text()), givenUnit_->currentIndex());
+  const bool givenOk = given && given->value > 0 &&
+                       design::InRange(given->value, foundR ? design::MinC : design::MinR,
+                                       foundR ? design::MaxC : design::MaxR);
+  if (!givenOk) {
+    fail(foundR ? "Ёмкость: от 0.001 пФ до 1000000 мкФ, например 100 нФ или 100n"
+                : "Сопротивление: от 0.001 Ом до 1000 МОм, например 4.7 кОм или 4k7");
+  }
+
+  std::vector<std::vector<std::string>> table;
+  std::vector<bool> right = {false, false, false, true, true, true};
+  if (band) right.push_back(false);
+  right.push_back(false);  // the mark of a pair outside the preferred ranges
+  const auto add = [&](const Row& r) {
+    const bool failed = r.row.results.failed();
+    std::vector<std::string> cells = {r.label, Shown(Kind::Resistance, r.row.r),
+                                      Shown(Kind::Capacitance, r.row.c)};
+    cells.push_back(failed ? "-" : Trimmed(ToUtf8(r.row.results.frequency)) + " Гц");
+    cells.push_back(failed ? "-" : design::Engineering(r.row.results.frequencyValue, "Гц"));
+    cells.push_back(failed ? "-" : design::Percent(r.row.error));
+    if (band) {
+      const design::Band b =
+          design::ToleranceBand(r.row.r.value, r.row.c.value, *tolR, *tolC, design::Loading{});
+      cells.push_back(design::Engineering(static_cast<double>(b.low), "Гц") + " … " +
+                      design::Engineering(static_cast<double>(b.high), "Гц"));
+    }
+    cells.push_back(r.preferred ? "" : "*");
+    table.push_back(std::move(cells));
+    rows_.push_back(r);
+  };
+
+  if (frequency != nullptr && givenOk && rSeries && cSeries) {
+    const long double exact =
+        foundR ? design::ResistanceFor(*frequency, given->value, design::Loading{}).value_or(0)
+               : design::CapacitanceFor(*frequency, given->value, design::Loading{});
+    if (!design::InRange(exact, foundR ? design::MinR : design::MinC,
+                         foundR ? design::MaxR : design::MaxC)) {
+      fail(std::string(foundR ? "Нужное сопротивление" : "Нужная ёмкость") +
+           " вне диапазона: " + Shown(found, design::ExactComponent(found, exact)));
+    } else {
+      const design::ESeries& series = foundR ? *rSeries : *cSeries;
+      const auto [below, above] = design::Neighbours(series, exact);
+      table.push_back({std::string(foundR ? "R" : "C") + " для " +
+                       design::Engineering(*frequency, "Гц") + " при " + (foundR ? "C" : "R") +
+                       " = " + Shown(givenKind, *given) + ":"});
+      const std::string name(series.name);
+      const std::pair<std::string, Component> parts[] = {
+          {"точно", design::ExactComponent(found, exact)},
+          {name + " ниже", design::ComponentOf(found, below)},
+          {name + " выше", design::ComponentOf(found, above)}};
+      for (const auto& [label, part] : parts) {
+        const Component& r = foundR ? part : *given;
+        const Component& c = foundR ? *given : part;
+        add({label, design::Evaluate(calculator_, r, c, *frequency), true});
+      }
+    }
+  }
+  if (frequency != nullptr && rSeries && cSeries) {
+    table.push_back({"Лучшие пары для " + design::Engineering(*frequency, "Гц") + " (R " +
+                     std::string(rSeries->name) + ", C " + std::string(cSeries->name) + "):"});
+    design::PairSearch search{*rSeries, *cSeries};
+    int n = 0;
+    for (const design::Pair& p : design::SearchPairs(calculator_, *frequency, search)) {
+      add({std::to_string(++n), p.row, p.preferred});
+    }
+  }
+  message_->setText(ToCp1251(problem));
+  show(Table(table, right));
+}
+
+void StandardValuesWindow::apply() {
+  const int chosen = choice_->currentIndex();
+  if (chosen < 0 || chosen >= static_cast<int>(rows_.size())) return;
+  const design::Row& pair = rows_[static_cast<std::size_t>(chosen)].row;
+  RcFilterScheme& s = scheme_;
+  // The units first, as a user picks them; the texts then, each reported as typed, and every
+  // report recomputes with both lists' current units.
+  s.UnitR->list().setCurrentIndex(pair.r.unit);
+  s.UnitC->list().setCurrentIndex(pair.c.unit);
+  s.EditR->edit().setText(ToCp1251(pair.r.text));
+  s.EditC->edit().setText(ToCp1251(pair.c.text));
+}
+
+}  // namespace rcf
