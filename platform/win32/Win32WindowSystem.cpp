@@ -24,6 +24,10 @@ constexpr wchar_t WindowClass[] = L"RcfWindow";
 constexpr UINT_PTR BoxTimer = 1;
 
 LRESULT CALLBACK MessageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == MsgScriptYield && theSystem != nullptr) {
+    theSystem->yieldReached();
+    return 0;
+  }
   if (msg == WM_TIMER && theSystem != nullptr) {
     return Guarded([&] {
       if (wParam == BoxTimer) {
@@ -201,7 +205,7 @@ Win32System::Win32System() {
   windows.hInstance = instance;
   windows.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windows.lpszClassName = WindowClass;
-  RegisterClassExW(&windows);
+  windowClass_ = RegisterClassExW(&windows);
   messages_ = CreateWindowExW(0, MessageClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance,
                               nullptr);
 }
@@ -232,10 +236,16 @@ void Win32System::showMessageBox(const MessageBoxRequest& request) {
     boxShown_ = &request;
     SetTimer(messages_, BoxTimer, 1, nullptr);
   }
+  ++boxDepth_;
   MessageBoxW(owner, text.c_str(), caption.empty() ? nullptr : caption.c_str(), type);
+  --boxDepth_;
   if (scripted_) {
     KillTimer(messages_, BoxTimer);
     boxPending_ = false;
+  }
+  if (boxDepth_ == 0 && yieldOwed_) {
+    yieldOwed_ = false;
+    PostMessageW(messages_, MsgScriptYield, 0, 0);
   }
   rethrowFailure();  // a handler failed while the box was open: on to the outer loop
 }
@@ -316,13 +326,39 @@ void Win32System::rethrowFailure() {
   std::rethrow_exception(failure);
 }
 
+void Win32System::yieldReached() {
+  // A script waits for a person's view of the program: never in the middle of a box's answer.
+  if (boxDepth_ > 0) {
+    yieldOwed_ = true;
+    return;
+  }
+  if (yield_) yield_();
+}
+
+Win32Window* Win32System::windowOf(HWND hwnd) const {
+  if (hwnd == nullptr || windowClass_ == 0 ||
+      GetClassLongPtrW(hwnd, GCW_ATOM) != static_cast<ULONG_PTR>(windowClass_)) {
+    return nullptr;
+  }
+  return reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+void Win32System::dispatch(const MSG& msg) {
+  if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN || msg.message == WM_KEYUP ||
+      msg.message == WM_SYSKEYUP) {
+    Win32Window* window = windowOf(GetAncestor(msg.hwnd, GA_ROOT));
+    const bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+    if (window != nullptr && window->windowKey(msg.hwnd, static_cast<UINT>(msg.wParam), down))
+      return;
+  }
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+}
+
 bool Win32System::pumpOne() {
   MSG msg;
   if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
-  if (msg.message != WM_QUIT) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
+  if (msg.message != WM_QUIT) dispatch(msg);
   return true;
 }
 
@@ -332,8 +368,7 @@ void Win32System::runEventLoop() {
   while (!quitRequested_ && !failure_) {
     MSG msg;
     if (GetMessageW(&msg, nullptr, 0, 0) <= 0) break;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+    dispatch(msg);
   }
   quitRequested_ = false;
   rethrowFailure();
