@@ -77,6 +77,14 @@ class UserInput {
   virtual void pickMenuItem(int index) { (void)index; }
   // Escape while a context menu is open.
   virtual void escapeMenu() {}
+  // A left click in the middle of the control: presses a button, clicks a static text.
+  virtual void click(Control& target) { (void)target; }
+  // From then on answers each save dialog as the user would: the path typed into it (UTF-8), or
+  // empty to cancel. An empty hook leaves the dialogs to a person.
+  virtual void whileSaveDialogOpen(
+      std::function<std::string(const SaveFileRequest& shown)> answer) {
+    (void)answer;
+  }
   // Runs while each message box is open, given the texts the box shows; the user dismisses the
   // box when it returns. An empty hook dismisses boxes at once.
   virtual void whileMessageBoxOpen(std::function<void(const MessageBoxRequest& shown)> hook) = 0;

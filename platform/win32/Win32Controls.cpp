@@ -736,6 +736,7 @@ void Win32Window::adopt(Win32Node* child) {
 void Win32Window::release(Win32Node* child) {
   children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
   if (child->hwnd_ != nullptr && child->hwnd_ == savedFocus_) savedFocus_ = nullptr;
+  if (child == defaultButton_) defaultButton_ = nullptr;
 }
 
 Win32Node* Win32Window::childOf(HWND hwnd) const {

@@ -310,6 +310,10 @@ class Win32Window final : public Win32Control<WindowCommon> {
   bool windowKey(HWND focus, UINT key, bool down);
   // Shows the context menu at a point of the screen; the chosen command runs once it has closed.
   void openMenu(POINT at);
+  // The push button Enter presses in this window, if any (see Win32Tools.cpp).
+  void setDefaultButton(Win32Node* button, bool on);
+  // Enter outside a button and an open list: presses the default button if it can be pressed.
+  bool pressDefault(HWND focus);
 
   void adopt(Win32Node* child);
   void release(Win32Node* child);
@@ -352,6 +356,7 @@ class Win32Window final : public Win32Control<WindowCommon> {
   int dpi_ = SystemDpi();
   HFONT statusFont_ = nullptr;
   std::vector<MenuCommand> menu_;
+  Win32Node* defaultButton_ = nullptr;
 };
 
 class Win32ApplicationWindow final : public ApplicationWindow {
@@ -390,6 +395,8 @@ class Win32System final : public WindowSystem {
   bool setClipboardText(std::string_view utf8) override;
   std::string clipboardText() override;
   std::unique_ptr<CanvasControl> createCanvas(Window& parent) override;
+  std::unique_ptr<ButtonControl> createButton(Window& parent) override;
+  std::string askSavePath(const SaveFileRequest& request) override;
   void runEventLoop() override;
   void quit() override;
 
@@ -420,6 +427,11 @@ class Win32System final : public WindowSystem {
     whileBoxOpen_ = std::move(hook);
   }
   void scriptedBoxTick();
+  // For the scripted user: save dialogs are answered by the script (a path, or empty to cancel).
+  void scriptSaveDialogs(std::function<std::string(const SaveFileRequest&)> answer) {
+    answerSave_ = std::move(answer);
+  }
+  void scriptedSaveTick();
   // The scripted user's marker has come through a nested loop (a menu's or a box's): the
   // handler runs now, or once the message box that is open has closed.
   void setYieldHandler(std::function<void()> handler) { yield_ = std::move(handler); }
@@ -444,6 +456,8 @@ class Win32System final : public WindowSystem {
   std::function<void()> yield_;
   int boxDepth_ = 0;
   bool yieldOwed_ = false;
+  std::function<std::string(const SaveFileRequest&)> answerSave_;
+  const SaveFileRequest* saveShown_ = nullptr;  // while a scripted save dialog is awaited
 };
 
 // The box Windows is showing for this thread, if any.

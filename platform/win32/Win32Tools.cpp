@@ -1,6 +1,6 @@
 // What the program adds beside the calculator, on Win32: a window's context menu and its
-// shortcuts, the clipboard as UTF-16 text with CR LF line ends, and a canvas that paints a
-// picture with GDI.
+// shortcuts, the clipboard as UTF-16 text with CR LF line ends, a canvas that paints a picture
+// with GDI, and push buttons.
 #include <windows.h>
 
 #include <algorithm>
@@ -283,10 +283,104 @@ class Win32Canvas final : public Win32Control<CanvasControl> {
   Picture picture_;
 };
 
+class Win32Button final : public Win32Control<ButtonControl> {
+ public:
+  explicit Win32Button(Win32Window& window)
+      : Win32Control<ButtonControl>(
+            &window,
+            CreateWindowExW(0, L"BUTTON", L"",
+                            WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
+                            window.hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr),
+            true) {}
+  ~Win32Button() override {
+    if (window_ != nullptr) window_->setDefaultButton(this, false);
+  }
+
+  void setText(std::string_view text) override {
+    if (hwnd_ != nullptr) SetWindowTextW(hwnd_, Cp1251ToWide(text).c_str());
+  }
+  std::string text() const override {
+    if (hwnd_ == nullptr) return {};
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(hwnd_, text.data(), static_cast<int>(text.size()))));
+    return WideToCp1251(text);
+  }
+  void setDefault(bool on) override {
+    if (window_ != nullptr) window_->setDefaultButton(this, on);
+    // The thick frame that shows which button Enter presses.
+    if (hwnd_ != nullptr)
+      SendMessageW(hwnd_, BM_SETSTYLE, on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  }
+  void setOnClick(std::function<void()> handler) override { onClick_ = std::move(handler); }
+
+  // The control reports a click or Space.
+  void command(WORD code) override {
+    if (code == BN_CLICKED) press();
+  }
+  LRESULT childMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override {
+    // The control itself takes no Enter: on a button, Enter presses it.
+    if (msg == WM_KEYDOWN && wParam == VK_RETURN) {
+      press();
+      return 0;
+    }
+    if (msg == WM_CHAR && wParam == L'\r') return 0;
+    return Win32Control<ButtonControl>::childMessage(hwnd, msg, wParam, lParam);
+  }
+
+  bool pressable() const {
+    return hwnd_ != nullptr && IsWindowEnabled(hwnd_) && IsWindowVisible(hwnd_);
+  }
+  void press() {
+    if (!pressable()) return;
+    const auto handler = onClick_;  // the handler may destroy the button
+    if (handler) handler();
+  }
+
+ private:
+  std::function<void()> onClick_;
+};
+
+// A list, or the field of one, whose items are showing.
+bool IsDroppedList(HWND hwnd) {
+  const HWND list = HasClass(hwnd, L"ComboBox")              ? hwnd
+                    : HasClass(GetParent(hwnd), L"ComboBox") ? GetParent(hwnd)
+                                                             : nullptr;
+  return list != nullptr && SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+
 }  // namespace
 
 std::unique_ptr<CanvasControl> Win32System::createCanvas(Window& parent) {
   return std::make_unique<Win32Canvas>(dynamic_cast<Win32Window&>(parent));
+}
+
+std::unique_ptr<ButtonControl> Win32System::createButton(Window& parent) {
+  return std::make_unique<Win32Button>(dynamic_cast<Win32Window&>(parent));
+}
+
+void Win32Window::setDefaultButton(Win32Node* button, bool on) {
+  if (on) {
+    if (defaultButton_ != nullptr && defaultButton_ != button) {
+      auto& previous = static_cast<Win32Button&>(*defaultButton_);
+      defaultButton_ = nullptr;
+      previous.setDefault(false);
+    }
+    defaultButton_ = button;
+  } else if (defaultButton_ == button) {
+    defaultButton_ = nullptr;
+  }
+}
+
+bool Win32Window::pressDefault(HWND focus) {
+  // A button presses itself; Enter in an open list takes its item.
+  if (defaultButton_ == nullptr || HasClass(focus, L"Button") || IsDroppedList(focus)) {
+    return false;
+  }
+  auto& button = static_cast<Win32Button&>(*defaultButton_);
+  if (!button.pressable()) return false;
+  button.press();
+  return true;
 }
 
 bool Win32Window::setContextMenu(std::vector<MenuCommand> commands) {
@@ -295,8 +389,12 @@ bool Win32Window::setContextMenu(std::vector<MenuCommand> commands) {
 }
 
 bool Win32Window::windowKey(HWND focus, UINT key, bool down) {
-  if (menu_.empty() || hwnd_ == nullptr) return false;
+  if (hwnd_ == nullptr) return false;
   const unsigned modifiers = HeldModifiers();
+  if (key == VK_RETURN && modifiers == 0 && defaultButton_ != nullptr) {
+    return down && pressDefault(focus);
+  }
+  if (menu_.empty()) return false;
   const bool menuKey = (key == VK_APPS && modifiers == 0) || (key == VK_F10 && modifiers == 1);
   // Shift+F10 and the Menu key in an edit box open its own edit menu.
   const bool opens = menuKey && !IsEditBox(focus);

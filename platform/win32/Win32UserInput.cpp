@@ -123,6 +123,11 @@ class Win32UserInput final : public UserInput {
       const HWND hwnd = KeyTarget(target);
       if (hwnd == nullptr) return;
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) continue;
+      if (c == ' ') {
+        // The space bar as a key: a button acts on the key, not on its character.
+        press(hwnd, VK_SPACE, NoModifier);
+        continue;
+      }
       PostMessageW(hwnd, WM_CHAR, Cp1251ToUnicode(static_cast<unsigned char>(c)), 1);
       settle();
     }
@@ -242,6 +247,22 @@ class Win32UserInput final : public UserInput {
   void pressLetter(Control& target, char letter, unsigned modifiers) override {
     const HWND hwnd = KeyTarget(target);
     if (hwnd != nullptr && letter >= 'A' && letter <= 'Z') press(hwnd, letter, modifiers);
+  }
+
+  void click(Control& target) override {
+    const HWND hwnd = HandleOf(target);
+    // A disabled or hidden control takes no click.
+    if (hwnd == nullptr || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) return;
+    RECT r;
+    GetClientRect(hwnd, &r);
+    const LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
+    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
+    settle();
+  }
+
+  void whileSaveDialogOpen(std::function<std::string(const SaveFileRequest&)> answer) override {
+    system_.scriptSaveDialogs(std::move(answer));
   }
 
   void rightClick(Control& target) override {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <tuple>
 
 #include <memory>
 #include <string>
@@ -531,6 +532,7 @@ TEST_F(ControlTest, EveryControlKeepsTheAccessibleNameItIsGiven) {
   controls.push_back(list(true));
   controls.push_back(list(false, {10, 70, 80, 21}));
   controls.push_back(sys().createStatic(*window));
+  if (auto button = sys().createButton(*window)) controls.push_back(std::move(button));
   const std::string name = ToCp1251("Емкость конденсатора");
   for (auto& c : controls) {
     EXPECT_EQ(c->accessibleName(), "");
@@ -833,6 +835,127 @@ TEST_F(ControlTest, TheStatusBarKeepsItsText) {
   window->setStatusSizeGrip(false);
   window->setStatusText("\trcfilter 1.0");
   EXPECT_EQ(window->statusText(), "\trcfilter 1.0");
+}
+
+// Two buttons beside a box and a list: "OK" is the default one.
+class ButtonTest : public ControlTest {
+ protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    ok = sys().createButton(*window);
+    if (!ok) GTEST_SKIP() << "this backend has no push buttons yet";
+    other = sys().createButton(*window);
+    for (auto [b, text, at] : {std::tuple{ok.get(), "OK", Rect{10, 100, 80, 24}},
+                               {other.get(), "Другая", Rect{100, 100, 80, 24}}}) {
+      b->setText(ToCp1251(text));
+      b->setGeometry(at);
+      b->setVisible(true);
+    }
+    ok->setDefault(true);
+    ok->setOnClick([this] { pressed.push_back("ok"); });
+    other->setOnClick([this] { pressed.push_back("other"); });
+    box = edit();
+    choice = list(false);
+    choice->addItem("a");
+    show();
+  }
+  void TearDown() override {
+    ok.reset();
+    other.reset();
+    box.reset();
+    choice.reset();
+    ControlTest::TearDown();
+  }
+
+  std::unique_ptr<ButtonControl> ok, other;
+  std::unique_ptr<EditControl> box;
+  std::unique_ptr<ComboBoxControl> choice;
+  std::vector<std::string> pressed;
+};
+
+TEST_F(ButtonTest, AClickSpaceOrEnterPressesAButtonAndEnterElsewhereTheDefaultOne) {
+  enum Action { Click, Space, Enter };
+  struct Row {
+    const char* what;
+    Control* focus;  // null: none chosen
+    Control* target;
+    Action action;
+    const char* pressed;
+  };
+  const Row rows[] = {
+      {"click on the other button", box.get(), other.get(), Click, "other"},
+      {"click on the default button", nullptr, ok.get(), Click, "ok"},
+      {"Space on the other button", other.get(), other.get(), Space, "other"},
+      {"Enter on the other button", other.get(), other.get(), Enter, "other"},
+      {"Enter in the box", box.get(), box.get(), Enter, "ok"},
+      {"Enter in the list", choice.get(), choice.get(), Enter, "ok"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    if (row.focus != nullptr) row.focus->setFocus();
+    user().settle();
+    pressed.clear();
+    switch (row.action) {
+      case Click:
+        user().click(*row.target);
+        break;
+      case Space:
+        user().typeText(*row.target, " ");
+        break;
+      case Enter:
+        user().pressKey(*row.target, Key::Enter);
+        break;
+    }
+    EXPECT_EQ(pressed, std::vector<std::string>{row.pressed});
+  }
+  EXPECT_EQ(box->text(), "");  // Space and Enter typed nothing into the box
+}
+
+TEST_F(ButtonTest, ADisabledOrHiddenButtonIsNotPressedAndKeepsItsText) {
+  EXPECT_EQ(other->text(), ToCp1251("Другая"));
+  other->setEnabled(false);
+  user().click(*other);
+  ok->setVisible(false);
+  box->setFocus();
+  user().pressKey(*box, Key::Enter);
+  EXPECT_EQ(pressed, std::vector<std::string>{});
+  other->setEnabled(true);
+  user().click(*other);
+  EXPECT_EQ(pressed, std::vector<std::string>{"other"});
+}
+
+// The save dialog answers the path the user gives, with the chosen type's extension where the
+// name has none, and nothing when the user cancels; the owner waits while it is open.
+TEST_F(ControlTest, TheSaveDialogAnswersThePathTheUserGives) {
+  if (!sys().createButton(*window)) GTEST_SKIP() << "this backend has no save dialog yet";
+  show();
+  const std::string dir = ::testing::TempDir();
+  const struct {
+    std::string typed, answer;
+  } rows[] = {{dir + "plot.svg", dir + "plot.svg"},
+              {dir + "plot", dir + "plot.svg"},
+              {dir + "plot.png", dir + "plot.png"},
+              {"", ""}};
+  SaveFileRequest request;
+  request.owner = window.get();
+  request.title = ToCp1251("Сохранить график");
+  request.suggestedName = "plot.svg";
+  request.types = {{"SVG", "svg"}, {"PNG", "png"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.typed);
+    std::vector<std::string> titles;
+    bool ownerActive = true;
+    user().whileSaveDialogOpen([&](const SaveFileRequest& shown) {
+      titles.push_back(shown.title);
+      ownerActive = window->active();
+      return row.typed;
+    });
+    EXPECT_EQ(sys().askSavePath(request), row.answer);
+    EXPECT_EQ(titles, std::vector<std::string>{request.title});
+    EXPECT_FALSE(ownerActive);
+    user().settle();
+  }
+  user().whileSaveDialogOpen(nullptr);
 }
 
 }  // namespace
