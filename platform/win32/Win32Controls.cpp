@@ -736,6 +736,7 @@ void Win32Window::adopt(Win32Node* child) {
 void Win32Window::release(Win32Node* child) {
   children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
   if (child->hwnd_ != nullptr && child->hwnd_ == savedFocus_) savedFocus_ = nullptr;
+  if (child == defaultButton_) defaultButton_ = nullptr;
 }
 
 Win32Node* Win32Window::childOf(HWND hwnd) const {
@@ -1055,6 +1056,21 @@ LRESULT Win32Window::message(UINT msg, WPARAM wParam, LPARAM lParam) {
         list->choiceSettled();
       }
       return 0;
+    case WM_CONTEXTMENU:
+      // From a right click (at its point) or from the keyboard (-1: at the focus). An edit box
+      // answers with its own menu and never passes the message on.
+      if (!menu_.empty()) {
+        POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        if (lParam == -1) {
+          RECT r;
+          const HWND focus = GetFocus();
+          GetWindowRect(focus != nullptr && IsChild(hwnd_, focus) ? focus : hwnd_, &r);
+          at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        }
+        openMenu(at);
+        return 0;
+      }
+      break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORLISTBOX:

@@ -24,6 +24,8 @@ class Win32Window;
 
 // Private messages of the top-level window.
 inline constexpr UINT MsgListChoice = WM_APP + 1;  // wParam: the list's node; see Win32ComboBox
+// Posted to the message window by the scripted user behind its action's messages.
+inline constexpr UINT MsgScriptYield = WM_APP + 2;
 
 // The one system of the process; window procedures find it here.
 Win32System& System();
@@ -301,6 +303,17 @@ class Win32Window final : public Win32Control<WindowCommon> {
   void setStatusSizeGrip(bool on) override;
   void setStatusVisible(bool on) override;
   bool saveImage(const std::string& path) override;
+  bool setContextMenu(std::vector<MenuCommand> commands) override;
+
+  // A key pressed (down) or released in the window, before the control with the focus sees it;
+  // true when it was a shortcut or opened the context menu, and is taken.
+  bool windowKey(HWND focus, UINT key, bool down);
+  // Shows the context menu at a point of the screen; the chosen command runs once it has closed.
+  void openMenu(POINT at);
+  // The push button Enter presses in this window, if any (see Win32Tools.cpp).
+  void setDefaultButton(Win32Node* button, bool on);
+  // Enter outside a button and an open list: presses the default button if it can be pressed.
+  bool pressDefault(HWND focus);
 
   void adopt(Win32Node* child);
   void release(Win32Node* child);
@@ -342,6 +355,8 @@ class Win32Window final : public Win32Control<WindowCommon> {
   bool minimised_ = false;
   int dpi_ = SystemDpi();
   HFONT statusFont_ = nullptr;
+  std::vector<MenuCommand> menu_;
+  Win32Node* defaultButton_ = nullptr;
 };
 
 class Win32ApplicationWindow final : public ApplicationWindow {
@@ -377,6 +392,11 @@ class Win32System final : public WindowSystem {
   std::unique_ptr<EditControl> createEdit(Window& parent) override;
   std::unique_ptr<ComboBoxControl> createComboBox(Window& parent, bool editable) override;
   std::unique_ptr<StaticControl> createStatic(Window& parent) override;
+  bool setClipboardText(std::string_view utf8) override;
+  std::string clipboardText() override;
+  std::unique_ptr<CanvasControl> createCanvas(Window& parent) override;
+  std::unique_ptr<ButtonControl> createButton(Window& parent) override;
+  std::string askSavePath(const SaveFileRequest& request) override;
   void runEventLoop() override;
   void quit() override;
 
@@ -387,6 +407,10 @@ class Win32System final : public WindowSystem {
   bool failed() const { return failure_ != nullptr; }
   // Takes one message off the queue and handles it; false when none was waiting.
   bool pumpOne();
+  // Handles a message taken off the queue: a window's shortcuts first, then as usual.
+  void dispatch(const MSG& msg);
+  // Our top-level window behind a handle; null for any other (a message box, a menu).
+  Win32Window* windowOf(HWND hwnd) const;
 
   HWND messageWindow() const { return messages_; }
   // Timers tick through the message window; a timer is known by its id there.
@@ -403,6 +427,16 @@ class Win32System final : public WindowSystem {
     whileBoxOpen_ = std::move(hook);
   }
   void scriptedBoxTick();
+  // For the scripted user: save dialogs are answered by the script (a path, or empty to cancel).
+  void scriptSaveDialogs(std::function<std::string(const SaveFileRequest&)> answer) {
+    answerSave_ = std::move(answer);
+  }
+  void scriptedSaveTick();
+  // The scripted user's marker has come through a nested loop (a menu's or a box's): the
+  // handler runs now, or once the message box that is open has closed.
+  void setYieldHandler(std::function<void()> handler) { yield_ = std::move(handler); }
+  void yieldReached();
+  bool boxOpen() const { return boxDepth_ > 0; }
 
  private:
   HWND messages_ = nullptr;
@@ -418,6 +452,12 @@ class Win32System final : public WindowSystem {
   std::function<void(const MessageBoxRequest&)> whileBoxOpen_;
   bool boxPending_ = false;
   const MessageBoxRequest* boxShown_ = nullptr;
+  ATOM windowClass_ = 0;
+  std::function<void()> yield_;
+  int boxDepth_ = 0;
+  bool yieldOwed_ = false;
+  std::function<std::string(const SaveFileRequest&)> answerSave_;
+  const SaveFileRequest* saveShown_ = nullptr;  // while a scripted save dialog is awaited
 };
 
 // The box Windows is showing for this thread, if any.

@@ -1,6 +1,8 @@
 // The scripted user on Win32: the key and character messages the keyboard would bring, posted
 // to the control and put through the message loop (with the modifier keys held in the thread's
-// key state), the clipboard for pastes, the open list's own keys for a choice.
+// key state), the clipboard for pastes, the open list's own keys for a choice. The messages are
+// handled on a fiber of their own: a context menu runs a modal loop that stays open from one
+// action of the script to the next, as it does while a person looks at it.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commctrl.h>
@@ -66,6 +68,28 @@ UINT VirtualKey(Key key) {
   return 0;
 }
 
+// The context menu Windows is showing for this thread, if any.
+BOOL CALLBACK FindMenu(HWND hwnd, LPARAM found) {
+  wchar_t name[16];
+  if (IsWindowVisible(hwnd) && GetClassNameW(hwnd, name, 16) > 0 &&
+      std::wstring_view(name) == L"#32768") {
+    *reinterpret_cast<HWND*>(found) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND OpenMenuWindow() {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindMenu, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+HMENU OpenMenuHandle() {
+  const HWND menu = OpenMenuWindow();
+  return menu != nullptr ? reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0)) : nullptr;
+}
+
 bool Extended(UINT vk) {
   return vk == VK_DELETE || vk == VK_LEFT || vk == VK_RIGHT || vk == VK_HOME || vk == VK_END ||
          vk == VK_UP || vk == VK_DOWN;
@@ -75,7 +99,20 @@ class Win32UserInput final : public UserInput {
  public:
   explicit Win32UserInput(win32::Win32System& system) : system_(system) {
     system_.scriptMessageBoxes(nullptr);
+    // Where the thread is a fiber already, the messages are handled where the script runs.
+    script_ = ConvertThreadToFiber(nullptr);
+    if (script_ != nullptr) events_ = CreateFiber(0, EventFiber, this);
+    system_.setYieldHandler([this] {
+      if (onEvents_) toScript();
+    });
   }
+  ~Win32UserInput() override {
+    system_.setYieldHandler(nullptr);
+    if (events_ != nullptr) DeleteFiber(events_);
+    if (script_ != nullptr) ConvertFiberToThread();
+  }
+  Win32UserInput(const Win32UserInput&) = delete;
+  Win32UserInput& operator=(const Win32UserInput&) = delete;
 
   void typeText(Control& target, std::string_view text) override {
     for (char c : text) {
@@ -86,6 +123,11 @@ class Win32UserInput final : public UserInput {
       const HWND hwnd = KeyTarget(target);
       if (hwnd == nullptr) return;
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) continue;
+      if (c == ' ') {
+        // The space bar as a key: a button acts on the key, not on its character.
+        press(hwnd, VK_SPACE, NoModifier);
+        continue;
+      }
       PostMessageW(hwnd, WM_CHAR, Cp1251ToUnicode(static_cast<unsigned char>(c)), 1);
       settle();
     }
@@ -189,8 +231,7 @@ class Win32UserInput final : public UserInput {
   void wait(int milliseconds) override {
     const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
     for (;;) {
-      while (system_.pumpOne()) {
-      }
+      handleWaiting();
       system_.rethrowFailure();
       const ULONGLONG now = GetTickCount64();
       if (now >= end) return;
@@ -199,12 +240,71 @@ class Win32UserInput final : public UserInput {
   }
 
   void settle() override {
-    // Handling one message may post the next (a list's report of a choice).
-    for (int round = 0; round < 3; ++round) {
-      while (system_.pumpOne()) {
-      }
-    }
+    handleWaiting();
     system_.rethrowFailure();
+  }
+
+  void pressLetter(Control& target, char letter, unsigned modifiers) override {
+    const HWND hwnd = KeyTarget(target);
+    if (hwnd != nullptr && letter >= 'A' && letter <= 'Z') press(hwnd, letter, modifiers);
+  }
+
+  void click(Control& target) override {
+    const HWND hwnd = HandleOf(target);
+    // A disabled or hidden control takes no click.
+    if (hwnd == nullptr || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) return;
+    RECT r;
+    GetClientRect(hwnd, &r);
+    const LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
+    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
+    settle();
+  }
+
+  void whileSaveDialogOpen(std::function<std::string(const SaveFileRequest&)> answer) override {
+    system_.scriptSaveDialogs(std::move(answer));
+  }
+
+  void rightClick(Control& target) override {
+    const HWND hwnd = HandleOf(target);
+    if (hwnd == nullptr) return;
+    RECT r;
+    GetClientRect(hwnd, &r);
+    const LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
+    PostMessageW(hwnd, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    PostMessageW(hwnd, WM_RBUTTONUP, 0, at);
+    settle();
+  }
+
+  std::vector<std::string> openMenu() override {
+    const HMENU menu = OpenMenuHandle();
+    std::vector<std::string> items;
+    const int count = menu != nullptr ? GetMenuItemCount(menu) : 0;
+    for (int i = 0; i < count; ++i) {
+      wchar_t text[256] = {};
+      GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+      std::wstring item = text;
+      item = item.substr(0, item.find(L'\t'));  // without the shortcut shown at its right
+      items.push_back(win32::WideToCp1251(item));
+    }
+    return items;
+  }
+
+  void pickMenuItem(int index) override {
+    const HMENU menu = OpenMenuHandle();
+    if (menu == nullptr || index < 0 || index >= GetMenuItemCount(menu)) return;
+    // Down moves the highlight through the items, Enter takes the highlighted one.
+    const auto highlighted = [&] {
+      return (GetMenuState(menu, static_cast<UINT>(index), MF_BYPOSITION) & MF_HILITE) != 0;
+    };
+    for (int step = 0; step <= GetMenuItemCount(menu) && !highlighted(); ++step) {
+      press(OpenMenuWindow(), VK_DOWN, NoModifier);
+    }
+    if (highlighted()) press(OpenMenuWindow(), VK_RETURN, NoModifier);
+  }
+
+  void escapeMenu() override {
+    if (const HWND menu = OpenMenuWindow()) press(menu, VK_ESCAPE, NoModifier);
   }
 
   void whileMessageBoxOpen(std::function<void(const MessageBoxRequest&)> hook) override {
@@ -228,15 +328,65 @@ class Win32UserInput final : public UserInput {
     const LPARAM up = down | (LPARAM{1} << 30) | (LPARAM{1} << 31);
     PostMessageW(hwnd, (modifiers & AltModifier) != 0 ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, down);
     PostMessageW(hwnd, (modifiers & AltModifier) != 0 ? WM_SYSKEYUP : WM_KEYUP, vk, up);
-    for (int round = 0; round < 3; ++round) {
-      while (system_.pumpOne()) {
-      }
-    }
+    handleWaiting();
     SetKeyboardState(saved);
     settle();
   }
 
+  // Handles what is waiting: on the events' fiber, which comes back once it has handled the
+  // marker posted behind it and then everything that followed, or once the marker has come
+  // through a menu's loop that stays open. Inside a message box's loop (a box script that acts)
+  // the messages are handled where the script runs.
+  void handleWaiting() {
+    if (events_ == nullptr || onEvents_ || system_.boxOpen()) {
+      for (int round = 0; round < 3; ++round) {
+        while (system_.pumpOne()) {
+        }
+      }
+      return;
+    }
+    PostMessageW(system_.messageWindow(), win32::MsgScriptYield, 0, 0);
+    onEvents_ = true;
+    SwitchToFiber(events_);
+  }
+
+  void toScript() {
+    onEvents_ = false;
+    SwitchToFiber(script_);
+  }
+
+  static void CALLBACK EventFiber(void* self) { static_cast<Win32UserInput*>(self)->eventLoop(); }
+
+  [[noreturn]] void eventLoop() {
+    bool marked = false;
+    for (;;) {
+      MSG msg;
+      if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == win32::MsgScriptYield && msg.hwnd == system_.messageWindow()) {
+          marked = true;
+        } else if (msg.message != WM_QUIT) {
+          // A failure never leaves the fiber: the script finds it kept.
+          try {
+            system_.dispatch(msg);
+          } catch (...) {
+            system_.fail(std::current_exception());
+          }
+        }
+        continue;
+      }
+      if (marked) {
+        marked = false;
+        toScript();
+        continue;
+      }
+      MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+  }
+
   win32::Win32System& system_;
+  void* script_ = nullptr;
+  void* events_ = nullptr;
+  bool onEvents_ = false;  // the events' fiber runs
 };
 
 }  // namespace

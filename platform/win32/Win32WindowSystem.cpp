@@ -3,10 +3,13 @@
 #include "platform/win32/Win32WindowSystem.h"
 
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
 #include <commctrl.h>
+#include <commdlg.h>
+#include <dlgs.h>
 
 #include <algorithm>
+#include <cwchar>
 
 #include "platform/win32/Win32Internals.h"
 
@@ -20,14 +23,21 @@ Win32System* theSystem = nullptr;
 
 constexpr wchar_t MessageClass[] = L"RcfMessages";
 constexpr wchar_t WindowClass[] = L"RcfWindow";
-// The timer that looks for a scripted message box once its modal loop runs.
+// The timers that look for a scripted message box or save dialog once its modal loop runs.
 constexpr UINT_PTR BoxTimer = 1;
+constexpr UINT_PTR SaveTimer = 2;
 
 LRESULT CALLBACK MessageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == MsgScriptYield && theSystem != nullptr) {
+    theSystem->yieldReached();
+    return 0;
+  }
   if (msg == WM_TIMER && theSystem != nullptr) {
     return Guarded([&] {
       if (wParam == BoxTimer) {
         theSystem->scriptedBoxTick();
+      } else if (wParam == SaveTimer) {
+        theSystem->scriptedSaveTick();
       } else {
         theSystem->tick(wParam);
       }
@@ -201,7 +211,7 @@ Win32System::Win32System() {
   windows.hInstance = instance;
   windows.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windows.lpszClassName = WindowClass;
-  RegisterClassExW(&windows);
+  windowClass_ = RegisterClassExW(&windows);
   messages_ = CreateWindowExW(0, MessageClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance,
                               nullptr);
 }
@@ -232,10 +242,16 @@ void Win32System::showMessageBox(const MessageBoxRequest& request) {
     boxShown_ = &request;
     SetTimer(messages_, BoxTimer, 1, nullptr);
   }
+  ++boxDepth_;
   MessageBoxW(owner, text.c_str(), caption.empty() ? nullptr : caption.c_str(), type);
+  --boxDepth_;
   if (scripted_) {
     KillTimer(messages_, BoxTimer);
     boxPending_ = false;
+  }
+  if (boxDepth_ == 0 && yieldOwed_) {
+    yieldOwed_ = false;
+    PostMessageW(messages_, MsgScriptYield, 0, 0);
   }
   rethrowFailure();  // a handler failed while the box was open: on to the outer loop
 }
@@ -252,6 +268,77 @@ void Win32System::scriptedBoxTick() {
   if (HWND label = GetDlgItem(box, 0xFFFF)) shown.text = WideToCp1251(WindowText(label));
   if (whileBoxOpen_) whileBoxOpen_(shown);
   PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+std::string Win32System::askSavePath(const SaveFileRequest& request) {
+  HWND owner = nullptr;
+  if (const auto* window = dynamic_cast<const Win32Window*>(request.owner)) owner = window->hwnd();
+  // The filter list: pairs of a shown name and a pattern, each ended by a NUL, then one more.
+  std::wstring filters;
+  for (const auto& [name, extension] : request.types) {
+    const std::wstring pattern = L"*." + Utf8ToWide(extension);
+    filters += Cp1251ToWide(name) + L" (" + pattern + L")" + L'\0' + pattern + L'\0';
+  }
+  filters += L'\0';
+  std::wstring path = Utf8ToWide(request.suggestedName);
+  path.resize(std::max<std::size_t>(path.size() + 1, 32768), L'\0');
+  const std::wstring title = Cp1251ToWide(request.title);
+  const std::wstring firstExtension =
+      request.types.empty() ? std::wstring() : Utf8ToWide(request.types.front().second);
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = request.types.empty() ? nullptr : filters.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = path.data();
+  dialog.nMaxFile = static_cast<DWORD>(path.size());
+  dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
+  dialog.lpstrDefExt = firstExtension.empty() ? nullptr : firstExtension.c_str();
+  dialog.Flags =
+      OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+  if (answerSave_) {
+    saveShown_ = &request;
+    SetTimer(messages_, SaveTimer, 20, nullptr);
+  }
+  ++boxDepth_;
+  const bool chosen = GetSaveFileNameW(&dialog) != 0;
+  --boxDepth_;
+  KillTimer(messages_, SaveTimer);
+  saveShown_ = nullptr;
+  if (boxDepth_ == 0 && yieldOwed_) {
+    yieldOwed_ = false;
+    PostMessageW(messages_, MsgScriptYield, 0, 0);
+  }
+  rethrowFailure();
+  if (!chosen) return {};
+  path.resize(std::wcslen(path.c_str()));
+  // A name without an extension takes the chosen type's.
+  const std::size_t type = dialog.nFilterIndex >= 1 ? dialog.nFilterIndex - 1 : 0;
+  const std::size_t name = path.find_last_of(L"\\/") + 1;
+  if (type < request.types.size() && path.find(L'.', name) == std::wstring::npos) {
+    path += L"." + Utf8ToWide(request.types[type].second);
+  }
+  return WideToUtf8(path);
+}
+
+void Win32System::scriptedSaveTick() {
+  if (saveShown_ == nullptr) return;
+  const HWND dialog = OpenMessageBox();  // a dialog of the common class, as a box is
+  // The file name field: a list with a field in the explorer-style dialog, an edit in others.
+  const HWND field = dialog != nullptr ? GetDlgItem(dialog, cmb13) : nullptr;
+  const HWND edit = dialog != nullptr ? GetDlgItem(dialog, edt1) : nullptr;
+  if (field == nullptr && edit == nullptr) return;
+  KillTimer(messages_, SaveTimer);
+  SaveFileRequest shown = *saveShown_;
+  saveShown_ = nullptr;
+  shown.title = WideToCp1251(WindowText(dialog));
+  const std::string answer = answerSave_ ? answerSave_(shown) : std::string();
+  if (answer.empty()) {
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    return;
+  }
+  SetWindowTextW(field != nullptr ? field : edit, Utf8ToWide(answer).c_str());
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
 }
 
 std::unique_ptr<Timer> Win32System::createTimer(std::function<void()> onTick) {
@@ -316,13 +403,39 @@ void Win32System::rethrowFailure() {
   std::rethrow_exception(failure);
 }
 
+void Win32System::yieldReached() {
+  // A script waits for a person's view of the program: never in the middle of a box's answer.
+  if (boxDepth_ > 0) {
+    yieldOwed_ = true;
+    return;
+  }
+  if (yield_) yield_();
+}
+
+Win32Window* Win32System::windowOf(HWND hwnd) const {
+  if (hwnd == nullptr || windowClass_ == 0 ||
+      GetClassLongPtrW(hwnd, GCW_ATOM) != static_cast<ULONG_PTR>(windowClass_)) {
+    return nullptr;
+  }
+  return reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+void Win32System::dispatch(const MSG& msg) {
+  if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN || msg.message == WM_KEYUP ||
+      msg.message == WM_SYSKEYUP) {
+    Win32Window* window = windowOf(GetAncestor(msg.hwnd, GA_ROOT));
+    const bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+    if (window != nullptr && window->windowKey(msg.hwnd, static_cast<UINT>(msg.wParam), down))
+      return;
+  }
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+}
+
 bool Win32System::pumpOne() {
   MSG msg;
   if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
-  if (msg.message != WM_QUIT) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
+  if (msg.message != WM_QUIT) dispatch(msg);
   return true;
 }
 
@@ -332,8 +445,7 @@ void Win32System::runEventLoop() {
   while (!quitRequested_ && !failure_) {
     MSG msg;
     if (GetMessageW(&msg, nullptr, 0, 0) <= 0) break;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+    dispatch(msg);
   }
   quitRequested_ = false;
   rethrowFailure();

@@ -1,6 +1,8 @@
 // rcfilter-probe.exe, a test tool: prints the controls of the top-level window with the given
-// title, one line each (left, top, class, text) in UTF-8, as another program sees them.
+// title, one line each (left, top, class, text) in UTF-8, as another program sees them; or the
+// clipboard's Unicode text, as another program pastes it.
 // Usage: rcfilter-probe.exe TITLE     exit code 1 when no such window exists
+//        rcfilter-probe.exe --clipboard     exit code 1 when it holds no text
 #include <windows.h>
 
 #include <cstdio>
@@ -27,14 +29,30 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM parent) {
   return TRUE;
 }
 
+int PrintClipboard() {
+  if (!OpenClipboard(nullptr)) return 1;
+  std::wstring text;
+  const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  if (data != nullptr) {
+    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = chars;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  std::fputs(rcf::platform::win32::WideToUtf8(text).c_str(), stdout);
+  return data != nullptr ? 0 : 1;
+}
+
 }  // namespace
 
 int main() {
   const auto args = rcf::platform::win32::Utf8Arguments();
   if (args.size() != 2) {
-    std::fprintf(stderr, "usage: rcfilter-probe TITLE\n");
+    std::fprintf(stderr, "usage: rcfilter-probe TITLE | --clipboard\n");
     return 2;
   }
+  if (args[1] == "--clipboard") return PrintClipboard();
   const HWND window = FindWindowW(nullptr, rcf::platform::win32::Utf8ToWide(args[1]).c_str());
   if (window == nullptr) return 1;
   EnumChildWindows(window, PrintChild, reinterpret_cast<LPARAM>(window));

@@ -1,6 +1,7 @@
 // The calculator on the Win32 backend holds no more GDI or USER objects after 1,000 keystrokes
 // and a unit change than before them. The keys make results long enough for the labels to
-// shrink their fonts, so fonts are made and dropped on every key.
+// shrink their fonts, so fonts are made and dropped on every key; the plot window (F2) is open
+// and redraws its picture as the results change.
 // Counted with GetGuiResources; where that is missing (Wine answers nothing), GDI objects are
 // counted in the process's GDI handle table and USER objects as the thread's windows.
 // Usage: gui-objects.exe      exit code 1 when a count grew
@@ -9,6 +10,8 @@
 #include <cstdio>
 #include <string>
 
+#include "app/rcfilter/DesignTools.h"
+#include "platform/Picture.h"
 #include "platform/win32/Win32WindowSystem.h"
 #include "scheme/RcFilterScheme.h"
 
@@ -73,6 +76,7 @@ int main() {
   int failures = 0;
   {
     RcFilterScheme s;
+    DesignTools tools(s);
     s.MainWindow->Start();
     user->activate(s.MainWindow->window());
     for (int i = 0; i < 200 && s.StartTimer->Running(); ++i) user->wait(10);
@@ -80,12 +84,26 @@ int main() {
     user->chooseItem(s.UnitR->list(), 0);
     user->chooseItem(s.UnitC->list(), 2);
     platform::EditControl& r = s.EditR->edit();
+    user->pressKey(r, platform::Key::F2);
+    user->wait(200);                         // drawn once
+    user->activate(s.MainWindow->window());  // back to the calculator, as to type into it
     r.setSelection(1, 1);
     const char* how = "";
     const Objects before = Count(how);
+    const platform::Picture first = tools.plot() && tools.plot()->canvas()
+                                        ? tools.plot()->canvas()->picture()
+                                        : platform::Picture{};
+    int redrawn = 0;
     const std::string results = s.ResultTau->Text() + " " + s.ResultFreq->Text();
     for (int i = 0; i < 500; ++i) {
       user->typeText(r, "0");
+      if (i % 50 == 0) {
+        user->wait(120);  // long enough for the plot to see the change and paint it
+        redrawn +=
+            tools.plot() && tools.plot()->canvas() && !(tools.plot()->canvas()->picture() == first)
+                ? 1
+                : 0;
+      }
       user->pressKey(r, platform::Key::Backspace);
     }
     user->chooseItem(s.UnitR->list(), 1);
@@ -103,6 +121,10 @@ int main() {
     }
     if (after.user > before.user) {
       std::printf("FAILED: %ld USER objects more\n", after.user - before.user);
+      ++failures;
+    }
+    if (redrawn < 10) {
+      std::printf("FAILED: the plot window drew the changed results %d times of 10\n", redrawn);
       ++failures;
     }
     if (r.text() != "1") {

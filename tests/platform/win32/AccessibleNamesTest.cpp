@@ -1,7 +1,8 @@
 // What a screen reader hears of the calculator on Windows, read through oleacc as readers read
 // it: the boxes and lists by their captions, the results with caption, value and unit, and the
-// controls without a name of their own as the system names them. Also the tooltip of a result
-// that shows cut, read from the tooltip window.
+// controls without a name of their own as the system names them; the plot window's list and
+// picture, and push buttons. Also the tooltip of a result that shows cut, read from the tooltip
+// window.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/rcfilter/DesignTools.h"
 #include "app/rcfilter/SpokenNames.h"
 #include "platform/Cp1251.h"
 #include "platform/win32/Wide.h"
@@ -62,7 +64,9 @@ std::vector<std::string> Heard(const std::string& title) {
     if (c == L"msctls_statusbar32") continue;
     out.push_back((c == L"Edit"       ? "edit "
                    : c == L"ComboBox" ? "list "
-                                      : "text ") +
+                   : c == L"Button"   ? "button "
+                   : c == L"Static"   ? "text "
+                                      : "other ") +
                   NameHeard(child));
   }
   return out;
@@ -181,6 +185,34 @@ TEST_F(AccessibleNamesTest, ACutResultHasItsWholeTextAsTooltip) {
   user.settle();
   EXPECT_FALSE(scheme->ResultTau->Cut());
   EXPECT_EQ(ToolTipOf(top, ChildAt(top, scheme->ResultTau->Control->geometry())), "");
+}
+
+// The plot window (F2) and a window with two push buttons, one named for readers, one heard by
+// its text.
+TEST_F(AccessibleNamesTest, ReadersHearThePlotWindowAndButtonsByTheirNames) {
+  platform::UserInput& user = *TheBackend().user;
+  DesignTools tools(*scheme);
+  scheme->MainWindow->Start();
+  user.wait(30);
+  for (int i = 0; i < 200 && scheme->StartTimer->Running(); ++i) user.wait(10);
+  user.pressKey(scheme->EditR->edit(), platform::Key::F2);
+  ASSERT_NE(tools.plot(), nullptr);
+  EXPECT_EQ(Heard(tools.plot()->window().title()),
+            (std::vector<std::string>{"list Вид графика", "other График"}));
+
+  platform::WindowSystem& ws = *TheBackend().system;
+  auto window = ws.createWindow(nullptr);
+  window->setTitle("Кнопки"_cp);
+  auto save = ws.createButton(*window);
+  auto close = ws.createButton(*window);
+  ASSERT_NE(save, nullptr);
+  save->setText("Сохранить…"_cp);
+  save->setAccessibleName("Сохранить график"_cp);
+  close->setText("Закрыть"_cp);
+  window->setVisible(true);
+  user.settle();
+  EXPECT_EQ(Heard(std::string("Кнопки"_cp)),
+            (std::vector<std::string>{"button Сохранить график", "button Закрыть"}));
 }
 
 }  // namespace
