@@ -11,6 +11,7 @@ declare -A allowed=(
   [platform/headless]="platform platform/headless"
   [platform/qt]="platform platform/qt"
   [platform/win32]="platform platform/win32"
+  [platform/web]="platform platform/web"
   [platform]="platform"
   [runtime]="runtime platform"
   [formula]="formula runtime platform"
@@ -19,9 +20,10 @@ declare -A allowed=(
   [design]="design formula runtime platform"
   [app/rcfilter]="app/rcfilter design scheme ui formula runtime platform platform/qt platform/win32"
   [app/cli]="app/cli design scheme ui formula runtime platform platform/headless platform/win32"
+  [app/web]="app/web app/rcfilter scheme ui formula runtime platform platform/web"
 )
-layers=(platform/headless platform/qt platform/win32 platform runtime formula ui scheme design
-        app/rcfilter app/cli)
+layers=(platform/headless platform/qt platform/win32 platform/web platform runtime formula ui scheme
+        design app/rcfilter app/cli app/web)
 
 # Toolkit headers and the only folders that may include them.
 is_qt() { [[ $1 =~ ^Q[A-Za-z]*(/|$) || $1 =~ ^Qt ]]; }

@@ -1,0 +1,26 @@
+// The calculator page: the calculator on the browser's window system, named for screen readers
+// and started. main returns to the browser, whose events run the program from then on.
+#include <exception>
+#include <string>
+
+#include "app/rcfilter/SpokenNames.h"
+#include "platform/WindowSystem.h"
+#include "platform/web/WebWindowSystem.h"
+#include "scheme/RcFilterScheme.h"
+
+int main() {
+  // Both live as long as the page.
+  static rcf::platform::WebWindowSystem windows;
+  rcf::platform::SetCurrent(&windows);
+  try {
+    auto* scheme = new rcf::RcFilterScheme();
+    rcf::NameForScreenReaders(*scheme);
+    scheme->MainWindow->Start();
+  } catch (const std::exception& e) {
+    rcf::platform::MessageBoxRequest box;
+    box.icon = rcf::platform::MessageIcon::Error;
+    box.text = e.what();
+    windows.showMessageBox(box);
+  }
+  return 0;
+}
