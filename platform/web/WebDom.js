@@ -246,11 +246,6 @@ Module['rcfDom'] = (function() {
     if (entry !== undefined) fieldOf(entry).focus({preventScroll: true});
   }
 
-  function hasFocus(id) {
-    const entry = node(id);
-    return entry !== undefined && document.activeElement === fieldOf(entry);
-  }
-
   function setValue(id, text) {
     const entry = node(id);
     if (entry === undefined) return;
@@ -397,7 +392,7 @@ Module['rcfDom'] = (function() {
   }
 
   return {createWindow, createEdit, createCombo, createStatic, remove, geometry, setVisible,
-          setEnabled, style, setClass, setTitleAttribute, setName, focus, hasFocus, setValue,
+          setEnabled, style, setClass, setTitleAttribute, setName, focus, setValue,
           setSelection, selection, setFieldFlag, setItems, setStaticText, measure, setCaption,
           setStatus, showBox, postChoice, setTimer};
 })();

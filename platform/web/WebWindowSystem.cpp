@@ -43,7 +43,6 @@ EM_JS(void, rcf_js_name, (int id, const char* text), {
   Module['rcfDom'].setName(id, UTF8ToString(text));
 });
 EM_JS(void, rcf_js_focus, (int id), { Module['rcfDom'].focus(id); });
-EM_JS(int, rcf_js_has_focus, (int id), { return Module['rcfDom'].hasFocus(id) ? 1 : 0; });
 EM_JS(void, rcf_js_value, (int id, const char* text), {
   Module['rcfDom'].setValue(id, UTF8ToString(text));
 });
@@ -528,7 +527,8 @@ class WebEdit : public WebControl<EditControl> {
     changed();
   }
   void tabbedInto() override {
-    if (alive_ && selectionStart() == selectionEnd()) setSelection(0, static_cast<int>(text_.size()));
+    if (alive_ && selectionStart() == selectionEnd())
+      setSelection(0, static_cast<int>(text_.size()));
   }
 
  private:
@@ -546,8 +546,7 @@ class WebEdit : public WebControl<EditControl> {
 class WebComboBox : public WebControl<ComboBoxControl> {
  public:
   WebComboBox(WebWindowSystem* system, WebWindow* window, bool editable)
-      : WebControl<ComboBoxControl>(system, window,
-                                    editable ? Kind::EditableList : Kind::List),
+      : WebControl<ComboBoxControl>(system, window, editable ? Kind::EditableList : Kind::List),
         editable_(editable) {
     tabStop_ = true;
   }
@@ -567,9 +566,9 @@ class WebComboBox : public WebControl<ComboBoxControl> {
     if (!alive_) return;
     auto at = items_.end();
     if (sorted_) {
-      at = std::upper_bound(items_.begin(), items_.end(), text, [](std::string_view t, const Item& i) {
-        return LessNoCase(t, i.text);
-      });
+      at =
+          std::upper_bound(items_.begin(), items_.end(), text,
+                           [](std::string_view t, const Item& i) { return LessNoCase(t, i.text); });
     }
     const int index = static_cast<int>(at - items_.begin());
     items_.insert(at, Item{std::string(text), 0});
@@ -685,9 +684,11 @@ class WebComboBox : public WebControl<ComboBoxControl> {
   std::function<void()> onEdit_;
 };
 
+// clang-format off
 EM_JS(void, rcf_js_post_choice, (int id, int generation), {
   Module['rcfDom'].postChoice(id, generation);
 });
+// clang-format on
 
 void WebComboBox::postChoice(int id, int generation) { rcf_js_post_choice(id, generation); }
 
