@@ -25,8 +25,9 @@ declare -A allowed=(
 layers=(platform/headless platform/qt platform/win32 platform/web platform runtime formula ui scheme
         design app/rcfilter app/cli app/web)
 
-# Toolkit headers and the only folders that may include them.
+# Toolkit headers (Qt, Win32, Emscripten's) and the only folders that may include them.
 is_qt() { [[ $1 =~ ^Q[A-Za-z]*(/|$) || $1 =~ ^Qt ]]; }
+is_emscripten() { [[ $1 =~ ^emscripten(/|\.h$) ]]; }
 is_win32() { [[ ${1,,} =~ ^(windows|winuser|wingdi|winbase|commctrl|shellapi|shlobj|windowsx|uxtheme|objbase|dwmapi|shellscalingapi)\.h$ ]]; }
 
 layer_of() {
@@ -61,6 +62,8 @@ while IFS= read -r -d '' file; do
         report "$file:$lineno: Qt header <$inc> outside platform/qt"
       elif is_win32 "$inc" && [ "$layer" != platform/win32 ] && [[ $layer != app/* ]]; then
         report "$file:$lineno: Win32 header <$inc> outside platform/win32 and the programs"
+      elif is_emscripten "$inc" && [ "$layer" != platform/web ] && [[ $layer != app/* ]]; then
+        report "$file:$lineno: Emscripten header <$inc> outside platform/web and the programs"
       fi
       continue
     fi
