@@ -6,10 +6,12 @@ Module['rcfDom'] = (function() {
   const nodes = new Map();  // id -> {kind, el, ...}
   const timers = new Map();  // id -> interval handle
   const EventInput = 1, EventChoice = 2, EventFocus = 3, EventBlur = 4, EventTab = 5,
-        EventClick = 6, EventKey = 7, EventBoxClosed = 8, EventChoiceReport = 9;
-  const KeyUp = 1, KeyDown = 2, KeyEnter = 3;
+        EventClick = 6, EventKey = 7, EventBoxClosed = 8;
+  const KeyUp = 1, KeyDown = 2, KeyEnter = 3, KeyOpen = 4;
   let measureContext = null;
   let boxReturn = null;
+  let openBox = null;
+  let openBoxClosed = null;
 
   function send(id, kind, text, a, b) {
     Module['ccall']('rcf_web_event', null, ['number', 'number', 'string', 'number', 'number'],
@@ -56,6 +58,22 @@ Module['rcfDom'] = (function() {
     return label;
   }
 
+  // Left and Right move the caret from where it is, also out of a selection (a browser would
+  // first collapse the selection to its near end).
+  function windowsCaretKeys(field) {
+    field.addEventListener('keydown', (e) => {
+      if ((e.key !== 'ArrowLeft' && e.key !== 'ArrowRight') || e.shiftKey || e.ctrlKey ||
+          e.altKey || e.metaKey || field.selectionStart === field.selectionEnd) {
+        return;
+      }
+      e.preventDefault();
+      const caret = field.selectionDirection === 'backward' ? field.selectionStart
+                                                           : field.selectionEnd;
+      const to = Math.max(0, Math.min(field.value.length, caret + (e.key === 'ArrowLeft' ? -1 : 1)));
+      field.setSelectionRange(to, to);
+    });
+  }
+
   function watchFocus(id, el) {
     el.addEventListener('focus', () => send(id, EventFocus, '', 0, 0));
     el.addEventListener('blur', () => send(id, EventBlur, '', 0, 0));
@@ -70,6 +88,8 @@ Module['rcfDom'] = (function() {
     input.hidden = true;
     input.spellcheck = false;
     input.autocomplete = 'off';
+    input.maxLength = 32767;
+    windowsCaretKeys(input);
     input.addEventListener('input', () =>
         send(id, EventInput, input.value, input.selectionStart, input.selectionEnd));
     watchFocus(id, input);
@@ -96,6 +116,8 @@ Module['rcfDom'] = (function() {
     field.spellcheck = false;
     field.autocomplete = 'off';
     field.readOnly = !editable;
+    field.maxLength = 32767;
+    windowsCaretKeys(field);
     field.setAttribute('role', 'combobox');
     field.setAttribute('aria-autocomplete', 'none');
     field.setAttribute('aria-expanded', 'false');
@@ -112,10 +134,15 @@ Module['rcfDom'] = (function() {
       field.setAttribute('aria-expanded', on ? 'true' : 'false');
     };
     entry.open = open;
+    // Opening the list ends the editing of the field first.
+    const toggle = () => {
+      if (list.hidden) send(id, EventKey, '', KeyOpen, 0);
+      open(list.hidden);
+    };
     button.addEventListener('mousedown', (e) => {
       e.preventDefault();  // the field keeps the focus
       field.focus();
-      open(list.hidden);
+      toggle();
     });
     list.addEventListener('mousedown', (e) => {
       e.preventDefault();
@@ -129,7 +156,7 @@ Module['rcfDom'] = (function() {
     field.addEventListener('keydown', (e) => {
       if (e.key === 'ArrowDown' && e.altKey) {
         e.preventDefault();
-        open(list.hidden);
+        toggle();
       } else if (e.key === 'Escape' && !list.hidden) {
         e.preventDefault();
         open(false);
@@ -140,6 +167,13 @@ Module['rcfDom'] = (function() {
         open(false);
         send(id, EventKey, '', KeyEnter, 0);
       }
+    });
+    // The wheel steps through the items of the list that has the focus, up towards the first.
+    field.addEventListener('wheel', (e) => {
+      if (document.activeElement !== field || e.deltaY === 0) return;
+      e.preventDefault();
+      const steps = Math.max(1, Math.round(Math.abs(e.deltaY) / 100));
+      for (let i = 0; i < steps; i++) send(id, EventKey, '', e.deltaY < 0 ? KeyUp : KeyDown, 0);
     });
     field.addEventListener('focus', () => send(id, EventFocus, '', 0, 0));
     field.addEventListener('blur', () => {
@@ -168,6 +202,16 @@ Module['rcfDom'] = (function() {
 
   function fieldOf(entry) {
     return entry.kind === 'combo' ? entry.field : entry.el;
+  }
+
+  function fieldById(id) {
+    const entry = node(id);
+    return entry === undefined ? null : fieldOf(entry);
+  }
+
+  function comboParts(id) {
+    const entry = node(id);
+    return entry === undefined || entry.kind !== 'combo' ? null : entry;
   }
 
   function remove(id) {
@@ -350,6 +394,7 @@ Module['rcfDom'] = (function() {
   // A modal box: it takes the focus and gives it back to where it was when it closes.
   function showBox(caption, text, icon) {
     boxReturn = document.activeElement;
+    openBox = null;
     const dialog = document.createElement('dialog');
     dialog.className = 'rcf-box';
     const heading = document.createElement('h2');
@@ -368,21 +413,37 @@ Module['rcfDom'] = (function() {
     ok.autofocus = true;
     form.appendChild(ok);
     dialog.append(heading, message, form);
-    dialog.addEventListener('close', () => {
+    const closed = () => {
       dialog.remove();
+      openBox = null;
       const back = boxReturn;
       boxReturn = null;
       if (back && back.isConnected) back.focus({preventScroll: true});
+    };
+    dialog.addEventListener('close', () => {
+      if (openBox !== dialog) return;
+      closed();
       send(0, EventBoxClosed, '', 0, 0);
     });
     document.body.appendChild(dialog);
     dialog.showModal();
     ok.focus();
+    openBox = dialog;
+    openBoxClosed = closed;
   }
 
-  // A list's choice is reported from the event loop, after the list has settled.
-  function postChoice(id, generation) {
-    setTimeout(() => send(id, EventChoiceReport, '', generation, 0), 0);
+  // Closes the open box at once, as the scripted user dismisses it, without the report.
+  function dismissBox() {
+    const dialog = openBox;
+    if (dialog === null) return;
+    openBox = null;
+    dialog.close();
+    openBoxClosed();
+  }
+
+  // The program's posted events run from the browser's loop, soon after they are posted.
+  function wake() {
+    setTimeout(() => Module['_rcf_web_flush'](), 0);
   }
 
   function setTimer(id, milliseconds, on) {
@@ -394,5 +455,6 @@ Module['rcfDom'] = (function() {
   return {createWindow, createEdit, createCombo, createStatic, remove, geometry, setVisible,
           setEnabled, style, setClass, setTitleAttribute, setName, focus, setValue,
           setSelection, selection, setFieldFlag, setItems, setStaticText, measure, setCaption,
-          setStatus, showBox, postChoice, setTimer};
+          setStatus, showBox, dismissBox, wake, setTimer, fieldOf: fieldById,
+          comboParts};
 })();

@@ -73,6 +73,8 @@ EM_JS(void, rcf_js_status, (int id, const char* texts, const char* edges, int vi
 EM_JS(void, rcf_js_box, (const char* caption, const char* text, int icon), {
   Module['rcfDom'].showBox(UTF8ToString(caption), UTF8ToString(text), icon);
 });
+EM_JS(void, rcf_js_dismiss_box, (), { Module['rcfDom'].dismissBox(); });
+EM_JS(void, rcf_js_wake, (), { Module['rcfDom'].wake(); });
 EM_JS(void, rcf_js_timer, (int id, int milliseconds, int on), {
   Module['rcfDom'].setTimer(id, milliseconds, on !== 0);
 });
@@ -95,9 +97,8 @@ enum Event {
   EventClick = 6,
   EventKey = 7,
   EventBoxClosed = 8,
-  EventChoiceReport = 9,
 };
-enum KeyCode { KeyUp = 1, KeyDown = 2, KeyEnter = 3 };
+enum KeyCode { KeyUp = 1, KeyDown = 2, KeyEnter = 3, KeyOpen = 4 };
 
 // The page shows UTF-8; what cannot be shown in Windows-1251 arrives as '?'.
 std::string Page(std::string_view cp1251) { return ToUtf8(cp1251); }
@@ -138,7 +139,7 @@ class WebNode {
   // The user's input, sent by the page.
   virtual void userInput(std::string_view, int, int) {}
   virtual void userChoice(int) {}
-  virtual void choiceReport(int) {}
+  virtual void choiceReport() {}
   virtual void userKey(int) {}
   virtual void clicked() {}
   virtual void focusGained();
@@ -280,9 +281,21 @@ class WebWindow : public WebControl<WindowCommon> {
   void setIcon(std::string_view) override {}
   void setFrameStyle(const FrameStyle& style) override { frame_ = style; }
   FrameStyle frameStyle() const override { return frame_; }
-  // A panel on a page is neither minimised nor maximised.
-  void setState(WindowState) override {}
-  WindowState state() const override { return WindowState::Normal; }
+  // Minimised, the panel is hidden until restored; a panel is never maximised.
+  void setState(WindowState state) override {
+    if (!alive_ || state == WindowState::Maximised || state == state_) return;
+    state_ = state;
+    if (state == WindowState::Minimised) {
+      rcf_js_visible(id_, false);
+      if (active_) {
+        active_ = false;
+        reportActivation(false);
+      }
+    } else {
+      rcf_js_visible(id_, visible_);
+    }
+  }
+  WindowState state() const override { return alive_ ? state_ : WindowState::Normal; }
   void setOpacity(int alpha) override {
     if (alive_) rcf_js_style(id_, "opacity", std::to_string(alpha / 255.0).c_str());
   }
@@ -300,9 +313,16 @@ class WebWindow : public WebControl<WindowCommon> {
   }
   void activate() override {
     if (!alive_ || !visible_ || active_) return;
+    if (state_ == WindowState::Minimised) setState(WindowState::Normal);
     active_ = true;
     reportActivation(true);
-    if (alive_ && focused_ != nullptr && focused_->alive_) rcf_js_focus(focused_->id_);
+    if (!alive_ || !active_) return;
+    // The control that had the focus gets it back; with none, the first tab stop takes it.
+    if (focused_ == nullptr || !focused_->alive_) {
+      const int first = NextTabStop(tabCandidates(nullptr), -1, true);
+      focused_ = first >= 0 ? children_[static_cast<std::size_t>(first)] : nullptr;
+    }
+    if (focused_ != nullptr) rcf_js_focus(focused_->id_);
   }
   bool active() const override { return alive_ && active_; }
   bool hasFocus() const override { return active(); }
@@ -353,15 +373,22 @@ class WebWindow : public WebControl<WindowCommon> {
     WebControl<WindowCommon>::setGeometry(r);
   }
 
-  void tab(bool forward) {
-    if (!tabNavigation_ || !alive_) return;
+  // The children as tab stops; current: the index of `from` among them, -1 when absent.
+  std::vector<TabCandidate> tabCandidates(const WebNode* from, int* current = nullptr) const {
     std::vector<TabCandidate> candidates;
-    int current = -1;
+    if (current != nullptr) *current = -1;
     for (WebNode* child : children_) {
-      if (child == focused_) current = static_cast<int>(candidates.size());
+      if (child == from && current != nullptr) *current = static_cast<int>(candidates.size());
       candidates.push_back({child->tabNumber_, child->alive_ && child->tabStop_ &&
                                                    child->enabled_ && child->visible_});
     }
+    return candidates;
+  }
+
+  void tab(bool forward) {
+    if (!tabNavigation_ || !alive_) return;
+    int current = -1;
+    const std::vector<TabCandidate> candidates = tabCandidates(focused_, &current);
     const int next = NextTabStop(candidates, current, forward);
     if (next < 0) return;
     WebNode* target = children_[static_cast<std::size_t>(next)];
@@ -408,6 +435,7 @@ class WebWindow : public WebControl<WindowCommon> {
   WebApplicationWindow* owner_;
   std::string title_;
   FrameStyle frame_;
+  WindowState state_ = WindowState::Normal;
   bool active_ = false;
   bool tabNavigation_ = false;
   bool statusVisible_ = true;
@@ -591,9 +619,10 @@ class WebComboBox : public WebControl<ComboBoxControl> {
     current_ = valid(index) ? index : -1;
     setField(current_ >= 0 ? items_[static_cast<std::size_t>(current_)].text : std::string());
   }
+  // A pick-only list has no field: its text is the selected item's.
   std::string editText() const override { return alive_ ? field_ : std::string(); }
   void setEditText(std::string_view text) override {
-    if (!alive_) return;
+    if (!alive_ || !editable_) return;
     setField(text);
     if (editable_ && onEdit_) onEdit_();
   }
@@ -616,11 +645,10 @@ class WebComboBox : public WebControl<ComboBoxControl> {
     if (!acceptsInput()) return;
     if (key == KeyUp && current_ > 0) choose(current_ - 1);
     if (key == KeyDown && current_ + 1 < itemCount()) choose(current_ + 1);
-    if (key == KeyEnter) finishEditing();
+    if (key == KeyEnter || key == KeyOpen) finishEditing();
   }
-  void choiceReport(int generation) override {
-    // Only the last choice of a burst is reported, once the list has settled on it.
-    if (alive_ && generation == generation_ && onChoice_) onChoice_();
+  void choiceReport() override {
+    if (alive_ && onChoice_) onChoice_();
   }
   void focusLost() override { finishEditing(); }
   void tabbedInto() override {
@@ -657,9 +685,7 @@ class WebComboBox : public WebControl<ComboBoxControl> {
     setField(items_[static_cast<std::size_t>(index)].text);
     if (editable_ && hasFocus()) rcf_js_select(id_, 0, static_cast<int>(field_.size()));
     if (same) return;
-    const int generation = ++generation_;
-    const int id = id_;
-    postChoice(id, generation);
+    postChoice(id_);
   }
   // A field that names an item chooses it; any other text gives way to the selected item's.
   void finishEditing() {
@@ -672,25 +698,21 @@ class WebComboBox : public WebControl<ComboBoxControl> {
     }
     setField(current_ >= 0 ? items_[static_cast<std::size_t>(current_)].text : std::string());
   }
-  static void postChoice(int id, int generation);
+  void postChoice(int id);
 
   bool editable_;
   bool sorted_ = false;
   std::vector<Item> items_;
   int current_ = -1;
   std::string field_;
-  int generation_ = 0;
   std::function<void()> onChoice_;
   std::function<void()> onEdit_;
 };
 
-// clang-format off
-EM_JS(void, rcf_js_post_choice, (int id, int generation), {
-  Module['rcfDom'].postChoice(id, generation);
-});
-// clang-format on
-
-void WebComboBox::postChoice(int id, int generation) { rcf_js_post_choice(id, generation); }
+void WebComboBox::postChoice(int id) {
+  WebWindowSystem* system = system_;
+  system->post([system, id] { system->choiceReport(id); });
+}
 
 // ---- static texts ----
 
@@ -788,8 +810,42 @@ WebWindowSystem::~WebWindowSystem() {
 Size WebWindowSystem::screenSize() { return {rcf_js_screen(0), rcf_js_screen(1)}; }
 
 void WebWindowSystem::showMessageBox(const MessageBoxRequest& request) {
+  if (whileBoxOpen_) {
+    // The scripted user answers each box as it opens, over any box already open.
+    const auto hook = whileBoxOpen_;
+    const std::string caption = request.caption.empty() ? "Error" : Page(request.caption);
+    rcf_js_box(caption.c_str(), Page(request.text).c_str(), 0);
+    hook(request);
+    rcf_js_dismiss_box();
+    return;
+  }
   boxes_.push_back(request);
   if (boxes_.size() == 1) openNextBox();
+}
+
+void WebWindowSystem::post(std::function<void()> f) {
+  posted_.push_back(std::move(f));
+  if (posted_.size() == 1) rcf_js_wake();
+}
+
+void WebWindowSystem::processPosted() {
+  guarded([this] {
+    while (!posted_.empty()) {
+      auto f = std::move(posted_.front());
+      posted_.erase(posted_.begin());
+      f();
+    }
+  });
+}
+
+void WebWindowSystem::choiceReport(int id) {
+  const auto found = nodes_.find(id);
+  if (found != nodes_.end()) found->second->choiceReport();
+}
+
+int WebWindowSystem::DomId(const Control& control) {
+  const auto* node = dynamic_cast<const WebNode*>(&control);
+  return node != nullptr && node->alive_ ? node->id_ : 0;
 }
 
 void WebWindowSystem::openNextBox() {
@@ -890,9 +946,6 @@ void WebWindowSystem::event(int id, int kind, std::string_view utf8, int a, int 
       case EventChoice:
         node->userChoice(a);
         break;
-      case EventChoiceReport:
-        node->choiceReport(a);
-        break;
       case EventKey:
         node->userKey(a);
         break;
@@ -941,6 +994,10 @@ EMSCRIPTEN_KEEPALIVE void rcf_web_event(int id, int kind, const char* utf8, int 
 
 EMSCRIPTEN_KEEPALIVE void rcf_web_timer(int id) {
   if (auto* system = EventTarget()) system->tick(id);
+}
+
+EMSCRIPTEN_KEEPALIVE void rcf_web_flush() {
+  if (auto* system = EventTarget()) system->processPosted();
 }
 
 }  // extern "C"

@@ -51,9 +51,21 @@ class WebWindowSystem : public WindowSystem {
   // Open boxes, including those waiting for the one in front.
   int openBoxes() const { return static_cast<int>(boxes_.size()); }
 
+  // Runs f from the browser's loop soon, after the current event; processPosted() runs what is
+  // waiting at once.
+  void post(std::function<void()> f);
+  void processPosted();
+  // For the scripted user: runs while each box is open; the box closes when it returns.
+  void setWhileMessageBoxOpen(std::function<void(const MessageBoxRequest&)> hook) {
+    whileBoxOpen_ = std::move(hook);
+  }
+  // The page element of a control of this system, as WebDom.js knows it; 0 for none.
+  static int DomId(const Control& control);
+
   // The browser's events, by the node's id (see WebDom.js).
   void event(int id, int kind, std::string_view utf8, int a, int b);
   void tick(int timerId);
+  void choiceReport(int id);
 
   // For the nodes: ids, registration and the window that counts as the main one.
   int add(WebNode* node);
@@ -73,6 +85,8 @@ class WebWindowSystem : public WindowSystem {
   int nextId_ = 1;
   WebWindow* main_ = nullptr;
   std::vector<MessageBoxRequest> boxes_;
+  std::vector<std::function<void()>> posted_;
+  std::function<void(const MessageBoxRequest&)> whileBoxOpen_;
   bool failed_ = false;
   bool quit_ = false;
   std::function<void(std::exception_ptr)> onFailure_;

@@ -1,15 +1,16 @@
 // The calculator page in headless Chromium, typed into as a user types: every result it shows is
 // compared with what the Linux build's rcfilter-cli prints for the same inputs; then the error
 // box, focus and Tab, the names screen readers hear, and that the page asks for nothing on the
-// network. One browser, one page session for all of it.
-// Usage: node PageTest.mjs PAGE-DIR RCFILTER-CLI [SCREENSHOT.png]
+// network. One browser, one page session for all of it; then, with CONFORMANCE-DIR, the window
+// layer's conformance suite in a page of its own.
+// Usage: node PageTest.mjs PAGE-DIR RCFILTER-CLI [SCREENSHOT.png [CONFORMANCE-DIR]]
 import {execFileSync} from 'node:child_process';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const [pageDir, cli, screenshot] = process.argv.slice(2);
+const [pageDir, cli, screenshot, conformanceDir] = process.argv.slice(2);
 if (!pageDir || !cli) {
-  console.error('usage: node PageTest.mjs PAGE-DIR RCFILTER-CLI [SCREENSHOT.png]');
+  console.error('usage: node PageTest.mjs PAGE-DIR RCFILTER-CLI [SCREENSHOT.png [CONFORMANCE-DIR]]');
   process.exit(2);
 }
 
@@ -228,6 +229,24 @@ try {
     const panel = await page.$('.rcf-window');
     await panel.screenshot({path: screenshot});
     console.log('info: screenshot ' + screenshot);
+  }
+
+  if (conformanceDir) {
+    // GoogleTest's own report goes to the console; the page notes the program's result.
+    const suite = await browser.newPage();
+    const output = [];
+    suite.on('console', (m) => output.push(m.text()));
+    suite.on('pageerror', (e) => output.push('page error: ' + e.message));
+    await suite.goto('file://' + path.resolve(conformanceDir, 'index.html'));
+    let result = null;
+    try {
+      await suite.waitForFunction(() => window.rcfTestResult !== undefined, {timeout: 60000});
+      result = await suite.evaluate(() => window.rcfTestResult);
+    } catch (e) {
+      output.push('the suite did not finish: ' + e.message);
+    }
+    console.log(output.join('\n'));
+    same('the window layer\'s conformance suite on the web backend', result, 0);
   }
 } finally {
   await browser.close();
