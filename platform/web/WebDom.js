@@ -6,10 +6,11 @@ Module['rcfDom'] = (function() {
   const nodes = new Map();  // id -> {kind, el, ...}
   const timers = new Map();  // id -> interval handle
   const EventInput = 1, EventChoice = 2, EventFocus = 3, EventBlur = 4, EventTab = 5,
-        EventClick = 6, EventKey = 7, EventBoxClosed = 8;
+        EventClick = 6, EventKey = 7, EventBoxClosed = 8, EventCommand = 10, EventClose = 11;
   const KeyUp = 1, KeyDown = 2, KeyEnter = 3, KeyOpen = 4;
   let measureContext = null;
   let boxReturn = null;
+  let lastWindow = 0;
   let openBox = null;
   let openBoxClosed = null;
 
@@ -24,14 +25,16 @@ Module['rcfDom'] = (function() {
     return nodes.get(id);
   }
 
-  function createWindow(id) {
+  function createWindow(id, closable) {
     const panel = document.createElement('section');
     panel.className = 'rcf-window';
     panel.hidden = true;
     const caption = document.createElement('h1');
     caption.className = 'rcf-caption';
-    caption.id = 'rcf-caption-' + id;
-    panel.setAttribute('aria-labelledby', caption.id);
+    const title = document.createElement('span');
+    title.id = 'rcf-caption-' + id;
+    caption.appendChild(title);
+    panel.setAttribute('aria-labelledby', title.id);
     const client = document.createElement('div');
     client.className = 'rcf-client';
     const status = document.createElement('div');
@@ -40,14 +43,160 @@ Module['rcfDom'] = (function() {
     status.hidden = true;
     client.appendChild(status);
     panel.append(caption, client);
-    panel.addEventListener('keydown', (e) => {
-      if (e.key === 'Tab' && !e.ctrlKey && !e.altKey) {
+    const entry = {kind: 'window', el: panel, caption, title, client, status, menu: null,
+                   commands: []};
+    if (closable) {
+      const close = document.createElement('button');
+      close.type = 'button';
+      close.className = 'rcf-close';
+      close.textContent = '\u00d7';
+      close.setAttribute('aria-label', 'Закрыть');
+      close.addEventListener('click', () => send(id, EventClose, '', 0, 0));
+      caption.appendChild(close);
+    }
+    panel.addEventListener('keydown', (e) => windowKey(id, entry, e));
+    panel.addEventListener('focusin', () => {
+      lastWindow = id;
+    });
+    // A click on the window's background leaves the focus where it is, as on the desktop.
+    panel.addEventListener('mousedown', (e) => {
+      if (e.target === panel || e.target === client || e.target.classList.contains('rcf-static') ||
+          e.target.parentElement.classList.contains('rcf-static') ||
+          e.target.closest('.rcf-caption') !== null && e.target.tagName !== 'BUTTON') {
         e.preventDefault();
-        send(id, EventTab, '', e.shiftKey ? 1 : 0, 0);
       }
     });
+    // Edit boxes keep the browser's own edit menu.
+    panel.addEventListener('contextmenu', (e) => {
+      if (entry.commands.length === 0 || e.target.classList.contains('rcf-edit')) return;
+      e.preventDefault();
+      openMenu(id, entry, e.clientX, e.clientY);
+    });
     root().appendChild(panel);
-    nodes.set(id, {kind: 'window', el: panel, caption, client, status});
+    nodes.set(id, entry);
+    if (lastWindow === 0) lastWindow = id;
+  }
+
+  // Keys in a window: its open menu, Tab, its shortcuts, the menu key.
+  function windowKey(id, entry, e) {
+    if (entry.menu !== null) {
+      menuKey(entry, e);
+      return;
+    }
+    if (e.key === 'Tab' && !e.ctrlKey && !e.altKey) {
+      e.preventDefault();
+      send(id, EventTab, '', e.shiftKey ? 1 : 0, 0);
+      return;
+    }
+    const index = entry.commands.findIndex((c) => matches(c, e));
+    if (index >= 0) {
+      e.preventDefault();
+      send(id, EventCommand, '', index, 0);
+      return;
+    }
+    const inEdit = e.target.classList.contains('rcf-edit');
+    if (entry.commands.length > 0 && !inEdit &&
+        (e.key === 'ContextMenu' || (e.key === 'F10' && e.shiftKey))) {
+      e.preventDefault();
+      const r = (e.target === document.body ? entry.el : e.target).getBoundingClientRect();
+      openMenu(id, entry, r.left, r.bottom);
+    }
+  }
+
+  // Keys while no control has the focus go to the window that had it last.
+  document.addEventListener('keydown', (e) => {
+    if (e.target !== document.body && e.target !== document.documentElement) return;
+    const entry = node(lastWindow);
+    if (entry !== undefined && !entry.el.hidden) windowKey(lastWindow, entry, e);
+  });
+
+  // A shortcut: [function key 1..12 or 0, letter or '', modifier bits 1 Shift 2 Ctrl 4 Alt].
+  function matches(command, e) {
+    const [fn, letter, modifiers] = command.shortcut;
+    if (fn === 0 && letter === '') return false;
+    const held = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+    if (held !== modifiers) return false;
+    return fn > 0 ? e.key === 'F' + fn : e.code === 'Key' + letter;
+  }
+
+  // The commands as text U+001F shortcut U+001E ...
+  function setMenu(id, joined, count) {
+    const entry = node(id);
+    if (entry === undefined) return;
+    entry.commands = count === 0 ? [] : joined.split('\x1e').map((part) => {
+      const [text, fn, letter, modifiers] = part.split('\x1f');
+      return {text, shortcut: [Number(fn), letter, Number(modifiers)]};
+    });
+  }
+
+  function shortcutText([fn, letter, modifiers]) {
+    if (fn === 0 && letter === '') return '';
+    return (modifiers & 2 ? 'Ctrl+' : '') + (modifiers & 1 ? 'Shift+' : '') +
+           (modifiers & 4 ? 'Alt+' : '') + (fn > 0 ? 'F' + fn : letter);
+  }
+
+  function openMenu(id, entry, x, y) {
+    closeMenu(entry);
+    const menu = document.createElement('ul');
+    menu.className = 'rcf-menu';
+    menu.setAttribute('role', 'menu');
+    menu.tabIndex = -1;
+    entry.commands.forEach((command, index) => {
+      const item = document.createElement('li');
+      item.setAttribute('role', 'menuitem');
+      item.tabIndex = -1;
+      const keys = shortcutText(command.shortcut);
+      item.textContent = command.text;
+      if (keys !== '') {
+        const hint = document.createElement('span');
+        hint.className = 'rcf-shortcut';
+        hint.textContent = keys;
+        item.appendChild(hint);
+      }
+      item.addEventListener('click', () => pick(id, entry, index));
+      menu.appendChild(item);
+    });
+    menu.style.left = x + 'px';
+    menu.style.top = y + 'px';
+    entry.menuReturn = document.activeElement;
+    entry.menu = menu;
+    entry.el.appendChild(menu);
+    menu.firstElementChild.focus();
+    menu.addEventListener('focusout', (e) => {
+      if (!menu.contains(e.relatedTarget)) closeMenu(entry);
+    });
+  }
+
+  function closeMenu(entry) {
+    if (entry.menu === null) return;
+    const menu = entry.menu;
+    entry.menu = null;
+    menu.remove();
+    const back = entry.menuReturn;
+    entry.menuReturn = null;
+    if (back && back.isConnected && document.activeElement !== back) back.focus();
+  }
+
+  // The command runs once the menu has closed.
+  function pick(id, entry, index) {
+    closeMenu(entry);
+    send(id, EventCommand, '', index, 0);
+  }
+
+  function menuKey(entry, e) {
+    const items = [...entry.menu.children];
+    const at = items.indexOf(document.activeElement);
+    if (e.key === 'Escape') {
+      closeMenu(entry);
+    } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
+      const next = (at + (e.key === 'ArrowDown' ? 1 : items.length - 1)) % items.length;
+      items[next].focus();
+    } else if (e.key === 'Enter' && at >= 0) {
+      items[at].click();
+    } else {
+      return;
+    }
+    e.preventDefault();
   }
 
   function labelFor(id, field, parent) {
@@ -184,6 +333,45 @@ Module['rcfDom'] = (function() {
     win.client.insertBefore(box, win.status);
     entry.label = labelFor(id, field, win.client);
     nodes.set(id, entry);
+  }
+
+  // A picture as inline SVG, made by the program from its own figure.
+  function createCanvas(id, windowId) {
+    const win = node(windowId);
+    const el = document.createElement('div');
+    el.className = 'rcf-control rcf-canvas';
+    el.setAttribute('role', 'img');
+    el.hidden = true;
+    win.client.insertBefore(el, win.status);
+    nodes.set(id, {kind: 'canvas', el});
+  }
+
+  function setSvg(id, markup) {
+    const entry = node(id);
+    if (entry !== undefined) entry.el.innerHTML = markup;
+  }
+
+  // Through the asynchronous clipboard where the page may use it, else the older copy command.
+  function copyText(text) {
+    const old = () => {
+      const area = document.createElement('textarea');
+      area.value = text;
+      area.className = 'rcf-sr';
+      const back = document.activeElement;
+      document.body.appendChild(area);
+      area.select();
+      try {
+        document.execCommand('copy');
+      } finally {
+        area.remove();
+        if (back && back.isConnected) back.focus();
+      }
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).catch(old);
+    } else {
+      old();
+    }
   }
 
   function createStatic(id, windowId) {
@@ -356,7 +544,7 @@ Module['rcfDom'] = (function() {
   function setCaption(id, text, isMain) {
     const entry = node(id);
     if (entry === undefined) return;
-    entry.caption.textContent = text;
+    entry.title.textContent = text;
     if (isMain) document.title = text;
   }
 
@@ -452,7 +640,8 @@ Module['rcfDom'] = (function() {
     if (on) timers.set(id, setInterval(() => Module['_rcf_web_timer'](id), Math.max(1, milliseconds)));
   }
 
-  return {createWindow, createEdit, createCombo, createStatic, remove, geometry, setVisible,
+  return {createWindow, createEdit, createCombo, createStatic, createCanvas, setSvg, setMenu,
+          copyText, remove, geometry, setVisible,
           setEnabled, style, setClass, setTitleAttribute, setName, focus, setValue,
           setSelection, selection, setFieldFlag, setItems, setStaticText, measure, setCaption,
           setStatus, showBox, dismissBox, wake, setTimer, fieldOf: fieldById,

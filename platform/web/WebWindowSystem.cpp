@@ -12,16 +12,18 @@
 #include <utility>
 
 #include "platform/Cp1251.h"
+#include "platform/Picture.h"
 #include "platform/WindowCommon.h"
 
 // The DOM side, in WebDom.js.
 // clang-format off
 EM_JS(void, rcf_js_create, (int kind, int id, int windowId), {
   const dom = Module['rcfDom'];
-  if (kind === 0) dom.createWindow(id);
+  if (kind === 0) dom.createWindow(id, windowId !== 0);
   else if (kind === 1) dom.createEdit(id, windowId);
   else if (kind === 2) dom.createCombo(id, windowId, true);
   else if (kind === 3) dom.createCombo(id, windowId, false);
+  else if (kind === 5) dom.createCanvas(id, windowId);
   else dom.createStatic(id, windowId);
 });
 EM_JS(void, rcf_js_remove, (int id), { Module['rcfDom'].remove(id); });
@@ -74,6 +76,13 @@ EM_JS(void, rcf_js_box, (const char* caption, const char* text, int icon), {
   Module['rcfDom'].showBox(UTF8ToString(caption), UTF8ToString(text), icon);
 });
 EM_JS(void, rcf_js_dismiss_box, (), { Module['rcfDom'].dismissBox(); });
+EM_JS(void, rcf_js_svg, (int id, const char* markup), {
+  Module['rcfDom'].setSvg(id, UTF8ToString(markup));
+});
+EM_JS(void, rcf_js_menu, (int id, const char* joined, int count), {
+  Module['rcfDom'].setMenu(id, UTF8ToString(joined), count);
+});
+EM_JS(void, rcf_js_copy, (const char* text), { Module['rcfDom'].copyText(UTF8ToString(text)); });
 EM_JS(void, rcf_js_wake, (), { Module['rcfDom'].wake(); });
 EM_JS(void, rcf_js_timer, (int id, int milliseconds, int on), {
   Module['rcfDom'].setTimer(id, milliseconds, on !== 0);
@@ -87,7 +96,7 @@ namespace rcf::platform {
 
 namespace {
 
-enum class Kind { Window = 0, Edit = 1, EditableList = 2, List = 3, Static = 4 };
+enum class Kind { Window = 0, Edit = 1, EditableList = 2, List = 3, Static = 4, Canvas = 5 };
 enum Event {
   EventInput = 1,
   EventChoice = 2,
@@ -97,6 +106,8 @@ enum Event {
   EventClick = 6,
   EventKey = 7,
   EventBoxClosed = 8,
+  EventCommand = 10,
+  EventClose = 11,
 };
 enum KeyCode { KeyUp = 1, KeyDown = 2, KeyEnter = 3, KeyOpen = 4 };
 
@@ -130,7 +141,8 @@ class WebWindow;
 // What every element of the page has; its window keeps its children through it.
 class WebNode {
  public:
-  WebNode(WebWindowSystem* system, WebWindow* window, Kind kind);
+  // closable: a top-level window with a close button of its own.
+  WebNode(WebWindowSystem* system, WebWindow* window, Kind kind, bool closable = false);
   virtual ~WebNode();
   WebNode(const WebNode&) = delete;
   WebNode& operator=(const WebNode&) = delete;
@@ -257,8 +269,9 @@ class WebApplicationWindow : public ApplicationWindow {
 
 class WebWindow : public WebControl<WindowCommon> {
  public:
+  // A window of its own has a close button; the application's windows end with the page.
   WebWindow(WebWindowSystem* system, WebApplicationWindow* owner)
-      : WebControl<WindowCommon>(system, nullptr, Kind::Window), owner_(owner) {
+      : WebControl<WindowCommon>(system, nullptr, Kind::Window, owner == nullptr), owner_(owner) {
     if (owner_ != nullptr) owner_->windows_.push_back(this);
     if (system_->mainWindow() == nullptr && owner_ != nullptr) system_->setMainWindow(this);
   }
@@ -350,6 +363,29 @@ class WebWindow : public WebControl<WindowCommon> {
     showStatus();
   }
   bool saveImage(const std::string&) override { return false; }
+  bool setContextMenu(std::vector<MenuCommand> commands) override {
+    if (!alive_) return false;
+    commands_ = std::move(commands);
+    std::string joined;
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+      const Shortcut& key = commands_[i].shortcut;
+      if (i > 0) joined += '\x1e';
+      joined += Page(commands_[i].text) + '\x1f' + std::to_string(key.function) + '\x1f' +
+                (key.letter != 0 ? std::string(1, key.letter) : std::string()) + '\x1f' +
+                std::to_string(key.modifiers);
+    }
+    rcf_js_menu(id_, joined.c_str(), static_cast<int>(commands_.size()));
+    return true;
+  }
+  // A menu item picked or its shortcut pressed: the command runs from the event loop.
+  void command(int index) {
+    if (!alive_ || index < 0 || index >= static_cast<int>(commands_.size())) return;
+    const std::function<void()> run = commands_[static_cast<std::size_t>(index)].run;
+    if (run) system_->post(run);
+  }
+  void userClose() {
+    if (alive_ && closeAllowed() && alive_) setVisible(false);
+  }
   void die() override {
     for (WebNode* child : children_) {
       if (child->alive_) child->die();
@@ -441,6 +477,7 @@ class WebWindow : public WebControl<WindowCommon> {
   bool statusVisible_ = true;
   bool statusMade_ = false;
   std::function<void(SizeLimits&)> limits_;
+  std::vector<MenuCommand> commands_;
 };
 
 WebApplicationWindow::~WebApplicationWindow() {
@@ -454,9 +491,9 @@ WebApplicationWindow::~WebApplicationWindow() {
 
 // ---- nodes ----
 
-WebNode::WebNode(WebWindowSystem* system, WebWindow* window, Kind kind)
+WebNode::WebNode(WebWindowSystem* system, WebWindow* window, Kind kind, bool closable)
     : system_(system), window_(window), id_(system->add(this)) {
-  rcf_js_create(static_cast<int>(kind), id_, window != nullptr ? window->id_ : 0);
+  rcf_js_create(static_cast<int>(kind), id_, window != nullptr ? window->id_ : closable ? 1 : 0);
   if (window_ != nullptr) {
     tabNumber_ = static_cast<int>(window_->children_.size());
     window_->children_.push_back(this);
@@ -761,6 +798,102 @@ class WebStatic : public WebControl<StaticControl> {
   std::function<void()> onClick_;
 };
 
+// ---- pictures ----
+
+namespace {
+
+std::string Number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", v);
+  return text;
+}
+
+std::string Escaped(std::string_view utf8) {
+  std::string out;
+  for (char c : utf8) {
+    if (c == '&') {
+      out += "&amp;";
+    } else if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else if (c == '"') {
+      out += "&quot;";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string TextItem(const PictureText& t) {
+  static const char* const anchors[] = {"start", "middle", "end"};
+  static const char* const baselines[] = {"hanging", "central", "text-after-edge"};
+  const std::string x = Number(t.at.x), y = Number(t.at.y);
+  std::string out = "<text x=\"" + x + "\" y=\"" + y + "\" font-size=\"" + Number(t.size) +
+                    "\" text-anchor=\"" + anchors[std::clamp(t.horizontal, 0, 2)] +
+                    "\" dominant-baseline=\"" + baselines[std::clamp(t.vertical, 0, 2)] + "\"";
+  if (t.bold) out += " font-weight=\"bold\"";
+  if (t.turned) out += " transform=\"rotate(-90 " + x + " " + y + ")\"";
+  return out + ">" + Escaped(t.utf8) + "</text>";
+}
+
+// The picture scaled to fit its control and centred, as SVG.
+std::string Svg(const Picture& p) {
+  const std::string w = std::to_string(p.width), h = std::to_string(p.height);
+  std::string out =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100%\" height=\"100%\" "
+      "viewBox=\"0 0 " +
+      w + " " + h +
+      "\" preserveAspectRatio=\"xMidYMid meet\" "
+      "font-family=\"Liberation Sans, Arial, sans-serif\">";
+  out += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"" + CssColor(p.background) + "\"/>";
+  if (!p.message.empty()) {
+    PictureText t;
+    t.utf8 = p.message;
+    t.at = {p.width / 2.0, p.height / 2.0};
+    t.horizontal = 1;
+    t.vertical = 1;
+    return out + TextItem(t) + "</svg>";
+  }
+  for (const PictureItem& item : p.items) {
+    if (const auto* f = std::get_if<PictureFrame>(&item)) {
+      out += "<rect x=\"" + Number(f->x) + "\" y=\"" + Number(f->y) + "\" width=\"" + Number(f->w) +
+             "\" height=\"" + Number(f->h) + "\" fill=\"none\" stroke=\"" + CssColor(f->color) +
+             "\"/>";
+    } else if (const auto* l = std::get_if<PictureLine>(&item)) {
+      out += "<polyline fill=\"none\" stroke=\"" + CssColor(l->color) + "\" stroke-width=\"" +
+             Number(l->width) + (l->dashed ? "\" stroke-dasharray=\"4 3" : "") + "\" points=\"";
+      for (const PicturePoint& q : l->points) out += Number(q.x) + "," + Number(q.y) + " ";
+      out += "\"/>";
+    } else if (const auto* d = std::get_if<PictureDot>(&item)) {
+      out += "<circle cx=\"" + Number(d->at.x) + "\" cy=\"" + Number(d->at.y) + "\" r=\"" +
+             Number(d->radius) + "\" fill=\"" + CssColor(d->color) + "\"/>";
+    } else if (const auto* t = std::get_if<PictureText>(&item)) {
+      out += TextItem(*t);
+    }
+  }
+  return out + "</svg>";
+}
+
+}  // namespace
+
+class WebCanvas : public WebControl<CanvasControl> {
+ public:
+  WebCanvas(WebWindowSystem* system, WebWindow* window)
+      : WebControl<CanvasControl>(system, window, Kind::Canvas) {}
+
+  void setPicture(Picture picture) override {
+    if (!alive_) return;
+    picture_ = std::move(picture);
+    rcf_js_svg(id_, Svg(picture_).c_str());
+  }
+  const Picture& picture() const override { return picture_; }
+
+ private:
+  Picture picture_;
+};
+
 // ---- timers ----
 
 class WebTimer : public Timer {
@@ -879,6 +1012,16 @@ std::unique_ptr<StaticControl> WebWindowSystem::createStatic(Window& parent) {
   return std::make_unique<WebStatic>(this, &static_cast<WebWindow&>(parent));
 }
 
+std::unique_ptr<CanvasControl> WebWindowSystem::createCanvas(Window& parent) {
+  return std::make_unique<WebCanvas>(this, &static_cast<WebWindow&>(parent));
+}
+
+bool WebWindowSystem::setClipboardText(std::string_view utf8) {
+  clipboard_ = std::string(utf8);
+  rcf_js_copy(clipboard_.c_str());
+  return true;
+}
+
 void WebWindowSystem::quit() {
   quit_ = true;
   for (auto& [id, timer] : timers_) timer->setEnabled(false);
@@ -960,6 +1103,12 @@ void WebWindowSystem::event(int id, int kind, std::string_view utf8, int a, int 
         break;
       case EventClick:
         node->clicked();
+        break;
+      case EventCommand:
+        if (node->window_ == nullptr) static_cast<WebWindow*>(node)->command(a);
+        break;
+      case EventClose:
+        if (node->window_ == nullptr) static_cast<WebWindow*>(node)->userClose();
         break;
       default:
         break;

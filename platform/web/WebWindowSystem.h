@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +38,12 @@ class WebWindowSystem : public WindowSystem {
   std::unique_ptr<EditControl> createEdit(Window& parent) override;
   std::unique_ptr<ComboBoxControl> createComboBox(Window& parent, bool editable) override;
   std::unique_ptr<StaticControl> createStatic(Window& parent) override;
+  // Pictures as inline SVG.
+  std::unique_ptr<CanvasControl> createCanvas(Window& parent) override;
+  // Copies through the browser's clipboard; the page cannot read it back, so clipboardText()
+  // answers what the program copied last.
+  bool setClipboardText(std::string_view utf8) override;
+  std::string clipboardText() override { return clipboard_; }
   // The browser's loop is always running: this returns at once. quit() stops the timers and
   // hides the windows, as a closed program would leave the page.
   void runEventLoop() override {}
@@ -87,6 +94,7 @@ class WebWindowSystem : public WindowSystem {
   std::vector<MessageBoxRequest> boxes_;
   std::vector<std::function<void()>> posted_;
   std::function<void(const MessageBoxRequest&)> whileBoxOpen_;
+  std::string clipboard_;
   bool failed_ = false;
   bool quit_ = false;
   std::function<void(std::exception_ptr)> onFailure_;

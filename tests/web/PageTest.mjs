@@ -52,6 +52,15 @@ try {
   });
   const requests = [];
   page.on('request', (r) => requests.push(r.url()));
+  // What the page copies, seen on its way to the clipboard.
+  await page.evaluateOnNewDocument(() => {
+    window.copiedTexts = [];
+    const write = navigator.clipboard.writeText.bind(navigator.clipboard);
+    navigator.clipboard.writeText = (text) => {
+      window.copiedTexts.push(text);
+      return write(text);
+    };
+  });
 
   const url = 'file://' + path.resolve(pageDir, 'index.html');
   const started = Date.now();
@@ -213,6 +222,47 @@ try {
                                     document.activeElement.selectionEnd,
                                     document.activeElement.value.length]).then(([s, e, n]) => [s, e === n]),
          [0, true]);
+  }
+
+  // The tools beside the calculator: its context menu, copying the results, the plot window.
+  {
+    await typeOver(R, '4.7');
+    await typeOver(RU, 'кОм');
+    await typeOver(C, '10');
+    await typeOver(CU, 'мкФ');
+    await (await field(R)).focus();
+    await settle();
+    const want = calc('4.7', 'кОм', '10', 'мкФ').results.map((t) => t.trim());
+    const main = await page.$('.rcf-window');
+    const at = await main.boundingBox();
+    await page.mouse.click(at.x + 60, at.y + 150, {button: 'right'});
+    same('a right click opens the context menu',
+         await page.$$eval('.rcf-menu li', (s) => s.map((e) => e.firstChild.textContent)),
+         ['Копировать результаты', 'Графики…', 'О программе']);
+    await page.keyboard.press('Escape');
+    check('Escape closes it, the focus back in R', (await page.$('.rcf-menu')) === null &&
+          await (await field(R)).evaluate((e) => document.activeElement === e));
+    await page.keyboard.down('Control');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('KeyC');
+    await page.keyboard.up('Shift');
+    await page.keyboard.up('Control');
+    await settle();
+    same('Ctrl+Shift+C copies the inputs and the results', await page.evaluate(() => window.copiedTexts),
+         [`R = 4.7 кОм\nC = 10 мкФ\nτ = ${want[0]} сек\n3τ = ${want[1]} сек\nf = ${want[2]} Гц\n`]);
+    await page.keyboard.press('F2');
+    await settle();
+    const plot = (await page.$$('.rcf-window'))[1];
+    check('F2 opens the plot window', plot !== undefined &&
+          await plot.evaluate((w) => !w.hidden && w.querySelectorAll('svg polyline').length > 0));
+    if (plot !== undefined) {
+      const texts = await plot.$$eval('svg text', (s) => s.map((e) => e.textContent));
+      check('the plot is of these R and C and marks the cut-off',
+            texts.some((t) => t.includes('R = 4.7 кОм, C = 10 мкФ')) &&
+            texts.some((t) => t.includes(want[2] + ' Гц')), JSON.stringify(texts.slice(0, 6)));
+      await plot.$eval('.rcf-close', (b) => b.click());
+      check('its close button hides it', await plot.evaluate((w) => w.hidden));
+    }
   }
 
   const foreign = requests.filter((u) => !u.startsWith('file:') && !u.startsWith('data:'));
