@@ -501,9 +501,10 @@ WebNode::WebNode(WebWindowSystem* system, WebWindow* window, Kind kind, bool clo
 }
 
 WebNode::~WebNode() {
-  removeDom();
-  if (window_ != nullptr) window_->forget(this);
+  // Unknown to the system first: removing a focused element may report its blur.
   if (system_ != nullptr) system_->forget(id_);
+  if (window_ != nullptr) window_->forget(this);
+  removeDom();
 }
 
 void WebNode::die() {
