@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets; the README names the two commands meant for users.
-.PHONY: run test deps build build-asan build-fuzz build-windows build-soft build-aarch64 build-wasm clean
+.PHONY: run test deps build build-asan build-fuzz build-windows build-soft build-aarch64 build-wasm web clean
 
 deps:
 	@tools/install-deps
@@ -35,6 +35,12 @@ build-aarch64: build
 build-wasm: build
 	cmake --preset wasm >/dev/null
 	cmake --build --preset wasm
+
+# The calculator as a web page: build/wasm/web/index.html and rcfilter.js; opens from disk.
+web: deps
+	cmake --preset wasm >/dev/null
+	cmake --build --preset wasm --target rcfilter-web
+	@echo "Open build/wasm/web/index.html in a browser."
 
 # Opens the calculator; without a display, shows the command-line tool's answer instead.
 run: deps

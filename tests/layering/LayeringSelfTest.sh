@@ -49,5 +49,12 @@ runtime/Data.cpp|#include "design/ESeries.h"|breach
 app/cli/SolveCommand.cpp|#include "design/Solve.h"|ok
 app/cli/main.cpp|#include <windows.h>|ok
 app/cli/main.cpp|#include "platform/qt/QtWindowSystem.h"|breach
+platform/web/WebWindowSystem.cpp|#include <emscripten/emscripten.h>|ok
+platform/web/WebWindowSystem.cpp|#include "platform/headless/HeadlessControls.h"|breach
+ui/EditBox.cpp|#include <emscripten/emscripten.h>|breach
+runtime/Timer.cpp|#include <emscripten.h>|breach
+platform/headless/HeadlessControls.cpp|#include "platform/web/WebWindowSystem.h"|breach
+app/web/main.cpp|#include "platform/web/WebWindowSystem.h"|ok
+app/web/main.cpp|#include "platform/qt/QtWindowSystem.h"|breach
 ROWS
 [ $failures -eq 0 ] && echo "the checker flags every breach in the table" || exit 1

@@ -11,6 +11,7 @@ declare -A allowed=(
   [platform/headless]="platform platform/headless"
   [platform/qt]="platform platform/qt"
   [platform/win32]="platform platform/win32"
+  [platform/web]="platform platform/web"
   [platform]="platform"
   [runtime]="runtime platform"
   [formula]="formula runtime platform"
@@ -19,12 +20,14 @@ declare -A allowed=(
   [design]="design formula runtime platform"
   [app/rcfilter]="app/rcfilter design scheme ui formula runtime platform platform/headless platform/qt platform/win32"
   [app/cli]="app/cli design scheme ui formula runtime platform platform/headless platform/win32"
+  [app/web]="app/web app/rcfilter scheme ui formula runtime platform platform/web"
 )
-layers=(platform/headless platform/qt platform/win32 platform runtime formula ui scheme design
-        app/rcfilter app/cli)
+layers=(platform/headless platform/qt platform/win32 platform/web platform runtime formula ui scheme
+        design app/rcfilter app/cli app/web)
 
-# Toolkit headers and the only folders that may include them.
+# Toolkit headers (Qt, Win32, Emscripten's) and the only folders that may include them.
 is_qt() { [[ $1 =~ ^Q[A-Za-z]*(/|$) || $1 =~ ^Qt ]]; }
+is_emscripten() { [[ $1 =~ ^emscripten(/|\.h$) ]]; }
 is_win32() { [[ ${1,,} =~ ^(windows|winuser|wingdi|winbase|commctrl|shellapi|shlobj|windowsx|uxtheme|objbase|dwmapi|shellscalingapi)\.h$ ]]; }
 
 layer_of() {
@@ -59,6 +62,8 @@ while IFS= read -r -d '' file; do
         report "$file:$lineno: Qt header <$inc> outside platform/qt"
       elif is_win32 "$inc" && [ "$layer" != platform/win32 ] && [[ $layer != app/* ]]; then
         report "$file:$lineno: Win32 header <$inc> outside platform/win32 and the programs"
+      elif is_emscripten "$inc" && [ "$layer" != platform/web ] && [[ $layer != app/* ]]; then
+        report "$file:$lineno: Emscripten header <$inc> outside platform/web and the programs"
       fi
       continue
     fi

@@ -1,0 +1,649 @@
+// The browser side of the web window system: the DOM elements of windows, controls and message
+// boxes, and the user's input sent back to the program. Texts arrive here as UTF-8 pointers and
+// leave as JavaScript strings; the program keeps its own texts in Windows-1251.
+Module['rcfDom'] = (function() {
+  'use strict';
+  const nodes = new Map();  // id -> {kind, el, ...}
+  const timers = new Map();  // id -> interval handle
+  const EventInput = 1, EventChoice = 2, EventFocus = 3, EventBlur = 4, EventTab = 5,
+        EventClick = 6, EventKey = 7, EventBoxClosed = 8, EventCommand = 10, EventClose = 11;
+  const KeyUp = 1, KeyDown = 2, KeyEnter = 3, KeyOpen = 4;
+  let measureContext = null;
+  let boxReturn = null;
+  let lastWindow = 0;
+  let openBox = null;
+  let openBoxClosed = null;
+
+  function send(id, kind, text, a, b) {
+    Module['ccall']('rcf_web_event', null, ['number', 'number', 'string', 'number', 'number'],
+                    [id, kind, text, a, b]);
+  }
+  function root() {
+    return document.getElementById('rcf-app') || document.body;
+  }
+  function node(id) {
+    return nodes.get(id);
+  }
+
+  function createWindow(id, closable) {
+    const panel = document.createElement('section');
+    panel.className = 'rcf-window';
+    panel.hidden = true;
+    const caption = document.createElement('h1');
+    caption.className = 'rcf-caption';
+    const title = document.createElement('span');
+    title.id = 'rcf-caption-' + id;
+    caption.appendChild(title);
+    panel.setAttribute('aria-labelledby', title.id);
+    const client = document.createElement('div');
+    client.className = 'rcf-client';
+    const status = document.createElement('div');
+    status.className = 'rcf-status';
+    status.setAttribute('role', 'status');
+    status.hidden = true;
+    client.appendChild(status);
+    panel.append(caption, client);
+    const entry = {kind: 'window', el: panel, caption, title, client, status, menu: null,
+                   commands: []};
+    if (closable) {
+      const close = document.createElement('button');
+      close.type = 'button';
+      close.className = 'rcf-close';
+      close.textContent = '\u00d7';
+      close.setAttribute('aria-label', 'Закрыть');
+      close.addEventListener('click', () => send(id, EventClose, '', 0, 0));
+      caption.appendChild(close);
+    }
+    panel.addEventListener('keydown', (e) => windowKey(id, entry, e));
+    panel.addEventListener('focusin', () => {
+      lastWindow = id;
+    });
+    // A click on the window's background leaves the focus where it is, as on the desktop.
+    panel.addEventListener('mousedown', (e) => {
+      if (e.target === panel || e.target === client || e.target.classList.contains('rcf-static') ||
+          e.target.parentElement.classList.contains('rcf-static') ||
+          e.target.closest('.rcf-caption') !== null && e.target.tagName !== 'BUTTON') {
+        e.preventDefault();
+      }
+    });
+    // Edit boxes keep the browser's own edit menu.
+    panel.addEventListener('contextmenu', (e) => {
+      if (entry.commands.length === 0 || e.target.classList.contains('rcf-edit')) return;
+      e.preventDefault();
+      openMenu(id, entry, e.clientX, e.clientY);
+    });
+    root().appendChild(panel);
+    nodes.set(id, entry);
+    if (lastWindow === 0) lastWindow = id;
+  }
+
+  // Keys in a window: its open menu, Tab, its shortcuts, the menu key.
+  function windowKey(id, entry, e) {
+    if (entry.menu !== null) {
+      menuKey(entry, e);
+      return;
+    }
+    if (e.key === 'Tab' && !e.ctrlKey && !e.altKey) {
+      e.preventDefault();
+      send(id, EventTab, '', e.shiftKey ? 1 : 0, 0);
+      return;
+    }
+    const index = entry.commands.findIndex((c) => matches(c, e));
+    if (index >= 0) {
+      e.preventDefault();
+      send(id, EventCommand, '', index, 0);
+      return;
+    }
+    const inEdit = e.target.classList.contains('rcf-edit');
+    if (entry.commands.length > 0 && !inEdit &&
+        (e.key === 'ContextMenu' || (e.key === 'F10' && e.shiftKey))) {
+      e.preventDefault();
+      const r = (e.target === document.body ? entry.el : e.target).getBoundingClientRect();
+      openMenu(id, entry, r.left, r.bottom);
+    }
+  }
+
+  // Keys while no control has the focus go to the window that had it last.
+  document.addEventListener('keydown', (e) => {
+    if (e.target !== document.body && e.target !== document.documentElement) return;
+    const entry = node(lastWindow);
+    if (entry !== undefined && !entry.el.hidden) windowKey(lastWindow, entry, e);
+  });
+
+  // A shortcut: [function key 1..12 or 0, letter or '', modifier bits 1 Shift 2 Ctrl 4 Alt].
+  function matches(command, e) {
+    const [fn, letter, modifiers] = command.shortcut;
+    if (fn === 0 && letter === '') return false;
+    const held = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+    if (held !== modifiers) return false;
+    return fn > 0 ? e.key === 'F' + fn : e.code === 'Key' + letter;
+  }
+
+  // The commands as text U+001F shortcut U+001E ...
+  function setMenu(id, joined, count) {
+    const entry = node(id);
+    if (entry === undefined) return;
+    entry.commands = count === 0 ? [] : joined.split('\x1e').map((part) => {
+      const [text, fn, letter, modifiers] = part.split('\x1f');
+      return {text, shortcut: [Number(fn), letter, Number(modifiers)]};
+    });
+  }
+
+  function shortcutText([fn, letter, modifiers]) {
+    if (fn === 0 && letter === '') return '';
+    return (modifiers & 2 ? 'Ctrl+' : '') + (modifiers & 1 ? 'Shift+' : '') +
+           (modifiers & 4 ? 'Alt+' : '') + (fn > 0 ? 'F' + fn : letter);
+  }
+
+  function openMenu(id, entry, x, y) {
+    closeMenu(entry);
+    const menu = document.createElement('ul');
+    menu.className = 'rcf-menu';
+    menu.setAttribute('role', 'menu');
+    menu.tabIndex = -1;
+    entry.commands.forEach((command, index) => {
+      const item = document.createElement('li');
+      item.setAttribute('role', 'menuitem');
+      item.tabIndex = -1;
+      const keys = shortcutText(command.shortcut);
+      item.textContent = command.text;
+      if (keys !== '') {
+        const hint = document.createElement('span');
+        hint.className = 'rcf-shortcut';
+        hint.textContent = keys;
+        item.appendChild(hint);
+      }
+      item.addEventListener('click', () => pick(id, entry, index));
+      menu.appendChild(item);
+    });
+    menu.style.left = x + 'px';
+    menu.style.top = y + 'px';
+    entry.menuReturn = document.activeElement;
+    entry.menu = menu;
+    entry.el.appendChild(menu);
+    menu.firstElementChild.focus();
+    menu.addEventListener('focusout', (e) => {
+      if (!menu.contains(e.relatedTarget)) closeMenu(entry);
+    });
+  }
+
+  function closeMenu(entry) {
+    if (entry.menu === null) return;
+    const menu = entry.menu;
+    entry.menu = null;
+    menu.remove();
+    const back = entry.menuReturn;
+    entry.menuReturn = null;
+    if (back && back.isConnected && document.activeElement !== back) back.focus();
+  }
+
+  // The command runs once the menu has closed.
+  function pick(id, entry, index) {
+    closeMenu(entry);
+    send(id, EventCommand, '', index, 0);
+  }
+
+  function menuKey(entry, e) {
+    const items = [...entry.menu.children];
+    const at = items.indexOf(document.activeElement);
+    if (e.key === 'Escape') {
+      closeMenu(entry);
+    } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
+      const next = (at + (e.key === 'ArrowDown' ? 1 : items.length - 1)) % items.length;
+      items[next].focus();
+    } else if (e.key === 'Enter' && at >= 0) {
+      items[at].click();
+    } else {
+      return;
+    }
+    e.preventDefault();
+  }
+
+  function labelFor(id, field, parent) {
+    const label = document.createElement('label');
+    label.className = 'rcf-sr';
+    label.htmlFor = field.id;
+    parent.insertBefore(label, parent.lastElementChild);
+    return label;
+  }
+
+  // Left and Right move the caret from where it is, also out of a selection (a browser would
+  // first collapse the selection to its near end).
+  function windowsCaretKeys(field) {
+    field.addEventListener('keydown', (e) => {
+      if ((e.key !== 'ArrowLeft' && e.key !== 'ArrowRight') || e.shiftKey || e.ctrlKey ||
+          e.altKey || e.metaKey || field.selectionStart === field.selectionEnd) {
+        return;
+      }
+      e.preventDefault();
+      const caret = field.selectionDirection === 'backward' ? field.selectionStart
+                                                           : field.selectionEnd;
+      const to = Math.max(0, Math.min(field.value.length, caret + (e.key === 'ArrowLeft' ? -1 : 1)));
+      field.setSelectionRange(to, to);
+    });
+  }
+
+  function watchFocus(id, el) {
+    el.addEventListener('focus', () => send(id, EventFocus, '', 0, 0));
+    el.addEventListener('blur', () => send(id, EventBlur, '', 0, 0));
+  }
+
+  function createEdit(id, windowId) {
+    const win = node(windowId);
+    const input = document.createElement('input');
+    input.type = 'text';
+    input.id = 'rcf-' + id;
+    input.className = 'rcf-control rcf-edit';
+    input.hidden = true;
+    input.spellcheck = false;
+    input.autocomplete = 'off';
+    input.maxLength = 32767;
+    windowsCaretKeys(input);
+    input.addEventListener('input', () =>
+        send(id, EventInput, input.value, input.selectionStart, input.selectionEnd));
+    watchFocus(id, input);
+    win.client.insertBefore(input, win.status);
+    const label = labelFor(id, input, win.client);
+    nodes.set(id, {kind: 'edit', el: input, label});
+  }
+
+  // An editable list: a text field with a button that opens its list of items.
+  function createCombo(id, windowId, editable) {
+    const win = node(windowId);
+    const box = document.createElement('div');
+    box.className = 'rcf-control rcf-combo';
+    box.hidden = true;
+    const listId = 'rcf-list-' + id;
+    const list = document.createElement('ul');
+    list.id = listId;
+    list.className = 'rcf-list';
+    list.setAttribute('role', 'listbox');
+    list.hidden = true;
+    const field = document.createElement('input');
+    field.type = 'text';
+    field.id = 'rcf-' + id;
+    field.spellcheck = false;
+    field.autocomplete = 'off';
+    field.readOnly = !editable;
+    field.maxLength = 32767;
+    windowsCaretKeys(field);
+    field.setAttribute('role', 'combobox');
+    field.setAttribute('aria-autocomplete', 'none');
+    field.setAttribute('aria-expanded', 'false');
+    field.setAttribute('aria-controls', listId);
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'rcf-drop';
+    button.tabIndex = -1;
+    button.setAttribute('aria-hidden', 'true');
+    button.textContent = '\u25be';
+    const entry = {kind: 'combo', el: box, field, list, button, label: null};
+    const open = (on) => {
+      list.hidden = !on;
+      field.setAttribute('aria-expanded', on ? 'true' : 'false');
+    };
+    entry.open = open;
+    // Opening the list ends the editing of the field first.
+    const toggle = () => {
+      if (list.hidden) send(id, EventKey, '', KeyOpen, 0);
+      open(list.hidden);
+    };
+    button.addEventListener('mousedown', (e) => {
+      e.preventDefault();  // the field keeps the focus
+      field.focus();
+      toggle();
+    });
+    list.addEventListener('mousedown', (e) => {
+      e.preventDefault();
+      const item = e.target.closest('li');
+      if (item === null) return;
+      open(false);
+      send(id, EventChoice, '', Number(item.dataset.index), 0);
+    });
+    field.addEventListener('input', () =>
+        send(id, EventInput, field.value, field.selectionStart, field.selectionEnd));
+    field.addEventListener('keydown', (e) => {
+      if (e.key === 'ArrowDown' && e.altKey) {
+        e.preventDefault();
+        toggle();
+      } else if (e.key === 'Escape' && !list.hidden) {
+        e.preventDefault();
+        open(false);
+      } else if ((e.key === 'ArrowUp' || e.key === 'ArrowDown') && !e.ctrlKey && !e.altKey) {
+        e.preventDefault();
+        send(id, EventKey, '', e.key === 'ArrowUp' ? KeyUp : KeyDown, 0);
+      } else if (e.key === 'Enter') {
+        open(false);
+        send(id, EventKey, '', KeyEnter, 0);
+      }
+    });
+    // The wheel steps through the items of the list that has the focus, up towards the first.
+    field.addEventListener('wheel', (e) => {
+      if (document.activeElement !== field || e.deltaY === 0) return;
+      e.preventDefault();
+      const steps = Math.max(1, Math.round(Math.abs(e.deltaY) / 100));
+      for (let i = 0; i < steps; i++) send(id, EventKey, '', e.deltaY < 0 ? KeyUp : KeyDown, 0);
+    });
+    field.addEventListener('focus', () => send(id, EventFocus, '', 0, 0));
+    field.addEventListener('blur', () => {
+      open(false);
+      send(id, EventBlur, '', 0, 0);
+    });
+    box.append(field, button, list);
+    win.client.insertBefore(box, win.status);
+    entry.label = labelFor(id, field, win.client);
+    nodes.set(id, entry);
+  }
+
+  // A picture as inline SVG, made by the program from its own figure.
+  function createCanvas(id, windowId) {
+    const win = node(windowId);
+    const el = document.createElement('div');
+    el.className = 'rcf-control rcf-canvas';
+    el.setAttribute('role', 'img');
+    el.hidden = true;
+    win.client.insertBefore(el, win.status);
+    nodes.set(id, {kind: 'canvas', el});
+  }
+
+  function setSvg(id, markup) {
+    const entry = node(id);
+    if (entry !== undefined) entry.el.innerHTML = markup;
+  }
+
+  // Through the asynchronous clipboard where the page may use it, else the older copy command.
+  function copyText(text) {
+    const old = () => {
+      const area = document.createElement('textarea');
+      area.value = text;
+      area.className = 'rcf-sr';
+      const back = document.activeElement;
+      document.body.appendChild(area);
+      area.select();
+      try {
+        document.execCommand('copy');
+      } finally {
+        area.remove();
+        if (back && back.isConnected) back.focus();
+      }
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).catch(old);
+    } else {
+      old();
+    }
+  }
+
+  function createStatic(id, windowId) {
+    const win = node(windowId);
+    const el = document.createElement('div');
+    el.className = 'rcf-control rcf-static';
+    el.hidden = true;
+    const shown = document.createElement('span');
+    const spoken = document.createElement('span');
+    spoken.className = 'rcf-sr';
+    el.append(shown, spoken);
+    el.addEventListener('click', () => send(id, EventClick, '', 0, 0));
+    win.client.insertBefore(el, win.status);
+    nodes.set(id, {kind: 'static', el, shown, spoken});
+  }
+
+  function fieldOf(entry) {
+    return entry.kind === 'combo' ? entry.field : entry.el;
+  }
+
+  function fieldById(id) {
+    const entry = node(id);
+    return entry === undefined ? null : fieldOf(entry);
+  }
+
+  function comboParts(id) {
+    const entry = node(id);
+    return entry === undefined || entry.kind !== 'combo' ? null : entry;
+  }
+
+  function remove(id) {
+    const entry = node(id);
+    if (entry === undefined) return;
+    entry.el.remove();
+    if (entry.label) entry.label.remove();
+    nodes.delete(id);
+  }
+
+  // A window's outer rectangle holds its caption bar and border: 6 x 25 pixels of frame.
+  function geometry(id, left, top, width, height) {
+    const entry = node(id);
+    if (entry === undefined) return;
+    const s = entry.el.style;
+    s.width = width + 'px';
+    s.height = height + 'px';
+    if (entry.kind !== 'window') {
+      s.left = left + 'px';
+      s.top = top + 'px';
+    }
+  }
+
+  function setVisible(id, on) {
+    const entry = node(id);
+    if (entry !== undefined) entry.el.hidden = !on;
+  }
+
+  function setEnabled(id, on) {
+    const entry = node(id);
+    if (entry === undefined) return;
+    if (entry.kind === 'edit') entry.el.disabled = !on;
+    if (entry.kind === 'combo') entry.field.disabled = entry.button.disabled = !on;
+    entry.el.classList.toggle('rcf-disabled', !on);
+  }
+
+  function style(id, property, value) {
+    const entry = node(id);
+    if (entry === undefined) return;
+    const target = entry.kind === 'combo' && !property.startsWith('--') ? entry.field : entry.el;
+    target.style.setProperty(property, value);
+    if (entry.kind === 'window') entry.client.style.setProperty(property, value);
+  }
+
+  function setClass(id, name, on) {
+    const entry = node(id);
+    if (entry !== undefined) entry.el.classList.toggle(name, on);
+  }
+
+  function setTitleAttribute(id, text) {
+    const entry = node(id);
+    if (entry !== undefined) entry.el.title = text;
+  }
+
+  // Edits and lists are named by their label; a static with a name is a result, spoken whole
+  // whenever it changes.
+  function setName(id, text) {
+    const entry = node(id);
+    if (entry === undefined) return;
+    if (entry.label) entry.label.textContent = text;
+    if (entry.kind === 'static') {
+      entry.spoken.textContent = text;
+      entry.shown.setAttribute('aria-hidden', text === '' ? 'false' : 'true');
+      if (text === '') {
+        entry.el.removeAttribute('aria-live');
+      } else {
+        entry.el.setAttribute('aria-live', 'polite');
+        entry.el.setAttribute('aria-atomic', 'true');
+      }
+    }
+    if (entry.kind === 'window') entry.el.setAttribute('aria-label', text);
+  }
+
+  function focus(id) {
+    const entry = node(id);
+    if (entry !== undefined) fieldOf(entry).focus({preventScroll: true});
+  }
+
+  function setValue(id, text) {
+    const entry = node(id);
+    if (entry === undefined) return;
+    const field = fieldOf(entry);
+    field.value = text;
+    field.setSelectionRange(text.length, text.length);
+  }
+
+  function setSelection(id, start, end) {
+    const entry = node(id);
+    if (entry !== undefined) fieldOf(entry).setSelectionRange(start, end);
+  }
+
+  function selection(id, which) {
+    const entry = node(id);
+    if (entry === undefined) return 0;
+    const field = fieldOf(entry);
+    return which === 0 ? field.selectionStart : field.selectionEnd;
+  }
+
+  function setFieldFlag(id, name, value) {
+    const entry = node(id);
+    if (entry === undefined) return;
+    const field = fieldOf(entry);
+    if (name === 'password') field.type = value ? 'password' : 'text';
+    if (name === 'readOnly') field.readOnly = value !== 0;
+    if (name === 'maxLength') field.maxLength = value;
+  }
+
+  // The items as one text, separated by U+001F.
+  function setItems(id, joined, count) {
+    const entry = node(id);
+    if (entry === undefined) return;
+    const texts = count === 0 ? [] : joined.split('\x1f');
+    entry.list.replaceChildren(...texts.map((text, index) => {
+      const item = document.createElement('li');
+      item.setAttribute('role', 'option');
+      item.dataset.index = index;
+      item.textContent = text;
+      return item;
+    }));
+  }
+
+  function setStaticText(id, text) {
+    const entry = node(id);
+    if (entry !== undefined) entry.shown.textContent = text;
+  }
+
+  function font(face, height, style) {
+    const size = height < 0 ? -height : height > 0 ? Math.round(height * 0.8) : 11;
+    return (style & 2 ? 'italic ' : '') + (style & 1 ? 'bold ' : '') + size + 'px ' + face;
+  }
+
+  function measure(face, height, style, text, what) {
+    if (measureContext === null) measureContext = document.createElement('canvas').getContext('2d');
+    measureContext.font = font(face, height, style);
+    const m = measureContext.measureText(text);
+    if (what === 0) return Math.ceil(m.width);
+    if (what === 1) return Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent);
+    if (what === 2) return Math.round(m.fontBoundingBoxAscent);
+    return Math.round(m.actualBoundingBoxAscent);  // the ink of a digit
+  }
+
+  function setCaption(id, text, isMain) {
+    const entry = node(id);
+    if (entry === undefined) return;
+    entry.title.textContent = text;
+    if (isMain) document.title = text;
+  }
+
+  // The panels' texts separated by U+001F, their right edges by commas (-1: to the end); a
+  // leading tab centres a text, two right-align it.
+  function setStatus(id, texts, edges, visible) {
+    const entry = node(id);
+    if (entry === undefined) return;
+    const rights = edges.split(',').map(Number);
+    const panels = texts.split('\x1f').map((text, i) => [text, rights[i]]);
+    let left = 0;
+    entry.status.replaceChildren(...panels.map(([text, right]) => {
+      const part = document.createElement('span');
+      let align = 'left';
+      if (text.startsWith('\t\t')) {
+        align = 'right';
+        text = text.slice(2);
+      } else if (text.startsWith('\t')) {
+        align = 'center';
+        text = text.slice(1);
+      }
+      part.textContent = text;
+      part.style.textAlign = align;
+      if (right >= 0) {
+        part.style.flex = '0 0 ' + Math.max(0, right - left) + 'px';
+        left = right;
+      } else {
+        part.style.flex = '1 1 auto';
+      }
+      return part;
+    }));
+    entry.status.hidden = !visible || panels.length === 0;
+  }
+
+  // A modal box: it takes the focus and gives it back to where it was when it closes.
+  function showBox(caption, text, icon) {
+    boxReturn = document.activeElement;
+    openBox = null;
+    const dialog = document.createElement('dialog');
+    dialog.className = 'rcf-box';
+    const heading = document.createElement('h2');
+    heading.textContent = caption;
+    heading.id = 'rcf-box-caption';
+    const message = document.createElement('p');
+    message.textContent = text;
+    message.id = 'rcf-box-text';
+    if (icon === 1) dialog.setAttribute('role', 'alertdialog');
+    dialog.setAttribute('aria-labelledby', heading.id);
+    dialog.setAttribute('aria-describedby', message.id);
+    const form = document.createElement('form');
+    form.method = 'dialog';
+    const ok = document.createElement('button');
+    ok.textContent = 'OK';
+    ok.autofocus = true;
+    form.appendChild(ok);
+    dialog.append(heading, message, form);
+    const closed = () => {
+      dialog.remove();
+      openBox = null;
+      const back = boxReturn;
+      boxReturn = null;
+      if (back && back.isConnected) back.focus({preventScroll: true});
+    };
+    dialog.addEventListener('close', () => {
+      if (openBox !== dialog) return;
+      closed();
+      send(0, EventBoxClosed, '', 0, 0);
+    });
+    document.body.appendChild(dialog);
+    dialog.showModal();
+    ok.focus();
+    openBox = dialog;
+    openBoxClosed = closed;
+  }
+
+  // Closes the open box at once, as the scripted user dismisses it, without the report.
+  function dismissBox() {
+    const dialog = openBox;
+    if (dialog === null) return;
+    openBox = null;
+    dialog.close();
+    openBoxClosed();
+  }
+
+  // The program's posted events run from the browser's loop, soon after they are posted.
+  function wake() {
+    setTimeout(() => Module['_rcf_web_flush'](), 0);
+  }
+
+  function setTimer(id, milliseconds, on) {
+    if (timers.has(id)) clearInterval(timers.get(id));
+    timers.delete(id);
+    if (on) timers.set(id, setInterval(() => Module['_rcf_web_timer'](id), Math.max(1, milliseconds)));
+  }
+
+  return {createWindow, createEdit, createCombo, createStatic, createCanvas, setSvg, setMenu,
+          copyText, remove, geometry, setVisible,
+          setEnabled, style, setClass, setTitleAttribute, setName, focus, setValue,
+          setSelection, selection, setFieldFlag, setItems, setStaticText, measure, setCaption,
+          setStatus, showBox, dismissBox, wake, setTimer, fieldOf: fieldById,
+          comboParts};
+})();

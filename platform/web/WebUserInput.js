@@ -1,0 +1,118 @@
+// The scripted user of the page's tests: each action dispatches the DOM events a person's key,
+// paste, wheel turn or click dispatches, and makes the change a text field makes by default.
+Module['rcfUser'] = (function() {
+  'use strict';
+  const dom = {
+    fieldOf: (id) => Module['rcfDom'].fieldOf(id),
+    comboParts: (id) => Module['rcfDom'].comboParts(id),
+  };
+  const keyNames = ['Tab', 'Enter', 'Escape', 'Backspace', 'Delete', 'ArrowLeft', 'ArrowRight',
+                    'Home', 'End', 'ArrowUp', 'ArrowDown', 'F2', 'F3', 'F10', 'ContextMenu'];
+
+  // Replaces the selection with text as far as the length limit allows; a field reports the edit
+  // whenever it replaced a selection or inserted something, even the same text.
+  function insert(field, text, inputType) {
+    if (field.disabled || field.readOnly) return;
+    const start = field.selectionStart, end = field.selectionEnd;
+    if (field.maxLength >= 0) {
+      text = text.slice(0, Math.max(0, field.maxLength - (field.value.length - (end - start))));
+    }
+    if (text === '' && start === end) return;
+    field.setRangeText(text, start, end, 'end');
+    field.dispatchEvent(new InputEvent('input', {inputType, data: text, bubbles: true}));
+  }
+
+  function remove(field, forward) {
+    if (field.disabled || field.readOnly) return;
+    let start = field.selectionStart, end = field.selectionEnd;
+    if (start === end) {
+      if (forward ? end >= field.value.length : start === 0) return;
+      if (forward) end++; else start--;
+    }
+    field.setRangeText('', start, end, 'end');
+    field.dispatchEvent(new InputEvent('input', {
+      inputType: forward ? 'deleteContentForward' : 'deleteContentBackward', bubbles: true}));
+  }
+
+  // The caret moves; with Shift the selection's far end moves and its anchor stays.
+  function move(field, to, extend) {
+    const backward = field.selectionDirection === 'backward';
+    const anchor = backward ? field.selectionEnd : field.selectionStart;
+    const caret = backward ? field.selectionStart : field.selectionEnd;
+    const position = Math.max(0, Math.min(field.value.length, to(caret, field)));
+    if (!extend) {
+      // Without Shift, Left and Right first collapse a selection to its near end.
+      field.setSelectionRange(position, position);
+    } else if (position < anchor) {
+      field.setSelectionRange(position, anchor, 'backward');
+    } else {
+      field.setSelectionRange(anchor, position, 'forward');
+    }
+  }
+
+  function key(id, code, modifiers) {
+    const field = dom.fieldOf(id);
+    if (field === null) return;
+    const name = keyNames[code];
+    const shift = (modifiers & 1) !== 0, ctrl = (modifiers & 2) !== 0, alt = (modifiers & 4) !== 0;
+    const down = new KeyboardEvent('keydown', {key: name, shiftKey: shift, ctrlKey: ctrl,
+                                               altKey: alt, bubbles: true, cancelable: true});
+    if (!field.dispatchEvent(down) || ctrl || alt) return;
+    const collapsed = field.selectionStart === field.selectionEnd;
+    switch (name) {
+      case 'Backspace': remove(field, false); break;
+      case 'Delete': remove(field, true); break;
+      case 'ArrowLeft':
+        move(field, (c) => (collapsed || shift ? c - 1 : field.selectionStart), shift);
+        break;
+      case 'ArrowRight':
+        move(field, (c) => (collapsed || shift ? c + 1 : field.selectionEnd), shift);
+        break;
+      case 'Home': move(field, () => 0, shift); break;
+      case 'End': move(field, (c, f) => f.value.length, shift); break;
+      default: break;
+    }
+  }
+
+  function type(id, text) {
+    for (const c of text) {
+      if (c === '\t') {
+        key(id, 0, 0);
+      } else {
+        const field = dom.fieldOf(id);
+        if (field !== null) insert(field, c, 'insertText');
+      }
+    }
+  }
+
+  function paste(id, text) {
+    const field = dom.fieldOf(id);
+    if (field !== null) insert(field, text, 'insertFromPaste');
+  }
+
+  function wheel(id, notches) {
+    const field = dom.fieldOf(id);
+    if (field !== null) {
+      field.dispatchEvent(new WheelEvent('wheel', {deltaY: -100 * notches, bubbles: true,
+                                                   cancelable: true}));
+    }
+  }
+
+  // A list is opened with its button, then an item is clicked: two actions.
+  function openList(id) {
+    const parts = dom.comboParts(id);
+    if (parts !== null && parts.list.hidden) {
+      parts.button.dispatchEvent(new MouseEvent('mousedown', {bubbles: true, cancelable: true}));
+    }
+  }
+
+  function clickItem(id, index) {
+    const parts = dom.comboParts(id);
+    const item = parts === null ? undefined : parts.list.children[index];
+    if (item !== undefined) {
+      item.dispatchEvent(new MouseEvent('mousedown', {bubbles: true, cancelable: true}));
+    }
+  }
+
+  return {type, key, paste, wheel, openList, clickItem};
+})();
