@@ -3,6 +3,7 @@
 // does.
 #include "app/rcfilter/DesignTools.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -165,7 +166,7 @@ PlotWindow::PlotWindow(const RcFilterScheme& scheme) : scheme_(scheme) {
   window_ = ws.createWindow(nullptr);
   window_->setTitle("Графики RC-фильтра"_cp);
   // Room for the frame around a client area that holds the list and the whole picture.
-  window_->setGeometry({120, 120, FigureWidth + 20, FigureHeight + 40 + 40});
+  window_->setGeometry({120, 120, FigureWidth + AroundWidth, FigureHeight + AroundHeight});
   kind_ = ws.createComboBox(*window_, false);
   kind_->addItem("Частотная характеристика"_cp);
   kind_->addItem("Переходная характеристика"_cp);
@@ -186,18 +187,32 @@ PlotWindow::PlotWindow(const RcFilterScheme& scheme) : scheme_(scheme) {
   }
   canvas_ = ws.createCanvas(*window_);
   if (canvas_) {
-    canvas_->setGeometry({0, 40, FigureWidth, FigureHeight});
+    fitCanvas();
     canvas_->setAccessibleName("График"_cp);
     canvas_->setVisible(true);
   }
+  // No toolkit tells every backend's windows of a new size, so the poll that follows the main
+  // window also follows this one's size.
   watch_ = ws.createTimer([this] {
-    if (window_->visible()) refresh();
+    if (!window_->visible()) return;
+    fitCanvas();
+    refresh();
   });
   watch_->setInterval(PollMilliseconds);
   watch_->setEnabled(true);
 }
 
 PlotWindow::~PlotWindow() { watch_.reset(); }
+
+void PlotWindow::fitCanvas() {
+  const platform::Rect outer = window_->geometry();
+  if (canvas_ == nullptr || (outer.width == laidOut_.width && outer.height == laidOut_.height)) {
+    return;
+  }
+  laidOut_ = {outer.width, outer.height};
+  canvas_->setGeometry({0, CanvasTop, std::max(outer.width - AroundWidth, 1),
+                        std::max(outer.height - AroundHeight, 1)});
+}
 
 void PlotWindow::refresh(bool force) {
   const RcFilterScheme& s = scheme_;

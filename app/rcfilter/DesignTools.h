@@ -74,8 +74,11 @@ class PlotWindow {
   // Asks where, then writes the figure shown as SVG or PNG, by the name's extension.
   void save();
 
-  // The picture's size.
+  // The picture's size; the canvas grows and shrinks with the window and shows it scaled.
   static constexpr int FigureWidth = 640, FigureHeight = 440;
+  // The canvas is below the row of controls; the window's outer size has the frame and that row
+  // around it.
+  static constexpr int CanvasTop = 40, AroundWidth = 20, AroundHeight = CanvasTop + 40;
 
  private:
   const RcFilterScheme& scheme_;
@@ -85,7 +88,10 @@ class PlotWindow {
   std::unique_ptr<platform::CanvasControl> canvas_;
   std::unique_ptr<platform::Timer> watch_;
   std::string seen_;
+  platform::Size laidOut_;
   design::Figure figure_;
+
+  void fitCanvas();
 };
 
 }  // namespace rcf

@@ -268,6 +268,16 @@ TEST_F(DesignToolsTest, ThePlotFollowsTheMainWindow) {
   Look();
   EXPECT_TRUE(plot->canvas()->picture().message.empty());
 
+  // The canvas grows with the window; the picture stays the same figure.
+  const platform::Rect outer = plot->window().geometry(), canvas = plot->canvas()->geometry();
+  user().dragSize(plot->window(), {outer.width + 160, outer.height + 120});
+  Look();
+  const platform::Rect grown = plot->window().geometry();
+  EXPECT_GT(grown.width, outer.width);
+  EXPECT_EQ(plot->canvas()->geometry().width - canvas.width, grown.width - outer.width);
+  EXPECT_EQ(plot->canvas()->geometry().height - canvas.height, grown.height - outer.height);
+  EXPECT_EQ(plot->canvas()->picture(), PictureOf(plot->figure()));
+
   // At most one plot window.
   user().rightClick(*scheme->CaptionR->Control);
   user().pickMenuItem(1);
