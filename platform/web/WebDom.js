@@ -88,6 +88,16 @@ Module['rcfDom'] = (function() {
       send(id, EventTab, '', e.shiftKey ? 1 : 0, 0);
       return;
     }
+    // Enter outside a button presses the window's default button, unless a control took it.
+    if (e.key === 'Enter' && !e.defaultPrevented && e.target.tagName !== 'BUTTON' &&
+        !e.shiftKey && !e.ctrlKey && !e.altKey) {
+      const button = entry.client.querySelector(':scope > button.rcf-default');
+      if (button !== null) {
+        e.preventDefault();
+        send(Number(button.dataset.id), EventClick, '', 0, 0);
+        return;
+      }
+    }
     const index = entry.commands.findIndex((c) => matches(c, e));
     if (index >= 0) {
       e.preventDefault();
@@ -313,6 +323,8 @@ Module['rcfDom'] = (function() {
         e.preventDefault();
         send(id, EventKey, '', e.key === 'ArrowUp' ? KeyUp : KeyDown, 0);
       } else if (e.key === 'Enter') {
+        // Enter in an open list takes its item; it presses no button.
+        if (!list.hidden) e.preventDefault();
         open(false);
         send(id, EventKey, '', KeyEnter, 0);
       }
@@ -374,6 +386,20 @@ Module['rcfDom'] = (function() {
     }
   }
 
+  // A push button: the browser presses it on a click, Space or Enter.
+  function createButton(id, windowId) {
+    const win = node(windowId);
+    const el = document.createElement('button');
+    el.type = 'button';
+    el.className = 'rcf-control rcf-button';
+    el.hidden = true;
+    el.dataset.id = id;
+    el.addEventListener('click', () => send(id, EventClick, '', 0, 0));
+    watchFocus(id, el);
+    win.client.insertBefore(el, win.status);
+    nodes.set(id, {kind: 'button', el});
+  }
+
   function createStatic(id, windowId) {
     const win = node(windowId);
     const el = document.createElement('div');
@@ -431,7 +457,7 @@ Module['rcfDom'] = (function() {
   function setEnabled(id, on) {
     const entry = node(id);
     if (entry === undefined) return;
-    if (entry.kind === 'edit') entry.el.disabled = !on;
+    if (entry.kind === 'edit' || entry.kind === 'button') entry.el.disabled = !on;
     if (entry.kind === 'combo') entry.field.disabled = entry.button.disabled = !on;
     entry.el.classList.toggle('rcf-disabled', !on);
   }
@@ -470,7 +496,13 @@ Module['rcfDom'] = (function() {
         entry.el.setAttribute('aria-atomic', 'true');
       }
     }
-    if (entry.kind === 'window') entry.el.setAttribute('aria-label', text);
+    if (entry.kind === 'window' || entry.kind === 'button') {
+      if (text === '') {
+        entry.el.removeAttribute('aria-label');
+      } else {
+        entry.el.setAttribute('aria-label', text);
+      }
+    }
   }
 
   function focus(id) {
@@ -523,7 +555,7 @@ Module['rcfDom'] = (function() {
 
   function setStaticText(id, text) {
     const entry = node(id);
-    if (entry !== undefined) entry.shown.textContent = text;
+    if (entry !== undefined) (entry.kind === 'button' ? entry.el : entry.shown).textContent = text;
   }
 
   function font(face, height, style) {
@@ -640,8 +672,8 @@ Module['rcfDom'] = (function() {
     if (on) timers.set(id, setInterval(() => Module['_rcf_web_timer'](id), Math.max(1, milliseconds)));
   }
 
-  return {createWindow, createEdit, createCombo, createStatic, createCanvas, setSvg, setMenu,
-          copyText, remove, geometry, setVisible,
+  return {createWindow, createEdit, createCombo, createStatic, createCanvas, createButton, setSvg,
+          setMenu, copyText, remove, geometry, setVisible,
           setEnabled, style, setClass, setTitleAttribute, setName, focus, setValue,
           setSelection, selection, setFieldFlag, setItems, setStaticText, measure, setCaption,
           setStatus, showBox, dismissBox, wake, setTimer, fieldOf: fieldById,

@@ -20,6 +20,7 @@ EM_JS(void, rcf_user_paste, (int id, const char* text), {
 EM_JS(void, rcf_user_wheel, (int id, int notches), { Module['rcfUser'].wheel(id, notches); });
 EM_JS(void, rcf_user_open_list, (int id), { Module['rcfUser'].openList(id); });
 EM_JS(void, rcf_user_click_item, (int id, int index), { Module['rcfUser'].clickItem(id, index); });
+EM_JS(void, rcf_user_click, (int id), { Module['rcfUser'].click(id); });
 // clang-format on
 
 namespace rcf::platform {
@@ -57,6 +58,11 @@ void WebUserInput::chooseItem(ComboBoxControl& list, int index) {
   rcf_user_open_list(id);
   system_.processPosted();
   if (WebWindowSystem::DomId(list) == id) rcf_user_click_item(id, index);
+  system_.processPosted();
+}
+
+void WebUserInput::click(Control& target) {
+  if (const int id = WebWindowSystem::DomId(target)) rcf_user_click(id);
   system_.processPosted();
 }
 

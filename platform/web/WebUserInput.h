@@ -27,6 +27,8 @@ class WebUserInput : public UserInput {
   bool activate(Window& window) override;
   void minimise(Window& window) override;
   void restore(Window& window) override;
+  // A button takes the focus and is pressed; a static text is clicked.
+  void click(Control& target) override;
   void wait(int) override { system_.processPosted(); }
   void settle() override { system_.processPosted(); }
   void whileMessageBoxOpen(std::function<void(const MessageBoxRequest& shown)> hook) override {

@@ -70,7 +70,19 @@ Module['rcfUser'] = (function() {
         break;
       case 'Home': move(field, () => 0, shift); break;
       case 'End': move(field, (c, f) => f.value.length, shift); break;
+      case 'Enter':
+        if (field.tagName === 'BUTTON' && !shift) field.click();
+        break;
       default: break;
+    }
+  }
+
+  // Space presses a button when the key comes up.
+  function space(button) {
+    const options = {key: ' ', code: 'Space', bubbles: true, cancelable: true};
+    if (button.dispatchEvent(new KeyboardEvent('keydown', options)) &&
+        button.dispatchEvent(new KeyboardEvent('keyup', options))) {
+      button.click();
     }
   }
 
@@ -78,6 +90,8 @@ Module['rcfUser'] = (function() {
     for (const c of text) {
       if (c === '\t') {
         key(id, 0, 0);
+      } else if (dom.fieldOf(id) !== null && dom.fieldOf(id).tagName === 'BUTTON') {
+        if (c === ' ') space(dom.fieldOf(id));
       } else {
         const field = dom.fieldOf(id);
         if (field !== null) insert(field, c, 'insertText');
@@ -114,5 +128,17 @@ Module['rcfUser'] = (function() {
     }
   }
 
-  return {type, key, paste, wheel, openList, clickItem};
+  // The mouse goes down on the control (a button takes the focus) and up again: a click.
+  function click(id) {
+    const el = dom.fieldOf(id);
+    if (el === null) return;
+    if (el.tagName === 'BUTTON') {
+      if (!el.disabled) el.focus();
+      el.click();  // a disabled button ignores it, as it ignores the mouse
+    } else {
+      el.dispatchEvent(new MouseEvent('click', {bubbles: true, cancelable: true}));
+    }
+  }
+
+  return {type, key, paste, wheel, openList, clickItem, click};
 })();

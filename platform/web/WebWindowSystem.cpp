@@ -24,6 +24,7 @@ EM_JS(void, rcf_js_create, (int kind, int id, int windowId), {
   else if (kind === 2) dom.createCombo(id, windowId, true);
   else if (kind === 3) dom.createCombo(id, windowId, false);
   else if (kind === 5) dom.createCanvas(id, windowId);
+  else if (kind === 6) dom.createButton(id, windowId);
   else dom.createStatic(id, windowId);
 });
 EM_JS(void, rcf_js_remove, (int id), { Module['rcfDom'].remove(id); });
@@ -96,7 +97,15 @@ namespace rcf::platform {
 
 namespace {
 
-enum class Kind { Window = 0, Edit = 1, EditableList = 2, List = 3, Static = 4, Canvas = 5 };
+enum class Kind {
+  Window = 0,
+  Edit = 1,
+  EditableList = 2,
+  List = 3,
+  Static = 4,
+  Canvas = 5,
+  Button = 6
+};
 enum Event {
   EventInput = 1,
   EventChoice = 2,
@@ -799,6 +808,37 @@ class WebStatic : public WebControl<StaticControl> {
   std::function<void()> onClick_;
 };
 
+// ---- buttons ----
+
+class WebButton : public WebControl<ButtonControl> {
+ public:
+  WebButton(WebWindowSystem* system, WebWindow* window)
+      : WebControl<ButtonControl>(system, window, Kind::Button) {
+    tabStop_ = true;
+  }
+  ~WebButton() override { onClick_ = nullptr; }
+
+  void setText(std::string_view text) override {
+    if (!alive_) return;
+    text_ = std::string(text);
+    rcf_js_static_text(id_, Page(text).c_str());
+  }
+  std::string text() const override { return alive_ ? text_ : std::string(); }
+  // The page presses the default button on Enter elsewhere in its window.
+  void setDefault(bool on) override {
+    if (alive_) rcf_js_class(id_, "rcf-default", on);
+  }
+  void setOnClick(std::function<void()> handler) override { onClick_ = std::move(handler); }
+  // A hidden button cannot be pressed, whatever the page still sends.
+  void clicked() override {
+    if (acceptsInput() && visible_ && onClick_) onClick_();
+  }
+
+ private:
+  std::string text_;
+  std::function<void()> onClick_;
+};
+
 // ---- pictures ----
 
 namespace {
@@ -1015,6 +1055,10 @@ std::unique_ptr<StaticControl> WebWindowSystem::createStatic(Window& parent) {
 
 std::unique_ptr<CanvasControl> WebWindowSystem::createCanvas(Window& parent) {
   return std::make_unique<WebCanvas>(this, &static_cast<WebWindow&>(parent));
+}
+
+std::unique_ptr<ButtonControl> WebWindowSystem::createButton(Window& parent) {
+  return std::make_unique<WebButton>(this, &static_cast<WebWindow&>(parent));
 }
 
 bool WebWindowSystem::setClipboardText(std::string_view utf8) {

@@ -40,6 +40,8 @@ class WebWindowSystem : public WindowSystem {
   std::unique_ptr<StaticControl> createStatic(Window& parent) override;
   // Pictures as inline SVG.
   std::unique_ptr<CanvasControl> createCanvas(Window& parent) override;
+  // Buttons as <button>.
+  std::unique_ptr<ButtonControl> createButton(Window& parent) override;
   // Copies through the browser's clipboard; the page cannot read it back, so clipboardText()
   // answers what the program copied last.
   bool setClipboardText(std::string_view utf8) override;

@@ -238,7 +238,7 @@ try {
     await page.mouse.click(at.x + 60, at.y + 150, {button: 'right'});
     same('a right click opens the context menu',
          await page.$$eval('.rcf-menu li', (s) => s.map((e) => e.firstChild.textContent)),
-         ['Копировать результаты', 'Графики…', 'О программе']);
+         ['Копировать результаты', 'Графики…', 'Подбор номиналов…', 'О программе']);
     await page.keyboard.press('Escape');
     check('Escape closes it, the focus back in R', (await page.$('.rcf-menu')) === null &&
           await (await field(R)).evaluate((e) => document.activeElement === e));
