@@ -265,6 +265,54 @@ try {
     }
   }
 
+  // F3: the standard-values window; 1 kHz with 100 нФ in E24, the row above, "Применить".
+  {
+    await (await field(R)).focus();
+    await page.keyboard.press('F3');
+    await settle();
+    const windowTitled = (title) => page.evaluateHandle((t) => [...document.querySelectorAll(
+        '.rcf-window')].find((w) => w.querySelector('.rcf-caption span').textContent === t), title);
+    const values = (await windowTitled('Подбор номиналов')).asElement();
+    check('F3 opens the standard-values window',
+          values !== null && await values.evaluate((w) => !w.hidden));
+    // An item of a list taken with the mouse: its button, then the item.
+    const pick = async (label, start) => {
+      const f = await field(label);
+      await f.evaluate((e) => e.parentElement.querySelector('button').dispatchEvent(
+          new MouseEvent('mousedown', {bubbles: true})));
+      const picked = await f.evaluate((e, s) => {
+        const item = [...document.getElementById(e.getAttribute('aria-controls')).children]
+            .find((li) => li.textContent.startsWith(s));
+        if (item === undefined) return null;
+        item.dispatchEvent(new MouseEvent('mousedown', {bubbles: true}));
+        return item.textContent;
+      }, start);
+      await settle();
+      return picked;
+    };
+    await typeOver('Частота среза, Гц', '1k');
+    same('the given part starts as C', await value(await field('Дана деталь')), 'Конденсатор C');
+    await typeOver('Значение данной детали', '100');
+    await pick('Единица данной детали', 'нФ');
+    await pick('Ряд резистора', 'E24');
+    same('the row above in E24 is 1.6 кОм', await pick('Пара для главного окна', 'E24 выше'),
+         'E24 выше: 1.6 кОм, 100 нФ');
+    const apply = values === null ? null : await values.$('button[aria-label="Применить"]');
+    check('the window has its "Применить" button', apply !== null &&
+          await apply.evaluate((b) => b.textContent === 'Применить'));
+    if (apply !== null) {
+      await apply.click();
+      await settle();
+      same('"Применить" puts the pair into the main window',
+           [await value(await field(R)), await value(await field(RU)),
+            await value(await field(C)), await value(await field(CU))],
+           ['1.6', 'кОм', '100', 'нФ']);
+      const want = calc('1.6', 'kohm', '100', 'nf').results;
+      same('and the main window shows the command-line tool\'s results', await results(), want);
+      same('the frequency', want[2].trim(), '995.223');
+    }
+  }
+
   const foreign = requests.filter((u) => !u.startsWith('file:') && !u.startsWith('data:'));
   same('nothing is asked of the network', foreign, []);
   same('no errors or warnings on the console', problems, []);
