@@ -400,6 +400,19 @@ Module['rcfDom'] = (function() {
     nodes.set(id, {kind: 'button', el});
   }
 
+  // A file the program has written, offered to the user as a download under its name.
+  function offerDownload(name, bytes, type) {
+    const url = URL.createObjectURL(new Blob([bytes], {type}));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    link.hidden = true;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
   function createStatic(id, windowId) {
     const win = node(windowId);
     const el = document.createElement('div');
@@ -673,7 +686,7 @@ Module['rcfDom'] = (function() {
   }
 
   return {createWindow, createEdit, createCombo, createStatic, createCanvas, createButton, setSvg,
-          setMenu, copyText, remove, geometry, setVisible,
+          setMenu, copyText, offerDownload, remove, geometry, setVisible,
           setEnabled, style, setClass, setTitleAttribute, setName, focus, setValue,
           setSelection, selection, setFieldFlag, setItems, setStaticText, measure, setCaption,
           setStatus, showBox, dismissBox, wake, setTimer, fieldOf: fieldById,

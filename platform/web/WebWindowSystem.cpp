@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -84,6 +86,10 @@ EM_JS(void, rcf_js_menu, (int id, const char* joined, int count), {
   Module['rcfDom'].setMenu(id, UTF8ToString(joined), count);
 });
 EM_JS(void, rcf_js_copy, (const char* text), { Module['rcfDom'].copyText(UTF8ToString(text)); });
+EM_JS(void, rcf_js_download, (const char* name, const char* bytes, int size, const char* type), {
+  Module['rcfDom'].offerDownload(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size),
+                                 UTF8ToString(type));
+});
 EM_JS(void, rcf_js_wake, (), { Module['rcfDom'].wake(); });
 EM_JS(void, rcf_js_timer, (int id, int milliseconds, int on), {
   Module['rcfDom'].setTimer(id, milliseconds, on !== 0);
@@ -1059,6 +1065,38 @@ std::unique_ptr<CanvasControl> WebWindowSystem::createCanvas(Window& parent) {
 
 std::unique_ptr<ButtonControl> WebWindowSystem::createButton(Window& parent) {
   return std::make_unique<WebButton>(this, &static_cast<WebWindow&>(parent));
+}
+
+namespace {
+
+std::string MediaType(std::string_view name) {
+  if (name.ends_with(".svg")) return "image/svg+xml";
+  if (name.ends_with(".png")) return "image/png";
+  return "application/octet-stream";
+}
+
+}  // namespace
+
+std::string WebWindowSystem::askSavePath(const SaveFileRequest& request) {
+  // A page cannot wait for an answer: the file goes into the program's own memory under the
+  // suggested name and, once the program has written it, to the browser as a download, where the
+  // browser's own download handling asks or tells the user where it goes.
+  std::string name =
+      request.suggestedName.empty() ? std::string("rcfilter") : request.suggestedName;
+  if (name.find('.') == std::string::npos && !request.types.empty()) {
+    name += "." + request.types.front().second;
+  }
+  std::string path = "/tmp/save" + std::to_string(++saves_) + "-" + name;
+  post([path, name] {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return;  // nothing written: nothing to offer
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.close();
+    std::remove(path.c_str());
+    rcf_js_download(name.c_str(), bytes.data(), static_cast<int>(bytes.size()),
+                    MediaType(name).c_str());
+  });
+  return path;
 }
 
 bool WebWindowSystem::setClipboardText(std::string_view utf8) {

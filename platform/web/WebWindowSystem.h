@@ -42,6 +42,10 @@ class WebWindowSystem : public WindowSystem {
   std::unique_ptr<CanvasControl> createCanvas(Window& parent) override;
   // Buttons as <button>.
   std::unique_ptr<ButtonControl> createButton(Window& parent) override;
+  // A page cannot ask for a path and wait: this answers a file in the program's memory, named as
+  // suggested (with the first type's extension when it has none), and, after the current event,
+  // offers what the program wrote there to the browser as a download, and deletes it.
+  std::string askSavePath(const SaveFileRequest& request) override;
   // Copies through the browser's clipboard; the page cannot read it back, so clipboardText()
   // answers what the program copied last.
   bool setClipboardText(std::string_view utf8) override;
@@ -97,6 +101,7 @@ class WebWindowSystem : public WindowSystem {
   std::vector<std::function<void()>> posted_;
   std::function<void(const MessageBoxRequest&)> whileBoxOpen_;
   std::string clipboard_;
+  int saves_ = 0;
   bool failed_ = false;
   bool quit_ = false;
   std::function<void(std::exception_ptr)> onFailure_;

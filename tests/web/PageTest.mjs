@@ -5,6 +5,8 @@
 // layer's conformance suite in a page of its own.
 // Usage: node PageTest.mjs PAGE-DIR RCFILTER-CLI [SCREENSHOT.png [CONFORMANCE-DIR]]
 import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
@@ -313,7 +315,33 @@ try {
     }
   }
 
-  const foreign = requests.filter((u) => !u.startsWith('file:') && !u.startsWith('data:'));
+  // "Сохранить…" in the plot window: the browser downloads the command-line tool's SVG.
+  {
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'rcfilter-page-'));
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    await (await field(R)).focus();
+    await page.keyboard.press('F2');
+    await settle();
+    const save = await page.$('button[aria-label="Сохранить график"]');
+    check('the plot window has its "Сохранить…" button', save !== null);
+    if (save !== null) {
+      await save.click();
+      const saved = path.join(downloads, 'rcfilter-bode.svg');
+      for (let i = 0; i < 100 && !fs.existsSync(saved); i++) await settle();
+      const cliFile = path.join(downloads, 'cli.svg');
+      execFileSync(cli, ['plot', '1.6', 'kohm', '100', 'nf', '--kind', 'bode', '--size', '640x440',
+                         '--out', cliFile]);
+      check('the download is the command-line tool\'s plot of the pair, byte for byte',
+            fs.existsSync(saved) && fs.readFileSync(saved).equals(fs.readFileSync(cliFile)),
+            fs.existsSync(saved) ? fs.statSync(saved).size + ' bytes' : 'nothing downloaded');
+    }
+    await page.$$eval('.rcf-close', (s) => s.forEach((b) => b.click()));
+    fs.rmSync(downloads, {recursive: true, force: true});
+  }
+
+  // A download the page offers is a blob: of its own memory.
+  const foreign = requests.filter((u) => !/^(file|data|blob):/.test(u));
   same('nothing is asked of the network', foreign, []);
   same('no errors or warnings on the console', problems, []);
 
