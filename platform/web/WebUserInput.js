@@ -1,5 +1,5 @@
 // The scripted user of the page's tests: each action dispatches the DOM events a person's key,
-// paste, wheel turn or click dispatches, and makes the change a text field makes by default.
+// paste, wheel turn or click dispatches, and does what a text field or a button does by default.
 Module['rcfUser'] = (function() {
   'use strict';
   const dom = {
