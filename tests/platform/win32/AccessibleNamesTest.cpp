@@ -197,8 +197,9 @@ TEST_F(AccessibleNamesTest, ReadersHearThePlotWindowAndButtonsByTheirNames) {
   for (int i = 0; i < 200 && scheme->StartTimer->Running(); ++i) user.wait(10);
   user.pressKey(scheme->EditR->edit(), platform::Key::F2);
   ASSERT_NE(tools.plot(), nullptr);
-  EXPECT_EQ(Heard(tools.plot()->window().title()),
-            (std::vector<std::string>{"list Вид графика", "other График"}));
+  EXPECT_EQ(
+      Heard(tools.plot()->window().title()),
+      (std::vector<std::string>{"list Вид графика", "button Сохранить график", "other График"}));
 
   platform::WindowSystem& ws = *TheBackend().system;
   auto window = ws.createWindow(nullptr);
