@@ -285,4 +285,44 @@ std::string Engineering(double value, std::string_view unit) {
   return std::string(buffer) + " " + std::string(unit);
 }
 
+// number := (digit {digit} ["." {digit}] | "." digit {digit}) [exponent]
+// exponent := ("e" | "E") ["+" | "-"] digit {digit}
+bool IsPlainNumber(std::string_view t) {
+  const auto digit = [&t](std::size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
+  std::size_t i = 0, digits = 0;
+  for (; digit(i); ++i) ++digits;
+  if (i < t.size() && t[i] == '.') {
+    for (++i; digit(i); ++i) ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    if (!digit(i)) return false;
+    while (digit(i)) ++i;
+  }
+  return i == t.size();
+}
+
+// percent := {blank} ["+"] number {blank} ["%" {blank}]
+std::optional<long double> ReadPercent(std::string_view text) {
+  const auto trim = [&text] {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  };
+  trim();
+  if (text.ends_with('%')) {
+    text.remove_suffix(1);
+    trim();
+  }
+  if (text.starts_with('+')) text.remove_prefix(1);
+  if (!IsPlainNumber(text)) return std::nullopt;
+  // strtod, not from_chars: Emscripten's C++ library has no from_chars for doubles; the program
+  // keeps the "C" locale, whose point is ".".
+  const std::string digits(text);
+  const double v = std::strtod(digits.c_str(), nullptr);
+  if (!(v >= 0 && v < 50)) return std::nullopt;
+  return static_cast<long double>(v) / 100;
+}
+
 }  // namespace rcf::design

@@ -3,6 +3,7 @@
 // "нФ"), read exactly, for the design tools' own arguments.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -22,6 +23,15 @@ bool IsUnitWord(Kind kind, std::string_view word);
 
 // A frequency in hertz: "1k", "1kHz", "2.5 МГц" without the blank, "1e3"; or what is wrong.
 std::variant<double, std::string> ReadFrequency(std::string_view text);
+
+// A plain decimal number: digits with at most one point, at least one digit, and an optional
+// exponent ("5", "2.5", ".5", "1e1"); no sign, no blanks.
+bool IsPlainNumber(std::string_view text);
+
+// A tolerance in percent, from 0 to under 50, as a fraction: a plain number, optionally with "+"
+// before it and "%" after it, blanks around either ("5", "5 %", "+2.5", "1e1"); nothing when the
+// text is no such number.
+std::optional<long double> ReadPercent(std::string_view text);
 
 // Four significant digits and an SI prefix, so that a thousandth and a billion both read:
 // "1.000 мГц", "159.2 кГц", "4.700 кОм"; the unit's name follows the prefix.

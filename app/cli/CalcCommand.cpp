@@ -12,6 +12,7 @@
 #include "app/cli/InputText.h"
 #include "app/cli/Report.h"
 #include "design/Circuit.h"
+#include "design/Notation.h"
 #include "platform/Cp1251.h"
 #include "runtime/NumberText.h"
 
@@ -70,15 +71,6 @@ Json PairJson(const Inputs& in, const Results& r) {
   return j;
 }
 
-// A percentage from 0 to 50 as a fraction.
-std::optional<long double> ReadPercent(std::string_view text) {
-  const std::string lowered = LowerAscii(ToCp1251(text));
-  if (!AcceptedAsNumber(lowered)) return std::nullopt;
-  const double v = TextToReal(lowered);
-  if (!(v >= 0 && v < 50)) return std::nullopt;
-  return static_cast<long double>(v) / 100;
-}
-
 std::string Fixed3(long double x) { return RealToFixed(static_cast<double>(x), 0, 3); }
 
 }  // namespace
@@ -104,7 +96,7 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
   for (int i = 0; i < 2; ++i) {
     const std::string_view option = i == 0 ? "--tol-r" : "--tol-c";
     if (!parsed.has(option)) continue;
-    const auto p = ReadPercent(parsed.values(option)[0]);
+    const auto p = design::ReadPercent(parsed.values(option)[0]);
     if (!p) {
       return Fail(io, "input",
                   std::string(option) + ": not a percentage from 0 to 50: '" +

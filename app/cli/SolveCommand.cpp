@@ -187,21 +187,6 @@ void PrintRows(std::ostream& out, const std::vector<std::string>& labels,
   PrintTable(out, table, right);
 }
 
-// A percentage from 0 to 50 as a fraction.
-std::optional<long double> ReadPercent(std::string_view text) {
-  if (text.ends_with("%")) text.remove_suffix(1);
-  // Plain digits with an optional point only. strtod, not from_chars: Emscripten's C++ library
-  // has no from_chars for doubles; the program keeps the "C" locale, whose point is ".".
-  if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) {
-    return std::nullopt;
-  }
-  const std::string digits(text);
-  char* end = nullptr;
-  const double v = std::strtod(digits.c_str(), &end);
-  if (end != digits.c_str() + digits.size() || !(v >= 0 && v < 50)) return std::nullopt;
-  return static_cast<long double>(v) / 100;
-}
-
 }  // namespace
 
 int RunSolve(std::span<const std::string_view> args, Io io) {
@@ -286,7 +271,7 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
               {"series", {{"r", std::string(rSeries->name)}, {"c", std::string(cSeries->name)}}}};
   for (const auto& [option, field] : {std::pair{"--tol-r", &x.tolR}, {"--tol-c", &x.tolC}}) {
     if (!parsed.has(option)) continue;
-    const auto p = ReadPercent(parsed.values(option)[0]);
+    const auto p = design::ReadPercent(parsed.values(option)[0]);
     if (!p) {
       return fail(std::string(option) + ": not a percentage from 0 to 50: '" +
                   Echo(parsed.values(option)[0]) + "'");

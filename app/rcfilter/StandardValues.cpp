@@ -132,42 +132,16 @@ std::string Shown(Kind kind, const Component& c) {
   return c.text + " " + std::string(design::UnitName(kind, c.unit));
 }
 
-// A percentage from 0 to 50 as a fraction; empty is none. Plain digits with one point: the
-// program keeps the "C" locale, whose point is ".".
-std::optional<long double> ReadPercent(std::string text) {
-  if (text.ends_with("%")) text.pop_back();
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  if (text.empty()) return 0.0L;
-  if (text.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !(v >= 0 && v < 50)) return std::nullopt;
-  return static_cast<long double>(v) / 100;
-}
-
-// number := (digit {digit} ["." {digit}] | "." digit {digit}) [exponent]
-// exponent := ("e" | "E") ["+" | "-"] digit {digit}
-bool PlainNumber(std::string_view t) {
-  const auto digit = [&t](std::size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
-  std::size_t i = 0, digits = 0;
-  for (; digit(i); ++i) ++digits;
-  if (i < t.size() && t[i] == '.') {
-    for (++i; digit(i); ++i) ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-    ++i;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    if (!digit(i)) return false;
-    while (digit(i)) ++i;
-  }
-  return i == t.size();
+// A tolerance box: empty is none, else a percentage from 0 to 50.
+std::optional<long double> ReadTolerance(const std::string& text) {
+  if (text.find_first_not_of(' ') == std::string::npos) return 0.0L;
+  return design::ReadPercent(text);
 }
 
 // A component as the window's boxes take it (a number, and the unit chosen beside it), kept as it
 // is written; else in engineering notation ("100n", "4k7").
 std::optional<Component> ReadGiven(Kind kind, const std::string& utf8, int unit) {
-  if (unit >= 0 && PlainNumber(utf8)) {
+  if (unit >= 0 && design::IsPlainNumber(utf8)) {
     double number = 0;
     try {
       number = TextToReal(LowerAscii(utf8));
@@ -383,8 +357,8 @@ void StandardValuesWindow::update() {
   }
   const auto rSeries = design::SeriesNamed(seriesR_->itemText(seriesR_->currentIndex()));
   const auto cSeries = design::SeriesNamed(seriesC_->itemText(seriesC_->currentIndex()));
-  const auto tolR = ReadPercent(ToUtf8(toleranceR_->text()));
-  const auto tolC = ReadPercent(ToUtf8(toleranceC_->text()));
+  const auto tolR = ReadTolerance(ToUtf8(toleranceR_->text()));
+  const auto tolC = ReadTolerance(ToUtf8(toleranceC_->text()));
   if (!tolR || !tolC) fail("Допуск: число процентов от 0 до 50 или ничего");
   const bool band = tolR && tolC && (*tolR > 0 || *tolC > 0);
 

@@ -27,6 +27,8 @@ expect 0 "0.00016${nl}0.00048${nl}   995.223${nl}loaded: 883.034 Гц, DC gain 0
 # calc reads what the window reads: no engineering notation there.
 expect 2 '' "rcfilter-cli: resistance: not a number: '4k7'" -- calc 4k7 kohm 1 uf
 expect 2 '' "rcfilter-cli: --tol-c: not a percentage from 0 to 50: '-1'" -- calc 1 kohm 1 uf --tol-c -1
+# calc and solve read the same percentages: with a sign or a percent sign, in exponent form.
+expect 0 "0.00016${nl}0.00048${nl}   995.223${nl}over the tolerances: 861.665 … 1164.003 Гц" '' -- calc 1.6 kohm 100 nf --tol-r 5% --tol-c 1e1
 # Where the window shows the error box: its text on stderr, an empty result line, exit 1.
 expect 1 "0${nl}0${nl}" 'Ошибка вычисления в элементе MathParser' -- calc 0 kohm 1 uf
 expect 1 "${nl}${nl}" 'Ошибка вычисления в элементе MathParser' -- calc 1e300 megohm 1e300 uf

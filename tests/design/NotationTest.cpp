@@ -126,6 +126,26 @@ TEST(Notation, Frequencies) {
   }
 }
 
+// The tolerance options of calc and solve and the window's tolerance boxes read percentages alike.
+TEST(Notation, Percentages) {
+  const struct {
+    const char* text;
+    double percent;  // negative: refused
+  } rows[] = {{"5", 5},    {"5%", 5},    {" 5 % ", 5},     {"+2.5", 2.5}, {".5", 0.5},
+              {"1e1", 10}, {"0", 0},     {"49.99", 49.99}, {"50", -1},    {"60%", -1},
+              {"-1", -1},  {"5,", -1},   {"", -1},         {"%", -1},     {"5%%", -1},
+              {"1e", -1},  {"five", -1}, {"0x10", -1},     {"inf", -1},   {"nan", -1}};
+  for (const auto& r : rows) {
+    const auto read = ReadPercent(r.text);
+    if (r.percent < 0) {
+      EXPECT_FALSE(read.has_value()) << '"' << r.text << '"';
+    } else {
+      ASSERT_TRUE(read.has_value()) << '"' << r.text << '"';
+      EXPECT_EQ(*read, static_cast<long double>(r.percent) / 100) << r.text;
+    }
+  }
+}
+
 TEST(Notation, EngineeringText) {
   const struct {
     double value;
