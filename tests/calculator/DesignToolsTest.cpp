@@ -28,6 +28,11 @@ namespace {
 using test::TheBackend;
 using Texts = std::vector<std::string>;
 
+// A file of this backend's run: the test programs of two backends may run side by side.
+std::string ScratchFile(const std::string& name) {
+  return ::testing::TempDir() + "rcf-tools-" + TheBackend().name + "-" + name;
+}
+
 class DesignToolsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -298,7 +303,7 @@ TEST_F(DesignToolsTest, ThePlotIsTheCommandLineToolsFigure) {
                       {"1.6", 1, "100", 1, "1.6 kohm 100 nf"}};
   user().pressKey(scheme->EditR->edit(), platform::Key::F2);
   ASSERT_NE(tools->plot(), nullptr);
-  const std::string file = ::testing::TempDir() + "window-plot.svg";
+  const std::string file = ScratchFile("window-plot.svg");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.cli);
     Enter(row.r, row.unitR, row.c, row.unitC);
@@ -339,7 +344,7 @@ TEST_F(DesignToolsTest, SavingThePlotWritesTheCommandLineToolsFile) {
   PlotWindow* plot = tools->plot();
   ASSERT_NE(plot, nullptr);
   if (plot->saveButton() == nullptr) GTEST_SKIP() << "this backend has no push buttons yet";
-  const std::string dir = ::testing::TempDir();
+  const std::string dir = ScratchFile("");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.typed);
     user().chooseItem(plot->kind(), row.kind);
@@ -435,7 +440,7 @@ TEST_F(DesignToolsTest, TheChosenStandardPairGoesIntoTheMainWindow) {
   EXPECT_EQ(s.Result95->Text(), promised.results.tau3);
 #ifdef RCF_CLI
   // The command-line tool's calc for the same pair: τ, 3τ and the frequency, one per line.
-  const std::string file = ::testing::TempDir() + "calc.txt";
+  const std::string file = ScratchFile("calc.txt");
   const std::string command = std::string(RCF_CLI) + " calc 1.6 kohm 100 nf > " + file;
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   std::ifstream in(file);
@@ -525,7 +530,7 @@ TEST_F(DesignToolsTest, TheStandardValuesAreTheCommandLineToolsSolve) {
   user().pressKey(scheme->EditR->edit(), platform::Key::F3);
   StandardValuesWindow* v = tools->standardValues();
   ASSERT_NE(v, nullptr);
-  const std::string file = ::testing::TempDir() + "solve.txt";
+  const std::string file = ScratchFile("solve.txt");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.cli);
     user().chooseItem(v->givenPart(), row.given);
