@@ -1,10 +1,11 @@
-// Driving the calculator scheme headless, and reading what its labels show.
+// The operands of calc, batch, plot and solve: unit names, number texts and components.
 #include "app/cli/Calculator.h"
 
 #include "app/cli/InputText.h"
 #include "design/Notation.h"
 #include "platform/Cp1251.h"
 #include "runtime/NumberText.h"
+#include "ui/EditBox.h"
 
 namespace rcf::cli {
 
@@ -17,12 +18,6 @@ std::optional<int> UnitIndex(std::string_view unit, const std::string (&items)[3
     if (unit == items[i] || lowered == aliases[i]) return i;
   }
   return std::nullopt;
-}
-
-// The error box text of a formula whose last evaluation failed, as the window shows it.
-void AddError(const Formula& formula, std::vector<std::string>& errors) {
-  if (formula.ErrorKind() == ErrorNone) return;
-  errors.push_back(ErrorMessage(formula.ErrorKind(), formula.ErrorPositionText()));
 }
 
 }  // namespace
@@ -110,53 +105,6 @@ std::variant<design::Component, std::string> ReadComponent(
     }
   }
   return design::ReadQuantity(kind, words[0], words.size() == 2 ? words[1] : std::string_view());
-}
-
-Calculator::Calculator()
-    : previous_(platform::HasCurrent() ? &platform::Current() : nullptr), user_(windows_) {
-  platform::SetCurrent(&windows_);
-  ResetDispatch();  // events raised while the scheme is built must reach nobody
-  scheme_ = std::make_unique<RcFilterScheme>();
-  scheme_->MainWindow->Start();
-  user_.wait(10);  // the start-up timer's tick selects the default units
-}
-
-Calculator::~Calculator() {
-  scheme_.reset();
-  ResetDispatch();
-  platform::SetCurrent(previous_);
-}
-
-Results Calculator::Compute(std::string_view resistance, int resistanceUnit,
-                            std::string_view capacitance, int capacitanceUnit) {
-  RcFilterScheme& s = *scheme_;
-  for (auto [box, text] : {std::pair{s.EditR.get(), resistance}, {s.EditC.get(), capacitance}}) {
-    platform::EditControl& edit = box->edit();
-    edit.setSelection(0, static_cast<int>(edit.text().size()));
-    user_.paste(edit, text);
-  }
-  user_.chooseItem(s.UnitR->list(), resistanceUnit);
-  user_.chooseItem(s.UnitC->list(), capacitanceUnit);
-  user_.settle();
-
-  // A failed time constant stops the chain: the frequency formula did not run after it, and all
-  // three labels still show older values.
-  Results r;
-  if (s.FormulaTau->ErrorKind() != ErrorNone) {
-    AddError(*s.FormulaTau, r.errors);
-    return r;
-  }
-  r.tau = s.ResultTau->Text();
-  r.tau3 = s.Result95->Text();
-  r.tauValue = s.FormulaTau->LastResult();
-  r.tau3Value = s.Times3->Result();
-  if (s.FormulaFreq->ErrorKind() != ErrorNone) {
-    AddError(*s.FormulaFreq, r.errors);
-  } else {
-    r.frequency = s.ResultFreq->Text();
-    r.frequencyValue = s.FormulaFreq->LastResult();
-  }
-  return r;
 }
 
 }  // namespace rcf::cli

@@ -1,5 +1,5 @@
-// The calculator window, run on the headless window system and driven as a user would: the
-// start-up tick, the values pasted over the edit boxes' text, the units picked in the lists.
+// The operands of the commands that compute a pair, and the calculator that computes it: the
+// window's scheme, hidden, driven as a user would.
 #pragma once
 
 #include <memory>
@@ -10,10 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "app/calculator/HiddenCalculator.h"
 #include "design/Pair.h"
-#include "platform/headless/HeadlessUserInput.h"
-#include "platform/headless/HeadlessWindowSystem.h"
-#include "scheme/RcFilterScheme.h"
 
 namespace rcf::cli {
 
@@ -51,27 +49,12 @@ std::variant<design::Component, std::string> ReadWindowComponent(
 
 using design::Results;
 
-class Calculator : public design::PairCalculator {
+class Calculator : public HiddenCalculator {
  public:
-  // Builds the scheme, starts it and lets its start-up timer tick.
-  Calculator();
-  ~Calculator();
-  Calculator(const Calculator&) = delete;
-  Calculator& operator=(const Calculator&) = delete;
-
-  // Texts in Windows-1251, checked with AcceptedAsNumber; units are list indices.
-  Results Compute(std::string_view resistance, int resistanceUnit, std::string_view capacitance,
-                  int capacitanceUnit) override;
-  using PairCalculator::Compute;
+  using HiddenCalculator::Compute;
   Results Compute(const Inputs& in) {
     return Compute(in.resistance, in.resistanceUnit, in.capacitance, in.capacitanceUnit);
   }
-
- private:
-  platform::WindowSystem* previous_;
-  platform::HeadlessWindowSystem windows_;
-  platform::HeadlessUserInput user_;
-  std::unique_ptr<RcFilterScheme> scheme_;
 };
 
 }  // namespace rcf::cli

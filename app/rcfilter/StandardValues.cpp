@@ -1,5 +1,5 @@
-// The standard-values window and the hidden calculator behind its rows. The rows are the library's
-// solve and pair search; every cut-off in them is what the calculator's own scheme shows.
+// The standard-values window. Its rows are the library's solve and pair search; every cut-off in
+// them is what the calculator's own scheme shows, computed by a hidden calculator.
 #include "app/rcfilter/StandardValues.h"
 
 #include <algorithm>
@@ -15,8 +15,6 @@
 #include "design/Notation.h"
 #include "formula/Formula.h"
 #include "platform/Cp1251.h"
-#include "platform/headless/HeadlessUserInput.h"
-#include "platform/headless/HeadlessWindowSystem.h"
 #include "runtime/Extended.h"
 #include "runtime/Link.h"
 #include "runtime/NumberText.h"
@@ -27,102 +25,12 @@ namespace rcf {
 using design::Component;
 using design::Kind;
 
-// ---- HiddenCalculator ----
-
-struct HiddenCalculator::Parts {
-  platform::HeadlessWindowSystem windows;
-  platform::HeadlessUserInput user{windows};
-  std::unique_ptr<RcFilterScheme> scheme;
-};
-
 namespace {
-
-// While it lives the hidden window system is the current one; the main scheme stays the main one.
-class Borrowed {
- public:
-  explicit Borrowed(platform::WindowSystem& hidden)
-      : outer_(platform::HasCurrent() ? &platform::Current() : nullptr), main_(MainScheme) {
-    platform::SetCurrent(&hidden);
-  }
-  ~Borrowed() {
-    MainScheme = main_;
-    platform::SetCurrent(outer_);
-  }
-  Borrowed(const Borrowed&) = delete;
-  Borrowed& operator=(const Borrowed&) = delete;
-
- private:
-  platform::WindowSystem* outer_;
-  RcFilterScheme* main_;
-};
-
-void AddError(const Formula& formula, std::vector<std::string>& errors) {
-  if (formula.ErrorKind() == ErrorNone) return;
-  errors.push_back(ErrorMessage(formula.ErrorKind(), formula.ErrorPositionText()));
-}
 
 std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
   return first == std::string::npos ? std::string() : text.substr(first);
 }
-
-}  // namespace
-
-HiddenCalculator::HiddenCalculator() : parts_(std::make_unique<Parts>()) {
-  Borrowed use(parts_->windows);
-  // The running calculator has started and run its start-up handlers; this scheme's start must
-  // run its own only, and leave the dispatch as the running one has it.
-  const DispatchState running = Dispatch;
-  ResetDispatch();
-  parts_->scheme = std::make_unique<RcFilterScheme>();
-  parts_->scheme->MainWindow->Start();
-  parts_->user.wait(10);  // the start-up tick selects the default units
-  Dispatch = running;
-}
-
-HiddenCalculator::~HiddenCalculator() {
-  Borrowed use(parts_->windows);
-  parts_->scheme.reset();
-}
-
-design::Results HiddenCalculator::Compute(std::string_view resistance, int resistanceUnit,
-                                          std::string_view capacitance, int capacitanceUnit) {
-  Borrowed use(parts_->windows);
-  RcFilterScheme& s = *parts_->scheme;
-  platform::UserInput& user = parts_->user;
-  // Typed over the boxes' whole texts and picked from the lists, as a person would.
-  for (auto [box, text] : {std::pair{s.EditR.get(), resistance}, {s.EditC.get(), capacitance}}) {
-    platform::EditControl& edit = box->edit();
-    edit.setSelection(0, static_cast<int>(edit.text().size()));
-    user.paste(edit, text);
-  }
-  user.chooseItem(s.UnitR->list(), resistanceUnit);
-  user.chooseItem(s.UnitC->list(), capacitanceUnit);
-  user.settle();
-  parts_->windows.clearMessageBoxes();
-
-  // A failed time constant stops the chain: the labels still show older values.
-  design::Results r;
-  if (s.FormulaTau->ErrorKind() != ErrorNone) {
-    AddError(*s.FormulaTau, r.errors);
-    return r;
-  }
-  r.tau = s.ResultTau->Text();
-  r.tau3 = s.Result95->Text();
-  r.tauValue = s.FormulaTau->LastResult();
-  r.tau3Value = s.Times3->Result();
-  if (s.FormulaFreq->ErrorKind() != ErrorNone) {
-    AddError(*s.FormulaFreq, r.errors);
-  } else {
-    r.frequency = s.ResultFreq->Text();
-    r.frequencyValue = s.FormulaFreq->LastResult();
-  }
-  return r;
-}
-
-// ---- StandardValuesWindow ----
-
-namespace {
 
 constexpr int LineHeight = 16;
 constexpr int TableTop = 152;

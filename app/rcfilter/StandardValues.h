@@ -7,30 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/calculator/HiddenCalculator.h"
 #include "design/Solve.h"
 #include "platform/WindowSystem.h"
 
 namespace rcf {
 
 class RcFilterScheme;
-
-// The calculator's scheme once more, on an in-memory window system nobody sees: what the main
-// window would show for a pair, without touching the main window.
-class HiddenCalculator final : public design::PairCalculator {
- public:
-  HiddenCalculator();
-  ~HiddenCalculator() override;
-  HiddenCalculator(const HiddenCalculator&) = delete;
-  HiddenCalculator& operator=(const HiddenCalculator&) = delete;
-
-  design::Results Compute(std::string_view resistance, int resistanceUnit,
-                          std::string_view capacitance, int capacitanceUnit) override;
-  using PairCalculator::Compute;
-
- private:
-  struct Parts;
-  std::unique_ptr<Parts> parts_;
-};
 
 class StandardValuesWindow {
  public:

@@ -47,6 +47,11 @@ design/Figure.cpp|#include <QPainter>|breach
 scheme/RcFilterScheme.cpp|#include "design/Solve.h"|breach
 runtime/Data.cpp|#include "design/ESeries.h"|breach
 app/cli/SolveCommand.cpp|#include "design/Solve.h"|ok
+app/cli/Calculator.h|#include "app/calculator/HiddenCalculator.h"|ok
+app/rcfilter/StandardValues.h|#include "app/calculator/HiddenCalculator.h"|ok
+app/rcfilter/StandardValues.cpp|#include "platform/headless/HeadlessWindowSystem.h"|breach
+app/calculator/HiddenCalculator.cpp|#include "app/cli/Calculator.h"|breach
+app/calculator/HiddenCalculator.cpp|#include "platform/qt/QtWindowSystem.h"|breach
 app/cli/main.cpp|#include <windows.h>|ok
 app/cli/main.cpp|#include "platform/qt/QtWindowSystem.h"|breach
 platform/web/WebWindowSystem.cpp|#include <emscripten/emscripten.h>|ok

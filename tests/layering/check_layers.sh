@@ -18,12 +18,13 @@ declare -A allowed=(
   [ui]="ui runtime platform"
   [scheme]="scheme ui formula runtime platform"
   [design]="design formula runtime platform"
-  [app/rcfilter]="app/rcfilter design scheme ui formula runtime platform platform/headless platform/qt platform/win32"
-  [app/cli]="app/cli design scheme ui formula runtime platform platform/headless platform/win32"
+  [app/calculator]="app/calculator design scheme ui formula runtime platform platform/headless"
+  [app/rcfilter]="app/rcfilter app/calculator design scheme ui formula runtime platform platform/qt platform/win32"
+  [app/cli]="app/cli app/calculator design scheme ui formula runtime platform platform/headless platform/win32"
   [app/web]="app/web app/rcfilter scheme ui formula runtime platform platform/web"
 )
 layers=(platform/headless platform/qt platform/win32 platform/web platform runtime formula ui scheme
-        design app/rcfilter app/cli app/web)
+        design app/calculator app/rcfilter app/cli app/web)
 
 # Toolkit headers (Qt, Win32, Emscripten's) and the only folders that may include them.
 is_qt() { [[ $1 =~ ^Q[A-Za-z]*(/|$) || $1 =~ ^Qt ]]; }
