@@ -28,10 +28,12 @@ namespace {
 using test::TheBackend;
 using Texts = std::vector<std::string>;
 
+#ifdef RCF_CLI
 // A file of this backend's run: the test programs of two backends may run side by side.
 std::string ScratchFile(const std::string& name) {
   return ::testing::TempDir() + "rcf-tools-" + TheBackend().name + "-" + name;
 }
+#endif
 
 class DesignToolsTest : public ::testing::Test {
  protected:
