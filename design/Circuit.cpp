@@ -1,46 +1,66 @@
-// Loading and tolerance of the first-order RC filter.
+// Loading and tolerance of the first-order RC filter, in the window's arithmetic.
 #include "design/Circuit.h"
 
 #include <algorithm>
+
+#include "runtime/NumberText.h"
 
 namespace rcf::design {
 
 namespace {
 
-long double Parallel(long double a, long double b) { return std::isinf(b) ? a : a * b / (a + b); }
+Extended Parallel(Extended a, const std::optional<Extended>& b) {
+  return b ? a * *b / (a + *b) : a;
+}
 
 }  // namespace
 
-long double Thevenin(long double r, const Loading& l) { return Parallel(l.source + r, l.load); }
-
-long double DcGain(long double r, const Loading& l) {
-  return std::isinf(l.load) ? 1 : l.load / (l.source + r + l.load);
+double WindowPi() {
+  static const double pi = TextToReal("3.14");
+  return pi;
 }
 
-long double Cutoff(long double r, long double c, const Loading& l) {
-  return 1 / (Thevenin(r, l) * c * 3.14L * 2);
+// The window's formula keeps each step's result as a double.
+Extended CutoffOfTau(Extended tau) {
+  const double a = StoreDouble(StoreDouble(tau) * WindowPi());
+  return StoreDouble(1 / StoreDouble(Extended(a) * 2));
 }
 
-std::optional<long double> ResistanceFor(double frequency, long double c, const Loading& l) {
-  const long double needed = 1 / (frequency * c * 3.14L * 2);  // the resistance C must see
+// 1 / (x * 3.14 * 2) is its own inverse: the same steps.
+Extended TauFor(Extended frequency) { return CutoffOfTau(frequency); }
+
+Extended Thevenin(Extended r, const Loading& l) { return Parallel(l.source + r, l.load); }
+
+Extended DcGain(Extended r, const Loading& l) {
+  return l.load ? *l.load / (l.source + r + *l.load) : Extended(1);
+}
+
+Extended Cutoff(Extended r, Extended c, const Loading& l) {
+  return CutoffOfTau(Thevenin(r, l) * c);
+}
+
+Reach Reachable(const Loading& l) { return {Parallel(l.source, l.load), l.load}; }
+
+std::optional<Extended> ResistanceFor(Extended frequency, Extended c, const Loading& l) {
+  const Extended needed = TauFor(frequency) / c;  // the resistance C must see
+  const Reach reach = Reachable(l);
+  if (!(needed > reach.low) || (reach.high && !(needed < *reach.high))) return std::nullopt;
   // (source + R) || load = needed  =>  source + R = needed * load / (load - needed)
-  const long double series = std::isinf(l.load) ? needed
-                             : l.load > needed  ? needed * l.load / (l.load - needed)
-                                                : -1;
-  if (series <= l.source) return std::nullopt;
-  return series - l.source;
+  const Extended series = l.load ? needed * *l.load / (*l.load - needed) : needed;
+  const Extended r = series - l.source;
+  if (!(r > 0)) return std::nullopt;
+  return r;
 }
 
-long double CapacitanceFor(double frequency, long double r, const Loading& l) {
-  return 1 / (frequency * Thevenin(r, l) * 3.14L * 2);
+Extended CapacitanceFor(Extended frequency, Extended r, const Loading& l) {
+  return TauFor(frequency) / Thevenin(r, l);
 }
 
-Band ToleranceBand(long double r, long double c, long double tolR, long double tolC,
-                   const Loading& l) {
-  Band b{HUGE_VALL, -HUGE_VALL};
-  for (const long double kr : {1 - tolR, 1 + tolR}) {
-    for (const long double kc : {1 - tolC, 1 + tolC}) {
-      const long double f = Cutoff(r * kr, c * kc, l);
+Band ToleranceBand(Extended r, Extended c, Extended tolR, Extended tolC, const Loading& l) {
+  Band b{Cutoff(r, c, l), Cutoff(r, c, l)};
+  for (const Extended kr : {1 - tolR, 1 + tolR}) {
+    for (const Extended kc : {1 - tolC, 1 + tolC}) {
+      const Extended f = Cutoff(r * kr, c * kc, l);
       b.low = std::min(b.low, f);
       b.high = std::max(b.high, f);
     }

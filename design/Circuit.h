@@ -1,37 +1,55 @@
 // What a designer checks after picking R and C: the cut-off when a source drives the filter
 // through its own resistance and a load sits across C, and the cut-off's range over the parts'
-// tolerances. Every cut-off uses the window's formula f = 1 / (2 * 3.14 * R * C).
+// tolerances. Every cut-off uses the window's formula f = 1 / (τ * 3.14 * 2), step by step as
+// the window computes it, with 3.14 as the window's formula reads it.
 #pragma once
 
-#include <cmath>
 #include <optional>
+
+#include "runtime/Extended.h"
 
 namespace rcf::design {
 
-// Resistances in ohms: in series before R, and across C (infinite: none).
+// The window's 3.14: the double its formula language reads from the text "3.14".
+double WindowPi();
+
+// The window's frequency for a time constant, 1 / (τ * 3.14 * 2) with each step kept as a double
+// as its formula keeps it, and the time constant that gives a frequency: the same formula, which
+// is its own inverse.
+Extended CutoffOfTau(Extended tau);
+Extended TauFor(Extended frequency);
+
+// Resistances in ohms: in series before R, and across C (none: no load).
 struct Loading {
-  long double source = 0;
-  long double load = HUGE_VALL;
-  bool none() const { return source == 0 && std::isinf(load); }
+  Extended source = 0;
+  std::optional<Extended> load;
+  bool none() const { return source == 0 && !load; }
 };
 
 // The resistance the capacitor sees, (source + R) parallel to the load, and the divider's DC gain
 // load / (source + R + load).
-long double Thevenin(long double r, const Loading& l);
-long double DcGain(long double r, const Loading& l);
-long double Cutoff(long double r, long double c, const Loading& l);
+Extended Thevenin(Extended r, const Loading& l);
+Extended DcGain(Extended r, const Loading& l);
+Extended Cutoff(Extended r, Extended c, const Loading& l);
 
-// The R that gives the frequency with C under the loading; nothing when none can (the load is
-// no larger than the resistance the frequency needs, or the source alone is already too much).
-std::optional<long double> ResistanceFor(double frequency, long double c, const Loading& l);
+// The resistances the capacitor can see under a loading as R goes from 0 to infinity: from
+// source || load up to the load (unbounded without one).
+struct Reach {
+  Extended low = 0;
+  std::optional<Extended> high;
+};
+Reach Reachable(const Loading& l);
+
+// The R that gives the frequency with C under the loading; nothing when none can (the resistance
+// the frequency needs lies outside what the loading lets C see).
+std::optional<Extended> ResistanceFor(Extended frequency, Extended c, const Loading& l);
 // The C that gives the frequency with R under the loading.
-long double CapacitanceFor(double frequency, long double r, const Loading& l);
+Extended CapacitanceFor(Extended frequency, Extended r, const Loading& l);
 
 // The cut-off's lowest and highest over the corners of R ± tolR and C ± tolC (fractions).
 struct Band {
-  long double low = 0, high = 0;
+  Extended low = 0, high = 0;
 };
-Band ToleranceBand(long double r, long double c, long double tolR, long double tolC,
-                   const Loading& l);
+Band ToleranceBand(Extended r, Extended c, Extended tolR, Extended tolC, const Loading& l);
 
 }  // namespace rcf::design

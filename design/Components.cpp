@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 #include <cmath>
-#include <type_traits>
+#include <array>
 
-#include "runtime/NumberText.h"
+#include "design/Digits.h"
 
 namespace rcf::design {
 
@@ -43,34 +43,35 @@ int UnitWhere(Kind kind, AtLeastOne atLeastOne) {
 
 }  // namespace
 
-int UnitFor(Kind kind, long double value) {
-  return UnitWhere(kind, [&](int e) { return ScaleDown(value, e) >= 1; });
+int UnitForDecade(Kind kind, int decade) {
+  return UnitWhere(kind, [&](int e) { return decade >= e; });
 }
 
-namespace {
-
-// 10^n in this library's own arithmetic. Where the runtime's extended format is the hardware's
-// long double, its exact power serves as it is; elsewhere long double is another format, and the
-// runtime's power goes through double, which holds 10^n exactly up to n = 22.
-template <typename Real>
-long double AsLongDouble(Real x) {
-  if constexpr (std::is_same_v<Real, long double>) {
-    return x;
-  } else {
-    return static_cast<long double>(static_cast<double>(x));
-  }
+int UnitFor(Kind kind, double value) {
+  return value == 0 || !std::isfinite(value) ? UnitWhere(kind, [](int) { return false; })
+                                             : UnitForDecade(kind, Significant(ExactDigits(value), 15).decade);
 }
 
-long double PowerOfTen(int n) { return AsLongDouble(IntegerPower(n, 10)); }
+Extended PowerOfTen(int n) {
+  // Built by exact steps up to 10^27 (5^27 still fits the 64-bit significand); one rounding each
+  // step beyond, where the range tables never reach.
+  static const auto table = [] {
+    std::array<Extended, 28> t{};
+    t[0] = 1;
+    for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * Extended(10);
+    return t;
+  }();
+  if (n >= 0 && n < static_cast<int>(table.size())) return table[static_cast<std::size_t>(n)];
+  if (n < 0) return Extended(1) / PowerOfTen(-n);
+  return PowerOfTen(n - 27) * table[27];
+}
 
-}  // namespace
-
-long double ScaleDown(long double x, int n) {
+Extended ScaleDown(Extended x, int n) {
   return n >= 0 ? x / PowerOfTen(n) : x * PowerOfTen(-n);
 }
 
-long double Decimal::value() const {
-  return ScaleDown(static_cast<long double>(mantissa), -exponent);
+Extended Decimal::value() const {
+  return ScaleDown(Extended(mantissa), -exponent);
 }
 
 int Decimal::decade() const {
@@ -95,7 +96,7 @@ Component ComponentOf(Kind kind, Decimal d) {
   Component c;
   // The unit from the exact decade, not from a rounded value: whether 10 * 10^-10 F reads in nF
   // must not depend on how a long double rounds 10^-9.
-  c.unit = UnitWhere(kind, [&](int e) { return d.decade() >= e; });
+  c.unit = UnitForDecade(kind, d.decade());
   c.text = DecimalText(d.mantissa, d.exponent - UnitExponent(kind, c.unit));
   // The double nearest the exact value, read from its decimal form. strtod rounds correctly too,
   // and Emscripten's C++ library has no from_chars for doubles; the text has no decimal point,
@@ -103,6 +104,10 @@ Component ComponentOf(Kind kind, Decimal d) {
   const std::string scientific = std::to_string(d.mantissa) + "e" + std::to_string(d.exponent);
   c.value = std::strtod(scientific.c_str(), nullptr);
   return c;
+}
+
+std::string ComponentText(Kind kind, const Component& c) {
+  return c.text + " " + std::string(UnitName(kind, c.unit));
 }
 
 }  // namespace rcf::design

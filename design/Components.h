@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/Extended.h"
+
 namespace rcf::design {
 
 enum class Kind { Resistance, Capacitance };
@@ -16,15 +18,19 @@ std::string_view UnitName(Kind kind, int unit);
 int UnitExponent(Kind kind, int unit);
 
 // The unit a value in ohms or farads reads best in: the largest whose number is at least 1, or
-// the smallest unit for smaller values.
-int UnitFor(Kind kind, long double value);
+// the smallest unit for smaller values; chosen from the decade of the decimal the double stands
+// for (15 significant digits), so that the double nearest 10^-6, a hair below it, reads in
+// microfarads.
+int UnitFor(Kind kind, double value);
+// The same for a value whose leading digit has the power of ten `decade`.
+int UnitForDecade(Kind kind, int decade);
 
 // mantissa * 10^exponent, exactly: a standard value such as 47 * 10^2 ohms.
 struct Decimal {
   std::int64_t mantissa = 0;  // positive
   int exponent = 0;
 
-  long double value() const;
+  Extended value() const;
   // The power of ten of the leading digit: 3 for 4700.
   int decade() const;
 };
@@ -35,8 +41,10 @@ std::string DecimalText(std::int64_t mantissa, int exponent);
 // The same for a digit string: PlainText("47", -1) is "4.7".
 std::string PlainText(std::string digits, int exponent);
 
+// 10^n in the extended format: exact for |n| <= 27, one rounding beyond.
+Extended PowerOfTen(int n);
 // x / 10^n with one rounding when 10^|n| is exact (|n| <= 27).
-long double ScaleDown(long double x, int n);
+Extended ScaleDown(Extended x, int n);
 
 // A component as the window is given it: the number text (ASCII), the unit index, and the value
 // in ohms or farads.
@@ -48,5 +56,9 @@ struct Component {
 
 // A standard value in the unit it reads best in.
 Component ComponentOf(Kind kind, Decimal d);
+
+// "4.7 кОм": the number text and the unit's name (UTF-8).
+std::string ComponentText(Kind kind, const Component& c);
+
 
 }  // namespace rcf::design

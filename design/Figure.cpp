@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "design/Format.h"
 #include "design/Notation.h"
 #include "runtime/NumberText.h"
 

@@ -33,8 +33,5 @@ bool IsPlainNumber(std::string_view text);
 // text is no such number.
 std::optional<long double> ReadPercent(std::string_view text);
 
-// Four significant digits and an SI prefix, so that a thousandth and a billion both read:
-// "1.000 мГц", "159.2 кГц", "4.700 кОм"; the unit's name follows the prefix.
-std::string Engineering(double value, std::string_view unit);
 
 }  // namespace rcf::design

@@ -1,26 +1,36 @@
-// The window's formula turned round, the standard neighbours of a value and the pair search.
+// The window's formula turned round, the standard neighbours of a value and the pair search, and
+// the rows every front end shows for them.
 #include "design/Solve.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <cfloat>
 #include <span>
 
+#include "design/Digits.h"
+#include "design/Format.h"
 #include "runtime/NumberText.h"
 
 namespace rcf::design {
 
 namespace {
 
-constexpr long double Slack = 1e-12L;
-constexpr long double Ulps = 4 * std::numeric_limits<double>::epsilon();
-
 // Standard values the pair search may build from: R from 1 ohm to 100 megohms, C from 1 pF to
 // 10 mF. Every product the frequency range needs has a scaling within them.
-constexpr long double SearchRMin = 1, SearchRMax = 1e8L;
-constexpr long double SearchCMin = 1e-12L, SearchCMax = 1e-2L;
+constexpr double SearchRMin = 1, SearchRMax = 1e8;
+constexpr double SearchCMin = 1e-12, SearchCMax = 1e-2;
 // More products than listed go to the window's arithmetic, whose last bit may reorder neighbours.
 constexpr std::size_t Margin = 5;
+
+// What the window makes of a unit: the resistance factor to kilo-ohms (1000 / 1000 for кОм, the
+// quotient 1 / 1000 for Ом) and the capacitance divisor (1000 for мкФ).
+Extended WindowFactor(Kind kind, int unit) {
+  if (kind == Kind::Capacitance) return PowerOfTen(3 * (unit + 1));
+  return StoreDouble(PowerOfTen(3 * unit) / 1000);
+}
+
+// A number text as the window's box gives it to the formula.
+Extended WindowNumber(const std::string& text) { return TextToReal(LowerAscii(text)); }
 
 // R * C as a reduced decimal: equal keys are equal products.
 struct ProductKey {
@@ -39,101 +49,244 @@ ProductKey Reduced(std::int64_t m, int e) {
 
 // A product near the target, built from one mantissa of each series.
 struct Candidate {
-  long double error = 0;  // |f / target - 1|, from the reduced product
+  Extended error = 0;  // |target / product - 1|
   ProductKey key;
   std::int16_t r = 0, c = 0;  // the mantissas
 };
 
-// How far a pair lies outside the preferred ranges, in decades, and how far its R lies from the
-// middle of its range: the pair with the smaller (outside, off-centre) is shown.
-std::pair<long double, long double> Fit(const PairSearch& s, long double r, long double c) {
-  const long double lr = std::log10(r), lc = std::log10(c);
-  const long double lo = std::log10(s.rLow), hi = std::log10(s.rHigh), cl = std::log10(s.cLow);
-  const long double outside =
-      std::max(0.0L, lo - lr) + std::max(0.0L, lr - hi) + std::max(0.0L, cl - lc);
-  return {outside, std::fabs(lr - (lo + hi) / 2)};
+// How far a pair lies outside the preferred ranges and how far its R lies from the middle of its
+// range, both as ratios (1: inside, on the middle), which order pairs as the distances in decades
+// would without a logarithm, whose last bit differs between machines.
+struct Fit {
+  Extended outside = 1, offCentre = 1;
+};
+
+Fit FitOf(const PairRange& s, Extended r, Extended c) {
+  Fit f;
+  if (r < s.rLow) f.outside = f.outside * (s.rLow / r);
+  if (r > s.rHigh) f.outside = f.outside * (r / s.rHigh);
+  if (c < s.cLow) f.outside = f.outside * (s.cLow / c);
+  const Extended square = r * r, middle = Extended(s.rLow) * s.rHigh;
+  f.offCentre = square > middle ? square / middle : middle / square;
+  return f;
 }
 
-// Whether a fit is better than the best so far; sums of logarithms that are equal in exact
-// arithmetic (470 ohms with 33 pF against 330 ohms with 47 pF) count as equal, and then the
-// smaller resistor wins.
-bool Better(std::pair<long double, long double> fit, long double r,
-            std::pair<long double, long double> best, long double bestR) {
-  constexpr long double Equal = 1e-9L;
-  if (std::fabs(fit.first - best.first) > Equal) return fit.first < best.first;
-  if (std::fabs(fit.second - best.second) > Equal) return fit.second < best.second;
+// Whether a fit is better than the best so far; fits equal in exact arithmetic (470 ohms with
+// 33 pF against 330 ohms with 47 pF) count as equal, and then the smaller resistor wins.
+bool Better(const Fit& fit, Extended r, const Fit& best, Extended bestR) {
+  const auto differ = [](Extended a, Extended b) { return Abs(a / b - 1) > Extended(1e-9); };
+  if (differ(fit.outside, best.outside)) return fit.outside < best.outside;
+  if (differ(fit.offCentre, best.offCentre)) return fit.offCentre < best.offCentre;
   return r < bestR;
 }
 
-// The pair shown for a product, from every pair of mantissas that forms it.
-Pair Choose(const PairSearch& s, ProductKey key, std::span<const Candidate> forms) {
+// The pair shown for a product, from every pair of mantissas that forms it; and whether it lies
+// in the preferred ranges.
+std::pair<std::pair<Decimal, Decimal>, bool> Choose(const PairRange& s, ProductKey key,
+                                                     std::span<const Candidate> forms) {
   Decimal bestR, bestC;
-  std::pair<long double, long double> best{HUGE_VALL, HUGE_VALL};
+  Fit best{HUGE_VAL, HUGE_VAL};
+  Extended bestRValue = HUGE_VAL;
   for (const Candidate& f : forms) {
     // r * 10^x * c * 10^y is the product when x + y makes up the decades r * c lacks.
     const ProductKey own = Reduced(std::int64_t{f.r} * f.c, 0);
     const int decades = key.exponent - own.exponent;
     for (int x = -4; x <= 9; ++x) {
       const Decimal r{f.r, x}, c{f.c, decades - x};
-      const long double rv = r.value(), cv = c.value();
+      const Extended rv = r.value(), cv = c.value();
       if (!InRange(rv, SearchRMin, SearchRMax) || !InRange(cv, SearchCMin, SearchCMax)) continue;
-      const auto fit = Fit(s, rv, cv);
-      if (Better(fit, rv, best, bestR.value())) {
+      const Fit fit = FitOf(s, rv, cv);
+      if (Better(fit, rv, best, bestRValue)) {
         best = fit;
         bestR = r;
         bestC = c;
+        bestRValue = rv;
       }
     }
   }
-  Pair p;
-  p.preferred = best.first < 1e-9L;
-  p.row.r = ComponentOf(Kind::Resistance, bestR);
-  p.row.c = ComponentOf(Kind::Capacitance, bestC);
-  return p;
+  return {{bestR, bestC}, best.outside < Extended(1 + 1e-9)};
+}
+
+// Products of each R mantissa with the C values around target / R: on each side as many as the
+// search keeps, so that every form of every product it keeps is among them (a form further off
+// would have that many distinct products of the same R between it and the target).
+std::vector<Candidate> Candidates(const ESeries& rs, const ESeries& cs, Extended target,
+                                  std::size_t keep) {
+  const auto n = static_cast<std::int64_t>(cs.values.size());
+  std::vector<Candidate> out;
+  out.reserve(rs.values.size() * keep * 2);
+  for (const std::int16_t r : rs.values) {
+    // C values are values[i mod n] * 10^(i div n); find the last i whose product is <= target.
+    const Extended q = target / r;
+    int decade = DecadeOf(static_cast<double>(q));
+    while (ScaleDown(q, decade) < 1) --decade;
+    while (ScaleDown(q, decade + 1) >= 1) ++decade;
+    const int exponent = decade - cs.digits + 1;
+    const Extended y = ScaleDown(q, exponent);
+    const auto above = std::upper_bound(cs.values.begin(), cs.values.end(), y,
+                                        [](Extended v, std::int16_t m) { return v < m; });
+    const std::int64_t last = std::int64_t{exponent} * n + (above - cs.values.begin()) - 1;
+    for (std::int64_t i = last - static_cast<std::int64_t>(keep) + 1;
+         i <= last + static_cast<std::int64_t>(keep); ++i) {
+      const std::int64_t j = i >= 0 ? i / n : -((-i + n - 1) / n);
+      const std::int16_t c = cs.values[static_cast<std::size_t>(i - j * n)];
+      const ProductKey key = Reduced(std::int64_t{r} * c, static_cast<int>(j));
+      const Extended value = ScaleDown(Extended(key.mantissa), -key.exponent);
+      out.push_back({Abs(target / value - 1), key, r, c});
+    }
+  }
+  return out;
+}
+
+double Store(Extended x) { return StoreDouble(x); }
+
+// A row for a pair: what the window shows, and the loading, tolerances and deviation.
+Row Complete(PairCalculator& calculator, Row::Role role, const Component& r, const Component& c,
+             const Question& q) {
+  Row row;
+  row.role = role;
+  row.r = r;
+  row.c = c;
+  row.results = calculator.Compute(r, c);
+  const Loading& l = q.loading;
+  if (q.loaded) {
+    row.loadedFrequency = Store(Cutoff(r.value, c.value, l));
+    row.loadedFrequency4 = Engineering(row.loadedFrequency, "Гц");
+    row.gain = Store(DcGain(r.value, l));
+    row.gainText = FixedText(row.gain, 4);
+  }
+  if (q.tolerance) {
+    const Band b = ToleranceBand(r.value, c.value, q.tolR, q.tolC, l);
+    row.bandLow = Store(b.low);
+    row.bandHigh = Store(b.high);
+    row.bandText = Engineering(row.bandLow, "Гц") + " … " + Engineering(row.bandHigh, "Гц");
+  }
+  if (row.failed()) {
+    row.deviation = HUGE_VAL;
+    return row;
+  }
+  row.frequency4 = Engineering(row.results.frequencyValue, "Гц");
+  const double f = q.loaded ? row.loadedFrequency : row.results.frequencyValue;
+  row.deviation = Store((Extended(f) - q.frequency) / q.frequency);
+  row.deviationText = Percent(row.deviation);
+  return row;
+}
+
+std::vector<Row> SearchPairs(PairCalculator& calculator, const Question& q, bool& anyOutside) {
+  const Extended target = TauFor(q.frequency);  // R * C in seconds
+  const std::size_t keep = q.count + Margin;
+  std::vector<Candidate> candidates = Candidates(q.rSeries, q.cSeries, target, keep);
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    if (a.error != b.error) return a.error < b.error;
+    return a.key < b.key;
+  });
+  std::vector<Row> rows;
+  for (std::size_t i = 0; i < candidates.size() && rows.size() < keep;) {
+    std::size_t j = i;
+    while (j < candidates.size() && candidates[j].key == candidates[i].key) ++j;
+    // Each form of a product appears once per mantissa pair; equal keys lie side by side.
+    const auto [parts, preferred] =
+        Choose(q.range, candidates[i].key, std::span<const Candidate>(candidates).subspan(i, j - i));
+    Row row = Complete(calculator, Row::Role::Pair, ComponentOf(Kind::Resistance, parts.first),
+                       ComponentOf(Kind::Capacitance, parts.second), q);
+    row.preferred = preferred;
+    if (!row.failed()) rows.push_back(std::move(row));
+    i = j;
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    return Abs(Extended(a.deviation)) < Abs(Extended(b.deviation));
+  });
+  if (rows.size() > q.count) rows.resize(q.count);
+  anyOutside = std::any_of(rows.begin(), rows.end(), [](const Row& r) { return !r.preferred; });
+  return rows;
 }
 
 }  // namespace
 
-bool InRange(long double x, long double low, long double high) {
-  return x >= low * (1 - Slack) && x <= high * (1 + Slack);
+bool InRange(Extended x, double low, double high) {
+  const Extended slack = 1e-12;
+  return x >= low * (1 - slack) && x <= high * (1 + slack);
 }
 
-Row Evaluate(PairCalculator& calculator, const Component& r, const Component& c, double target) {
-  Row row{r, c, calculator.Compute(r, c), 0};
-  row.error = row.results.failed() ? HUGE_VAL : (row.results.frequencyValue - target) / target;
-  return row;
-}
-
-long double Partner(double frequency, long double given) {
-  return 1 / (frequency * given * 3.14L * 2);
-}
-
-Component ExactComponent(Kind kind, long double value) {
+Component ExactComponent(Kind found, Extended value) {
   Component c;
-  c.unit = UnitFor(kind, value);
-  c.text = RealToText(static_cast<double>(ScaleDown(value, UnitExponent(kind, c.unit))));
-  // A value a hair below a unit's step reads as the step in 15 digits ("1000" ohms): the next
-  // unit shows it as "1".
-  const int up = UnitFor(kind, ScaleDown(TextToReal(c.text), -UnitExponent(kind, c.unit)));
-  if (up != c.unit) {
+  c.unit = UnitFor(found, Store(value));
+  for (int pass = 0; pass < 2; ++pass) {
+    const double number = Store(ScaleDown(value, UnitExponent(found, c.unit)));
+    c.text = ShortestText(number);
+    // A value a hair below a unit's step may read as the step ("1000" ohms): the next unit up.
+    const int up = UnitFor(found, Store(ScaleDown(TextToReal(c.text), -UnitExponent(found, c.unit))));
+    if (up == c.unit) break;
     c.unit = up;
-    c.text = RealToText(static_cast<double>(ScaleDown(value, UnitExponent(kind, c.unit))));
   }
-  c.value = static_cast<double>(value);
+  c.value = Store(ScaleDown(TextToReal(c.text), -UnitExponent(found, c.unit)));
   return c;
 }
 
-std::pair<Decimal, Decimal> Neighbours(const ESeries& series, long double x) {
-  int decade = static_cast<int>(std::floor(std::log10(x)));
-  while (ScaleDown(x, decade) < 1) --decade;  // log10 may land one off near a power of ten
+Component ExactComponent(Kind found, Extended tau, const Component& given) {
+  const bool foundR = found == Kind::Resistance;
+  const Kind givenKind = foundR ? Kind::Capacitance : Kind::Resistance;
+  const Extended g = WindowNumber(given.text), gf = WindowFactor(givenKind, given.unit);
+  // The window: tau = R * kR * C / dC, left to right, each step kept as a double.
+  const auto windowTau = [&](Extended number, Extended f) {
+    const Extended rk = foundR ? Store(number * f) : Store(g * gf);
+    return Store(Store(rk * (foundR ? g : number)) / (foundR ? gf : f));
+  };
+  Component c;
+  c.unit = UnitFor(found, Store(tau / given.value));
+  const double wanted = Store(tau);
+  for (int pass = 0; pass < 2; ++pass) {
+    const Extended f = WindowFactor(found, c.unit);
+    // The steps turned round land within an ulp or two of a number the window takes back to
+    // the same time constant; of those near it, the one with the fewest digits.
+    const double first = foundR ? Store(Store(Store(tau * gf) / g) / f)
+                                : Store(Store(tau * f) / Store(g * gf));
+    c.text = ShortestText(first);
+    double x = first;
+    for (int i = 0; i < 4; ++i) x = std::nextafter(x, 0.0);
+    for (int i = 0; i < 9; ++i, x = std::nextafter(x, HUGE_VAL)) {
+      if (windowTau(x, f) != wanted) continue;
+      const std::string text = ShortestText(x);
+      if (text.size() < c.text.size() || windowTau(first, f) != wanted) c.text = text;
+    }
+    const int up = UnitFor(found, Store(ScaleDown(TextToReal(c.text), -UnitExponent(found, c.unit))));
+    if (up == c.unit) break;
+    c.unit = up;
+  }
+  c.value = Store(ScaleDown(WindowNumber(c.text), -UnitExponent(found, c.unit)));
+  return c;
+}
+
+Extended WindowTauFor(double frequency) {
+  // The time constants whose window cut-off is the frequency itself, when there are some near
+  // the formula turned round: the one with the fewest digits, as a user would have typed it.
+  const double first = StoreDouble(TauFor(frequency));
+  double best = first, x = first;
+  std::size_t bestDigits = ShortestText(first).size() + (Store(CutoffOfTau(first)) == frequency ? 0 : 100);
+  for (int i = 0; i < 4; ++i) x = std::nextafter(x, 0.0);
+  for (int i = 0; i < 9; ++i, x = std::nextafter(x, HUGE_VAL)) {
+    if (Store(CutoffOfTau(x)) != frequency) continue;
+    const std::size_t digits = ShortestText(x).size();
+    if (digits < bestDigits) {
+      best = x;
+      bestDigits = digits;
+    }
+  }
+  return best;
+}
+
+std::pair<Decimal, Decimal> Neighbours(const ESeries& series, Extended x) {
+  int decade = DecadeOf(Store(x));
+  while (ScaleDown(x, decade) < 1) --decade;  // the double may round up to a power of ten
   while (ScaleDown(x, decade + 1) >= 1) ++decade;
   const int exponent = decade - series.digits + 1;
-  const long double y = ScaleDown(x, exponent);  // 10..99.99 or 100..999.9
+  const Extended y = ScaleDown(x, exponent);  // 10..99.99 or 100..999.9
   Decimal below{series.values.front(), exponent};
   Decimal above{series.values.front(), exponent + 1};
   // The exact value comes out of double arithmetic: one a few ulps off a standard value is that
   // value, both below and above.
-  const long double low = y * (1 - Ulps), high = y * (1 + Ulps);
+  const Extended ulps = 4 * DBL_EPSILON;
+  const Extended low = y * (1 - ulps), high = y * (1 + ulps);
   for (const std::int16_t v : series.values) {
     if (v <= high) below.mantissa = v;
   }
@@ -144,44 +297,52 @@ std::pair<Decimal, Decimal> Neighbours(const ESeries& series, long double x) {
   return {below, above};
 }
 
-std::vector<Pair> SearchPairs(PairCalculator& calculator, double frequency,
-                              const PairSearch& search) {
-  const long double target = Partner(frequency, 1);  // R * C in seconds
-  std::vector<Candidate> candidates;
-  candidates.reserve(search.rSeries.values.size() * search.cSeries.values.size() * 2);
-  for (const std::int16_t r : search.rSeries.values) {
-    for (const std::int16_t c : search.cSeries.values) {
-      const std::int64_t m = std::int64_t{r} * c;
-      // The decades of r * c just below and just above the target.
-      int k = static_cast<int>(std::floor(std::log10(target / m)));
-      while (ScaleDown(m, -k) > target) --k;
-      while (ScaleDown(m, -(k + 1)) <= target) ++k;
-      for (const int e : {k, k + 1}) {
-        const ProductKey key = Reduced(m, e);
-        const long double value = ScaleDown(key.mantissa, -key.exponent);
-        candidates.push_back({std::fabs(target / value - 1), key, r, c});
+Answer Solve(PairCalculator& calculator, const Question& q) {
+  Answer a;
+  if (!(q.frequency > 0) || !InRange(q.frequency, MinF, MaxF)) {
+    a.problem = Answer::Problem::FrequencyOutOfRange;
+    return a;
+  }
+  a.target4 = Engineering(q.frequency, "Гц");
+  if (!q.r && !q.c) {
+    a.rows = SearchPairs(calculator, q, a.anyOutside);
+    return a;
+  }
+  const bool foundR = q.c.has_value();
+  const Component& given = foundR ? *q.c : *q.r;
+  a.found = foundR ? Kind::Resistance : Kind::Capacitance;
+  if (!(given.value > 0) || !InRange(given.value, foundR ? MinC : MinR, foundR ? MaxC : MaxR)) {
+    a.problem = Answer::Problem::GivenOutOfRange;
+    return a;
+  }
+  if (q.loaded) {
+    if (foundR) {
+      const auto r = ResistanceFor(q.frequency, given.value, q.loading);
+      if (!r) {
+        a.problem = Answer::Problem::Unreachable;
+        a.needed = Store(TauFor(q.frequency) / given.value);
+        a.reach = Reachable(q.loading);
+        return a;
       }
+      a.exact = ExactComponent(a.found, *r);
+    } else {
+      a.exact = ExactComponent(a.found, CapacitanceFor(q.frequency, given.value, q.loading));
     }
+  } else {
+    a.exact = ExactComponent(a.found, WindowTauFor(q.frequency), given);
   }
-  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-    if (a.error != b.error) return a.error < b.error;
-    return a.key < b.key;
-  });
-  std::vector<Pair> pairs;
-  for (std::size_t i = 0; i < candidates.size() && pairs.size() < search.count + Margin;) {
-    std::size_t j = i;
-    while (j < candidates.size() && candidates[j].key == candidates[i].key) ++j;
-    Pair p =
-        Choose(search, candidates[i].key, std::span<const Candidate>(candidates).subspan(i, j - i));
-    p.row = Evaluate(calculator, p.row.r, p.row.c, frequency);
-    if (!p.row.results.failed()) pairs.push_back(p);
-    i = j;
+  if (!InRange(a.exact.value, foundR ? MinR : MinC, foundR ? MaxR : MaxC)) {
+    a.problem = Answer::Problem::NeededOutOfRange;
+    return a;
   }
-  std::stable_sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
-    return std::fabs(a.row.error) < std::fabs(b.row.error);
-  });
-  if (pairs.size() > search.count) pairs.resize(search.count);
-  return pairs;
+  const auto [below, above] = Neighbours(foundR ? q.rSeries : q.cSeries, a.exact.value);
+  const std::pair<Row::Role, Component> parts[] = {{Row::Role::Exact, a.exact},
+                                                   {Row::Role::Below, ComponentOf(a.found, below)},
+                                                   {Row::Role::Above, ComponentOf(a.found, above)}};
+  for (const auto& [role, part] : parts) {
+    a.rows.push_back(Complete(calculator, role, foundR ? part : given, foundR ? given : part, q));
+  }
+  return a;
 }
 
 }  // namespace rcf::design

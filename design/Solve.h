@@ -1,10 +1,15 @@
-// Solving the window's formula f = 1 / (R * C * 3.14 * 2) for a missing component, the standard
-// values around the answer, and the search for standard pairs.
+// The design question and its answer: the part a wanted cut-off needs with the other one given
+// (the exact value and the series values around it) or the best standard pairs, each row with what
+// the window shows for it and the design tools' own figures. Every front end shows these rows;
+// none computes anything of its own.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "design/Circuit.h"
 #include "design/Components.h"
 #include "design/ESeries.h"
 #include "design/Pair.h"
@@ -13,50 +18,93 @@ namespace rcf::design {
 
 // Limits in ohms, farads and hertz. Three decimals of the frequency text show 0.001 Hz; the
 // component limits are three decades beyond the smallest and largest unit of each list.
-inline constexpr long double MinR = 1e-3L, MaxR = 1e9L;
-inline constexpr long double MinC = 1e-15L, MaxC = 1.0L;
-inline constexpr long double MinF = 1e-3L, MaxF = 1e9L;
+inline constexpr double MinR = 1e-3, MaxR = 1e9;
+inline constexpr double MinC = 1e-15, MaxC = 1.0;
+inline constexpr double MinF = 1e-3, MaxF = 1e9;
 // Whether x lies within [low, high]; a limit typed exactly may read a hair beyond it.
-bool InRange(long double x, long double low, long double high);
+bool InRange(Extended x, double low, double high);
 
-// A pair as the window computes it, with the relative error of its frequency against the target.
-struct Row {
-  Component r, c;
-  Results results;
-  double error = 0;  // (f - target) / target; HUGE_VAL where the window failed
+// What the pair search prefers: a resistor from rLow to rHigh (a load for an op-amp, small against
+// an input's impedance) and a capacitor of at least cLow, which stray capacitance does not swamp.
+struct PairRange {
+  double rLow = 1e3, rHigh = 1e5;  // ohms
+  double cLow = 1e-10;             // farads
 };
-Row Evaluate(PairCalculator& calculator, const Component& r, const Component& c, double target);
 
-// The other component for the frequency, from the window's formula turned round.
-long double Partner(double frequency, long double given);
-// The exact value as the window is given it: 15 digits in the unit it reads best in.
-Component ExactComponent(Kind kind, long double value);
+struct Question {
+  double frequency = 0;              // the wanted cut-off, in hertz
+  std::optional<Component> r, c;     // at most one: the part given; neither: the pair search
+  ESeries rSeries, cSeries;
+  Extended tolR = 0, tolC = 0;       // fractions
+  bool tolerance = false;            // whether to show the cut-off's range over them
+  Loading loading;
+  PairRange range;
+  std::size_t count = 5;             // pairs listed
+  bool loaded = false;               // whether the rows show what the loading makes of them
+};
+
+// One row of an answer: a pair as the window computes it and what the design tools add.
+struct Row {
+  enum class Role { Exact, Below, Above, Pair };
+  Role role = Role::Pair;
+  Component r, c;
+  Results results;  // what the window shows for the pair
+  // The window's cut-off with four significant digits ("1.062 кГц"); empty where it failed.
+  std::string frequency4;
+  // (f - target) / target of the loaded cut-off when loaded, else of the window's; and as text
+  // ("+6.157 %"); HUGE_VAL and empty where the window failed.
+  double deviation = 0;
+  std::string deviationText;
+  double loadedFrequency = 0;  // with the loading, and its four digits
+  std::string loadedFrequency4;
+  double gain = 1;             // the loading's DC gain, and with four decimals
+  std::string gainText;
+  double bandLow = 0, bandHigh = 0;  // over the tolerances, and as "943.0 Гц … 1.064 кГц"
+  std::string bandText;
+  bool preferred = true;  // a pair inside the preferred ranges
+  bool failed() const { return results.failed(); }
+};
+
+struct Answer {
+  enum class Problem {
+    None,
+    FrequencyOutOfRange,  // the target lies outside MinF..MaxF
+    GivenOutOfRange,      // the given part lies outside its limits
+    Unreachable,          // no R gives the target under the loading: see needed and reach
+    NeededOutOfRange,     // the part found lies outside its limits: see exact
+  };
+  Problem problem = Problem::None;
+  std::string target4;  // the wanted cut-off with four digits, as the rows show theirs
+  // The one-part solve: the part found, the exact value (also when out of range), and for an
+  // unreachable target the resistance C must see and what the loading lets it see.
+  Kind found = Kind::Resistance;
+  Component exact;
+  double needed = 0;
+  Reach reach;
+  // Exact, below and above; or the pairs, best first.
+  std::vector<Row> rows;
+  bool anyOutside = false;  // some pair lies outside the preferred ranges
+  bool searched() const { return rows.empty() || rows.front().role == Row::Role::Pair; }
+};
+
+Answer Solve(PairCalculator& calculator, const Question& question);
 
 // The standard values of a series just below and just above x (ohms or farads) in x's decade;
-// "above" may be the first value of the next decade.
-std::pair<Decimal, Decimal> Neighbours(const ESeries& series, long double x);
+// "above" may be the first value of the next decade. A value a few ulps off a standard value is
+// that value, both below and above.
+std::pair<Decimal, Decimal> Neighbours(const ESeries& series, Extended x);
 
-// What the pair search looks for: the series of each part, and the range a designer prefers for
-// the resistor (a load for an op-amp, small against an input's impedance) and the smallest
-// capacitor that stray capacitance does not swamp.
-struct PairSearch {
-  ESeries rSeries, cSeries;
-  long double rLow = 1e3L, rHigh = 1e5L;  // ohms
-  long double cLow = 1e-10L;              // farads
-  std::size_t count = 5;
-};
+// The time constant the window turns into the frequency: of the doubles near the formula turned
+// round whose cut-off the window computes as exactly that frequency, the one with the fewest
+// digits; the formula turned round where none is.
+Extended WindowTauFor(double frequency);
 
-// One R * C product among the best: the pair shown for it, and whether that pair lies in the
-// preferred ranges (when no scaling of the product does, the nearest is shown).
-struct Pair {
-  Row row;
-  bool preferred = true;
-};
-
-// One row per distinct R * C product, best error first; each product is shown as the pair with
-// R in the preferred range and C at least its least, R nearest the middle of its range on a log
-// scale.
-std::vector<Pair> SearchPairs(PairCalculator& calculator, double frequency,
-                              const PairSearch& search);
+// The exact part for the wanted time constant with the other part given, as the window would be
+// given it: the number in the unit it reads best in, through the window's own unit factors, in
+// as many digits as the double has.
+Component ExactComponent(Kind found, Extended tau, const Component& given);
+// The same for a value in ohms or farads (under a loading, where the window's factors do not
+// apply).
+Component ExactComponent(Kind found, Extended value);
 
 }  // namespace rcf::design

@@ -12,6 +12,7 @@
 #include "app/cli/InputText.h"
 #include "app/cli/Report.h"
 #include "design/Circuit.h"
+#include "design/Digits.h"
 #include "design/Notation.h"
 #include "platform/Cp1251.h"
 #include "runtime/NumberText.h"
@@ -71,7 +72,7 @@ Json PairJson(const Inputs& in, const Results& r) {
   return j;
 }
 
-std::string Fixed3(long double x) { return RealToFixed(static_cast<double>(x), 0, 3); }
+std::string Fixed3(Extended x) { return RealToFixed(StoreDouble(x), 0, 3); }
 
 }  // namespace
 
@@ -119,7 +120,11 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
     if (!(v >= 0) || (option == "--load" && !(v > 0))) {
       return Fail(io, "input", what + "resistance: not positive", ExitFailed);
     }
-    (option == "--load" ? loading.load : loading.source) = v;
+    if (option == "--load") {
+      loading.load = v;
+    } else {
+      loading.source = v;
+    }
   }
 
   Calculator calculator;
@@ -128,7 +133,8 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
   const long double rv = in.resistanceValue, cv = in.capacitanceValue;
   // The band and the loading make sense for a filter that the window can compute.
   const bool extras = !r.failed() && rv > 0 && cv > 0;
-  const design::Band band = design::ToleranceBand(rv, cv, tol[0], tol[1], loading);
+  const design::Band band =
+      extras ? design::ToleranceBand(rv, cv, tol[0], tol[1], loading) : design::Band{};
   if (io.json) {
     Json j = PairJson(in, r);
     if (tolerance) j["band"] = extras ? BandJson(band) : Json(nullptr);
@@ -145,8 +151,7 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
              << " Гц\n";
     }
     if (loaded && extras) {
-      char gain[32];
-      std::snprintf(gain, sizeof gain, "%.4Lf", design::DcGain(rv, loading));
+      const std::string gain = design::FixedText(StoreDouble(design::DcGain(rv, loading)), 4);
       io.out << "loaded: " << Fixed3(design::Cutoff(rv, cv, loading)) << " Гц, DC gain " << gain
              << '\n';
     }

@@ -73,77 +73,25 @@ constexpr std::string_view RangeF = "0.001 to 1000000000 Гц";
 
 bool TakesUnit(std::string_view arg) { return !IsOption(arg, false); }
 
-std::string Shown(Kind kind, const Component& c) {
-  return c.text + " " + std::string(UnitName(kind, c.unit));
-}
+std::string Shown(Kind kind, const Component& c) { return ComponentText(kind, c); }
 
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
-}
-
-// What the rows show beyond the window's own results.
-struct Extras {
-  Loading loading;
-  bool loaded = false;
-  long double tolR = 0, tolC = 0;
-  bool tolerance = false;
-};
-
-// A row with what the loading and the tolerances make of it.
-struct Listed {
-  Row row;
-  bool preferred = true;
-  long double loadedFrequency = 0, gain = 1;
-  Band band;
-  double deviation = 0;  // of the loaded cut-off when loaded, else of the window's
-};
-
-Listed Complete(const Row& row, bool preferred, double target, const Extras& x) {
-  Listed s{row, preferred, 0, 1, {}, row.error};
-  if (x.loaded) {
-    s.loadedFrequency = Cutoff(row.r.value, row.c.value, x.loading);
-    s.gain = DcGain(row.r.value, x.loading);
-    s.deviation = static_cast<double>((s.loadedFrequency - target) / target);
-  }
-  if (x.tolerance) s.band = ToleranceBand(row.r.value, row.c.value, x.tolR, x.tolC, x.loading);
-  return s;
-}
-
-Json RowJson(const Listed& s, const Extras& x, bool pair) {
-  Json j = {{"r", ComponentJson(Kind::Resistance, s.row.r)},
-            {"c", ComponentJson(Kind::Capacitance, s.row.c)}};
-  j.update(ResultsJson(s.row.results));
-  j["deviation"] = s.row.results.failed() ? Json(nullptr) : Json(s.deviation);
-  if (x.loaded) j["loaded"] = LoadingJson(s.loadedFrequency, s.gain);
-  if (x.tolerance) j["band"] = BandJson(s.band);
-  if (pair) j["preferred"] = s.preferred;
+Json RowJson(const Question& q, const Row& row) {
+  Json j = {{"r", ComponentJson(Kind::Resistance, row.r)},
+            {"c", ComponentJson(Kind::Capacitance, row.c)}};
+  j.update(ResultsJson(row.results));
+  j["deviation"] = row.failed() ? Json(nullptr) : Json(row.deviation);
+  if (q.loaded) j["loaded"] = LoadingJson(row.loadedFrequency, row.gain);
+  if (q.tolerance) j["band"] = {{"low", row.bandLow}, {"high", row.bandHigh}};
+  if (row.role == Row::Role::Pair) j["preferred"] = row.preferred;
   return j;
 }
 
-// Columns separated by two blanks at least; numbers right-aligned.
-void PrintTable(std::ostream& out, const std::vector<std::vector<std::string>>& rows,
-                const std::vector<bool>& right) {
-  std::vector<std::size_t> widths(right.size(), 0);
-  for (const auto& row : rows) {
-    for (std::size_t i = 0; i < row.size(); ++i)
-      widths[i] = std::max(widths[i], Characters(row[i]));
-  }
-  for (const auto& row : rows) {
-    std::string line;
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      const std::string pad(widths[i] - Characters(row[i]), ' ');
-      line += (i == 0 ? "" : "  ") + (right[i] ? pad + row[i] : row[i] + pad);
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out << line << '\n';
-  }
-}
-
-void PrintRows(std::ostream& out, const std::vector<std::string>& labels,
-               const std::vector<Listed>& rows, bool showR, bool showC, const Extras& x,
-               bool marks) {
-  std::vector<std::vector<std::string>> table;
+// The answer's rows as a table under a header line; labels name the rows.
+void PrintRows(std::ostream& out, const Question& q, const Answer& a,
+               const std::vector<std::string>& labels) {
+  const bool pairs = a.searched();
+  const bool showR = pairs || a.found == Kind::Resistance;
+  const bool showC = pairs || a.found == Kind::Capacitance;
   std::vector<std::string> head = {""};
   std::vector<bool> right = {false};
   const auto column = [&](std::string name, bool r) {
@@ -154,37 +102,31 @@ void PrintRows(std::ostream& out, const std::vector<std::string>& labels,
   if (showC) column("C", false);
   column("f, Гц", true);
   column("f", true);
-  if (x.loaded) {
+  if (q.loaded) {
     column("f loaded", true);
     column("DC gain", true);
   }
-  if (x.tolerance) column("f over tolerances", false);
+  if (q.tolerance) column(q.loaded ? "f loaded, over tolerances" : "f over tolerances", false);
   column("deviation", true);
-  if (marks) column("", false);
-  table.push_back(head);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Listed& s = rows[i];
+  if (a.anyOutside) column("", false);
+  std::vector<std::vector<std::string>> table = {head};
+  for (std::size_t i = 0; i < a.rows.size(); ++i) {
+    const Row& row = a.rows[i];
     std::vector<std::string> cells = {labels[i]};
-    if (showR) cells.push_back(Shown(Kind::Resistance, s.row.r));
-    if (showC) cells.push_back(Shown(Kind::Capacitance, s.row.c));
-    const bool failed = s.row.results.failed();
-    cells.push_back(failed ? "-" : Trimmed(ToUtf8(s.row.results.frequency)));
-    cells.push_back(failed ? "-" : Engineering(s.row.results.frequencyValue, "Гц"));
-    if (x.loaded) {
-      cells.push_back(Engineering(static_cast<double>(s.loadedFrequency), "Гц"));
-      char gain[32];
-      std::snprintf(gain, sizeof gain, "%.4Lf", s.gain);
-      cells.push_back(gain);
+    if (showR) cells.push_back(Shown(Kind::Resistance, row.r));
+    if (showC) cells.push_back(Shown(Kind::Capacitance, row.c));
+    cells.push_back(row.failed() ? "-" : Trimmed(ToUtf8(row.results.frequency)));
+    cells.push_back(row.failed() ? "-" : row.frequency4);
+    if (q.loaded) {
+      cells.push_back(row.loadedFrequency4);
+      cells.push_back(row.gainText);
     }
-    if (x.tolerance) {
-      cells.push_back(Engineering(static_cast<double>(s.band.low), "Гц") + " … " +
-                      Engineering(static_cast<double>(s.band.high), "Гц"));
-    }
-    cells.push_back(failed ? "-" : Percent(s.deviation));
-    if (marks) cells.push_back(s.preferred ? "" : "*");
+    if (q.tolerance) cells.push_back(row.bandText);
+    cells.push_back(row.failed() ? "-" : row.deviationText);
+    if (a.anyOutside) cells.push_back(row.preferred ? "" : "*");
     table.push_back(std::move(cells));
   }
-  PrintTable(out, table, right);
+  for (const std::string& line : Columns(table, right)) out << line << '\n';
 }
 
 }  // namespace
@@ -266,10 +208,13 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     return {};
   };
 
-  Extras x;
+  Question q;
+  q.frequency = frequency;
+  q.rSeries = *rSeries;
+  q.cSeries = *cSeries;
   Json out = {{"frequency", frequency},
               {"series", {{"r", std::string(rSeries->name)}, {"c", std::string(cSeries->name)}}}};
-  for (const auto& [option, field] : {std::pair{"--tol-r", &x.tolR}, {"--tol-c", &x.tolC}}) {
+  for (const auto& [option, field] : {std::pair{"--tol-r", &q.tolR}, {"--tol-c", &q.tolC}}) {
     if (!parsed.has(option)) continue;
     const auto p = design::ReadPercent(parsed.values(option)[0]);
     if (!p) {
@@ -277,35 +222,33 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
                   Echo(parsed.values(option)[0]) + "'");
     }
     *field = *p;
-    x.tolerance = true;
+    q.tolerance = true;
   }
-  if (x.tolerance) {
-    out["tolerance"] = {{"r", static_cast<double>(x.tolR)}, {"c", static_cast<double>(x.tolC)}};
+  if (q.tolerance) {
+    out["tolerance"] = {{"r", static_cast<double>(q.tolR)}, {"c", static_cast<double>(q.tolC)}};
   }
   Component source, load;
   if (parsed.has("--source")) {
     if (auto p = readPart(Kind::Resistance, "--source", true, source); !p.empty()) {
       return fail("source " + p);
     }
-    x.loading.source = source.value;
-    x.loaded = true;
+    q.loading.source = source.value;
   }
   if (parsed.has("--load")) {
     if (auto p = readPart(Kind::Resistance, "--load", false, load); !p.empty()) {
       return fail("load " + p);
     }
-    x.loading.load = load.value;
-    x.loaded = true;
+    q.loading.load = load.value;
   }
-  if (x.loaded) {
+  const bool loadingGiven = parsed.has("--source") || parsed.has("--load");
+  if (loadingGiven) {
     out["loading"] = {
         {"source", parsed.has("--source") ? ComponentJson(Kind::Resistance, source) : Json()},
         {"load", parsed.has("--load") ? ComponentJson(Kind::Resistance, load) : Json()}};
   }
+  q.loaded = loadingGiven;  // --source 0 alone still shows the loading's columns, as asked
 
-  Calculator calculator;
   if (search) {
-    PairSearch s{*rSeries, *cSeries};
     if (parsed.has("--r-range")) {
       Component low, high;
       const auto values = parsed.values("--r-range");
@@ -319,93 +262,91 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
         return fail("--r-range: LOW must be positive and below HIGH, both from " +
                     std::string(RangeR));
       }
-      s.rLow = low.value;
-      s.rHigh = high.value;
+      q.range.rLow = low.value;
+      q.range.rHigh = high.value;
     }
-    std::vector<Listed> rows;
-    bool anyOutside = false;
-    for (const Pair& p : SearchPairs(calculator, frequency, s)) {
-      rows.push_back(Complete(p.row, p.preferred, frequency, x));
-      anyOutside = anyOutside || !p.preferred;
+  } else {
+    const Kind givenKind = parsed.has("--r") ? Kind::Resistance : Kind::Capacitance;
+    Component given;
+    if (auto p = readPart(givenKind, givenKind == Kind::Capacitance ? "--c" : "--r", false, given);
+        !p.empty()) {
+      return fail(p);
     }
+    (givenKind == Kind::Resistance ? q.r : q.c) = given;
+  }
+
+  Calculator calculator;
+  const Answer a = Solve(calculator, q);
+  const bool foundR = a.found == Kind::Resistance;
+  const Kind found = a.found;
+  switch (a.problem) {
+    case Answer::Problem::None:
+      break;
+    case Answer::Problem::FrequencyOutOfRange:
+      return fail("frequency: out of range (" + std::string(RangeF) + ")");
+    case Answer::Problem::GivenOutOfRange:
+      return fail(std::string(foundR ? "capacitance" : "resistance") + ": out of range (" +
+                  std::string(foundR ? RangeC : RangeR) + ")");
+    case Answer::Problem::Unreachable: {
+      const std::string low = Engineering(static_cast<double>(a.reach.low), "Ом");
+      const std::string high =
+          a.reach.high ? Engineering(static_cast<double>(*a.reach.high), "Ом") : std::string();
+      const std::string reach = !a.reach.high       ? "at least " + low + " (R = 0)"
+                                : a.reach.low == 0 ? "at most " + high + " (the load)"
+                                                   : "from " + low + " (R = 0) to " + high +
+                                                         " (the load)";
+      return fail("no resistance gives " + a.target4 + " with C = " +
+                  Shown(Kind::Capacitance, *q.c) + " under this loading: C must see " +
+                  Engineering(a.needed, "Ом") + ", and this source and load let it see " + reach);
+    }
+    case Answer::Problem::NeededOutOfRange:
+      return fail(std::string(foundR ? "the resistance" : "the capacitance") + " needed, " +
+                  Shown(found, a.exact) + ", is out of range (" +
+                  std::string(foundR ? RangeR : RangeC) + ")");
+  }
+
+  if (search) {
     if (io.json) {
       out["pairs"] = Json::array();
-      for (const Listed& row : rows) out["pairs"].push_back(RowJson(row, x, true));
+      for (const Row& row : a.rows) out["pairs"].push_back(RowJson(q, row));
       io.out << out.dump(2) << '\n';
       return ExitOk;
     }
     std::vector<std::string> labels;
-    for (std::size_t i = 1; i <= rows.size(); ++i) labels.push_back(std::to_string(i));
-    io.out << "Best pairs for " << Engineering(frequency, "Гц") << " (R " << rSeries->name << ", C "
+    for (std::size_t i = 1; i <= a.rows.size(); ++i) labels.push_back(std::to_string(i));
+    io.out << "Best pairs for " << a.target4 << " (R " << rSeries->name << ", C "
            << cSeries->name << "):\n";
-    PrintRows(io.out, labels, rows, true, true, x, anyOutside);
-    if (anyOutside) {
-      io.out << "* no scaling of this R * C has R from "
-             << Engineering(static_cast<double>(s.rLow), "Ом") << " to "
-             << Engineering(static_cast<double>(s.rHigh), "Ом")
-             << " and C from 100.0 пФ: the nearest is shown\n";
+    PrintRows(io.out, q, a, labels);
+    if (a.anyOutside) {
+      io.out << "* no scaling of this R * C has R from " << Engineering(q.range.rLow, "Ом")
+             << " to " << Engineering(q.range.rHigh, "Ом") << " and C from "
+             << Engineering(q.range.cLow, "Ф") << ": the nearest is shown\n";
     }
     return ExitOk;
   }
 
-  const Kind givenKind = parsed.has("--r") ? Kind::Resistance : Kind::Capacitance;
-  const bool foundR = givenKind == Kind::Capacitance;
-  const Kind found = foundR ? Kind::Resistance : Kind::Capacitance;
-  Component given;
-  if (auto p = readPart(givenKind, foundR ? "--c" : "--r", false, given); !p.empty()) {
-    return fail(p);
-  }
-  // The given part as the window reads its text, for the exact answer.
-  const long double givenValue = given.value;
-  long double exact = 0;
-  if (foundR) {
-    const auto r = ResistanceFor(frequency, givenValue, x.loading);
-    if (!r) {
-      return fail("no resistance gives " + Engineering(frequency, "Гц") + " with C = " +
-                  Shown(Kind::Capacitance, given) + " under this loading: C must see " +
-                  Engineering(static_cast<double>(Partner(frequency, givenValue)), "Ом") +
-                  ", more than the source leaves or the load allows");
-    }
-    exact = *r;
-  } else {
-    exact = CapacitanceFor(frequency, givenValue, x.loading);
-  }
-  if (!InRange(exact, foundR ? MinR : MinC, foundR ? MaxR : MaxC)) {
-    const int unit = UnitFor(found, exact);
-    return fail(std::string(foundR ? "the resistance" : "the capacitance") + " needed, " +
-                RealToText(static_cast<double>(ScaleDown(exact, UnitExponent(found, unit)))) + " " +
-                std::string(UnitName(found, unit)) + ", is out of range (" +
-                std::string(foundR ? RangeR : RangeC) + ")");
-  }
-  const ESeries& series = foundR ? *rSeries : *cSeries;
-  const auto [below, above] = Neighbours(series, exact);
-  std::vector<Listed> rows;
-  for (const Component& c :
-       {ExactComponent(found, exact), ComponentOf(found, below), ComponentOf(found, above)}) {
-    const Component& r = foundR ? c : given;
-    const Component& cap = foundR ? given : c;
-    rows.push_back(Complete(Evaluate(calculator, r, cap, frequency), true, frequency, x));
-  }
-  const Results& first = rows[0].row.results;
+  const Kind givenKind = foundR ? Kind::Capacitance : Kind::Resistance;
+  const Component& given = foundR ? *q.c : *q.r;
+  const Results& first = a.rows[0].results;
   const int status = first.failed() ? ExitNoResult : ExitOk;
   io.err << ErrorsText(first);
   if (io.json) {
     out["given"] = ComponentJson(givenKind, given);
-    out["exact"] = RowJson(rows[0], x, false);
-    out["below"] = RowJson(rows[1], x, false);
-    out["above"] = RowJson(rows[2], x, false);
+    out["exact"] = RowJson(q, a.rows[0]);
+    out["below"] = RowJson(q, a.rows[1]);
+    out["above"] = RowJson(q, a.rows[2]);
     io.out << out.dump(2) << '\n';
     return status;
   }
-  io.out << (foundR ? "R" : "C") << " for " << Engineering(frequency, "Гц") << " with "
+  io.out << (foundR ? "R" : "C") << " for " << a.target4 << " with "
          << (foundR ? "C = " : "R = ") << Shown(givenKind, given);
-  if (x.loaded) {
+  if (loadingGiven) {
     if (parsed.has("--source")) io.out << ", source " << Shown(Kind::Resistance, source);
     if (parsed.has("--load")) io.out << ", load " << Shown(Kind::Resistance, load);
   }
   io.out << ":\n";
-  const std::string name(series.name);
-  PrintRows(io.out, {"exact", name + " below", name + " above"}, rows, foundR, !foundR, x, false);
+  const std::string name(foundR ? rSeries->name : cSeries->name);
+  PrintRows(io.out, q, a, {"exact", name + " below", name + " above"});
   return status;
 }
 

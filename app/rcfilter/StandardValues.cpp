@@ -27,18 +27,11 @@ using design::Kind;
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
-}
-
 constexpr int LineHeight = 16;
 constexpr int TableTop = 152;
 constexpr int ChoiceTop = TableTop + StandardValuesWindow::MaxLines * LineHeight + 10;
 
-std::string Shown(Kind kind, const Component& c) {
-  return c.text + " " + std::string(design::UnitName(kind, c.unit));
-}
+std::string Shown(Kind kind, const Component& c) { return design::ComponentText(kind, c); }
 
 // A tolerance box: empty is none, else a percentage from 0 to 50.
 std::optional<long double> ReadTolerance(const std::string& text) {
@@ -67,29 +60,6 @@ std::optional<Component> ReadGiven(Kind kind, const std::string& utf8, int unit)
   auto alone = design::ReadQuantity(kind, utf8, {});
   if (auto* c = std::get_if<Component>(&alone)) return *c;
   return std::nullopt;
-}
-
-// Columns two blanks apart, numbers right-aligned; a row of one cell is a heading.
-std::vector<std::string> Table(const std::vector<std::vector<std::string>>& rows,
-                               const std::vector<bool>& right) {
-  std::vector<std::size_t> widths(right.size(), 0);
-  for (const auto& row : rows) {
-    if (row.size() < 2) continue;
-    for (std::size_t i = 0; i < row.size(); ++i)
-      widths[i] = std::max(widths[i], design::Characters(row[i]));
-  }
-  std::vector<std::string> lines;
-  for (const auto& row : rows) {
-    std::string line;
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      const std::size_t n = design::Characters(row[i]);
-      const std::string pad(row.size() < 2 || widths[i] < n ? 0 : widths[i] - n, ' ');
-      line += (i == 0 ? "" : "  ") + (right[i] ? pad + row[i] : row[i] + pad);
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 }  // namespace
@@ -217,7 +187,7 @@ void StandardValuesWindow::prefill() {
   const RcFilterScheme& s = scheme_;
   filling_ = true;
   const bool shown = s.FormulaFreq->ErrorKind() == ErrorNone && s.FormulaFreq->LastResult() > 0;
-  target_->setText(shown ? Trimmed(s.ResultFreq->Text()) : std::string("1000"));
+  target_->setText(shown ? design::Trimmed(s.ResultFreq->Text()) : std::string("1000"));
   givenPart_->setCurrentIndex(0);
   fillUnits(0, -1);
   filling_ = false;
@@ -282,65 +252,58 @@ void StandardValuesWindow::update() {
                 : "Сопротивление: от 0.001 Ом до 1000 МОм, например 4.7 кОм или 4k7");
   }
 
+  design::Question q;
+  // Unreadable tolerances leave the rows without a band; the message says why.
+  const bool ready = frequency != nullptr && rSeries && cSeries;
+  if (ready) {
+    q.frequency = *frequency;
+    q.rSeries = *rSeries;
+    q.cSeries = *cSeries;
+    q.tolR = tolR.value_or(0);
+    q.tolC = tolC.value_or(0);
+    q.tolerance = band;
+  }
   std::vector<std::vector<std::string>> table;
   std::vector<bool> right = {false, false, false, true, true, true};
   if (band) right.push_back(false);
   right.push_back(false);  // the mark of a pair outside the preferred ranges
-  const auto add = [&](const Row& r) {
-    const bool failed = r.row.results.failed();
-    std::vector<std::string> cells = {r.label, Shown(Kind::Resistance, r.row.r),
-                                      Shown(Kind::Capacitance, r.row.c)};
-    cells.push_back(failed ? "-" : Trimmed(ToUtf8(r.row.results.frequency)) + " Гц");
-    cells.push_back(failed ? "-" : design::Engineering(r.row.results.frequencyValue, "Гц"));
-    cells.push_back(failed ? "-" : design::Percent(r.row.error));
-    if (band) {
-      const design::Band b =
-          design::ToleranceBand(r.row.r.value, r.row.c.value, *tolR, *tolC, design::Loading{});
-      cells.push_back(design::Engineering(static_cast<double>(b.low), "Гц") + " … " +
-                      design::Engineering(static_cast<double>(b.high), "Гц"));
-    }
-    cells.push_back(r.preferred ? "" : "*");
+  const auto add = [&](std::string label, const design::Row& row) {
+    const bool failed = row.failed();
+    std::vector<std::string> cells = {label, Shown(Kind::Resistance, row.r),
+                                      Shown(Kind::Capacitance, row.c)};
+    cells.push_back(failed ? "-" : design::Trimmed(ToUtf8(row.results.frequency)) + " Гц");
+    cells.push_back(failed ? "-" : row.frequency4);
+    cells.push_back(failed ? "-" : row.deviationText);
+    if (band) cells.push_back(row.bandText);
+    cells.push_back(row.preferred ? "" : "*");
     table.push_back(std::move(cells));
-    rows_.push_back(r);
+    rows_.push_back({std::move(label), row, row.preferred});
   };
 
-  if (frequency != nullptr && givenOk && rSeries && cSeries) {
-    const long double exact =
-        foundR ? design::ResistanceFor(*frequency, given->value, design::Loading{}).value_or(0)
-               : design::CapacitanceFor(*frequency, given->value, design::Loading{});
-    if (!design::InRange(exact, foundR ? design::MinR : design::MinC,
-                         foundR ? design::MaxR : design::MaxC)) {
+  if (ready && givenOk) {
+    design::Question one = q;
+    (foundR ? one.c : one.r) = *given;
+    const design::Answer a = design::Solve(calculator_, one);
+    if (a.problem == design::Answer::Problem::NeededOutOfRange) {
       fail(std::string(foundR ? "Нужное сопротивление" : "Нужная ёмкость") +
-           " вне диапазона: " + Shown(found, design::ExactComponent(found, exact)));
-    } else {
-      const design::ESeries& series = foundR ? *rSeries : *cSeries;
-      const auto [below, above] = design::Neighbours(series, exact);
-      table.push_back({std::string(foundR ? "R" : "C") + " для " +
-                       design::Engineering(*frequency, "Гц") + " при " + (foundR ? "C" : "R") +
-                       " = " + Shown(givenKind, *given) + ":"});
-      const std::string name(series.name);
-      const std::pair<std::string, Component> parts[] = {
-          {"точно", design::ExactComponent(found, exact)},
-          {name + " ниже", design::ComponentOf(found, below)},
-          {name + " выше", design::ComponentOf(found, above)}};
-      for (const auto& [label, part] : parts) {
-        const Component& r = foundR ? part : *given;
-        const Component& c = foundR ? *given : part;
-        add({label, design::Evaluate(calculator_, r, c, *frequency), true});
-      }
+           " вне диапазона: " + Shown(found, a.exact));
+    } else if (a.problem == design::Answer::Problem::None) {
+      const std::string name(foundR ? rSeries->name : cSeries->name);
+      table.push_back({std::string(foundR ? "R" : "C") + " для " + a.target4 + " при " +
+                       (foundR ? "C" : "R") + " = " + Shown(givenKind, *given) + ":"});
+      const std::string labels[] = {"точно", name + " ниже", name + " выше"};
+      for (std::size_t i = 0; i < a.rows.size(); ++i) add(labels[i], a.rows[i]);
     }
   }
-  if (frequency != nullptr && rSeries && cSeries) {
-    table.push_back({"Лучшие пары для " + design::Engineering(*frequency, "Гц") + " (R " +
-                     std::string(rSeries->name) + ", C " + std::string(cSeries->name) + "):"});
-    design::PairSearch search{*rSeries, *cSeries};
+  if (ready) {
+    const design::Answer a = design::Solve(calculator_, q);
+    table.push_back({"Лучшие пары для " + a.target4 + " (R " + std::string(rSeries->name) +
+                     ", C " + std::string(cSeries->name) + "):"});
     int n = 0;
-    for (const design::Pair& p : design::SearchPairs(calculator_, *frequency, search)) {
-      add({std::to_string(++n), p.row, p.preferred});
-    }
+    for (const design::Row& row : a.rows) add(std::to_string(++n), row);
   }
   message_->setText(ToCp1251(problem));
-  show(Table(table, right));
+  show(design::Columns(table, right));
 }
 
 void StandardValuesWindow::apply() {

@@ -582,7 +582,7 @@ TEST_F(DesignToolsTest, TheStandardValuesAreTheCommandLineToolsSolve) {
       }
       window.push_back(Trim(ToUtf8(r.results.frequency)));
       window.push_back(design::Engineering(r.results.frequencyValue, "Гц"));
-      window.push_back(design::Percent(r.error));
+      window.push_back(design::Percent(r.deviation));
       const std::vector<std::string> tail(c.begin() + 1, c.end());
       EXPECT_EQ(window, tail);
     }

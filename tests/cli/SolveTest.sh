@@ -16,7 +16,9 @@ solve_rows() {
   # shellcheck disable=SC2086  # ARGS are words
   "$cli" solve $1 >"$work/out" 2>"$work/err"
   local rc=$?
-  tail -n +3 "$work/out" | grep -v '^\* ' | awk '{$1=$1};1' >"$work/got"
+  # The exact value carries the digits of its double; the model's fractions give 15 of them.
+  tail -n +3 "$work/out" | grep -v '^\* ' |
+    awk '{$1=$1}; $1 == "exact" {$2 = sprintf("%.15g", $2)} 1' >"$work/got"
   if [ "$rc" -ne 0 ] || ! cmp -s "$work/got" "$work/want" || [ -s "$work/err" ]; then
     failures=$((failures + 1))
     echo "FAIL: rcfilter-cli solve $1 (exit $rc)"
@@ -135,15 +137,15 @@ E96 below 1.58 кОм 1007.821 1.008 кГц 1.011 кГц 0.9665 +1.079 %
 E96 above 1.62 кОм 982.936 982.9 Гц 987.4 Гц 0.9657 -1.261 %
 ROWS
 # No R gives 1 kHz with 100 nF when the load itself is below the 1.592 kOhm C must see.
-expect 2 '' 'rcfilter-cli: no resistance gives 1.000 кГц with C = 100 нФ under this loading: C must see 1.592 кОм, more than the source leaves or the load allows' -- solve --f 1k --c 100n --load 1k5
+expect 2 '' 'rcfilter-cli: no resistance gives 1.000 кГц with C = 100 нФ under this loading: C must see 1.592 кОм, and this source and load let it see at most 1.500 кОм (the load)' -- solve --f 1k --c 100n --load 1k5
 
 # The resistor's series is E24 and the capacitor's E12 unless told; the window's unit names, the
 # ASCII aliases and engineering notation all work; the columns stay apart however wide.
 expect 0 "R for 1.000 кГц with C = 100 нФ:
-           R                        f, Гц          f  deviation
-exact      1.59235668789809 кОм  1000.000  1.000 кГц    0.000 %
-E24 below  1.5 кОм               1061.571  1.062 кГц   +6.157 %
-E24 above  1.6 кОм                995.223   995.2 Гц   -0.478 %" '' -- solve --f 1000 --c 100 нФ
+           R                         f, Гц          f  deviation
+exact      1.592356687898089 кОм  1000.000  1.000 кГц    0.000 %
+E24 below  1.5 кОм                1061.571  1.062 кГц   +6.157 %
+E24 above  1.6 кОм                 995.223   995.2 Гц   -0.478 %" '' -- solve --f 1000 --c 100 нФ
 expect_first 0 'C for 50.00 Гц with R = 4.7 кОм:' -- solve --f 50 --r 4.7 KOHM
 expect_first 0 'C for 50.00 Гц with R = 4.7 кОм:' -- solve --f 50 --r 4k7
 expect_first 0 'R for 1.000 кГц with C = 100 нФ:' -- solve --f 1kHz --c 100nF
@@ -152,10 +154,10 @@ expect_first 0 'R for 1.000 кГц with C = 2.2 мкФ:' -- solve --f 1k --c 2.2
 expect_first 0 'Best pairs for 1.000 кГц (R E192, C E192):' -- solve --series e192 --f 1000
 expect_first 0 'Best pairs for 1.000 кГц (R E96, C E6):' -- solve --series E6 --r-series E96 --f 1000
 expect 0 "R for 1.000 ГГц with C = 0.001 пФ:
-           R                              f, Гц          f  deviation
-exact      159.235668789809 кОм  1000000000.000  1.000 ГГц    0.000 %
-E24 below  150 кОм               1061571125.265  1.062 ГГц   +6.157 %
-E24 above  160 кОм                995222929.936  995.2 МГц   -0.478 %" '' -- solve --f 1G --c 0.001 pf
+           R                               f, Гц          f  deviation
+exact      159.2356687898089 кОм  1000000000.000  1.000 ГГц    0.000 %
+E24 below  150 кОм                1061571125.265  1.062 ГГц   +6.157 %
+E24 above  160 кОм                 995222929.936  995.2 МГц   -0.478 %" '' -- solve --f 1G --c 0.001 pf
 # A value a hair off a standard one (1 kOhm within a few ulps) is that value, below and above.
 expect 0 "R for 159.2 Гц with C = 1 мкФ:
            R        f, Гц         f  deviation
@@ -181,8 +183,8 @@ expect 2 '' "rcfilter-cli: --tol-r: not a percentage from 0 to 50: '60'" -- solv
 expect 2 '' "rcfilter-cli: --r-range: LOW must be positive and below HIGH, both from 0.001 Ом to 1000 МОм" -- solve --f 50 --r-range 10k 1k
 expect 2 '' "rcfilter-cli: resistance: out of range (0.001 Ом to 1000 МОм): '1001 МОм'" -- solve --f 50 --r 1001 МОм
 expect 2 '' "rcfilter-cli: capacitance: out of range (0.001 пФ to 1000000 мкФ): '0.0009 pf'" -- solve --f 50 --c 0.0009 pf
-expect 2 '' 'rcfilter-cli: the resistance needed, 0.000000159235668789809 Ом, is out of range (0.001 Ом to 1000 МОм)' -- solve --f 1e9 --c 1000 uf
-expect 2 '' 'rcfilter-cli: the capacitance needed, 1592356.68789809 мкФ, is out of range (0.001 пФ to 1000000 мкФ)' -- solve --f 0.1 --r 1 ohm
+expect 2 '' 'rcfilter-cli: the resistance needed, 0.00000015923566878980891 Ом, is out of range (0.001 Ом to 1000 МОм)' -- solve --f 1e9 --c 1000 uf
+expect 2 '' 'rcfilter-cli: the capacitance needed, 1592356.6878980892 мкФ, is out of range (0.001 пФ to 1000000 мкФ)' -- solve --f 0.1 --r 1 ohm
 expect 2 '' "rcfilter-cli: unknown series 'E7' (E6 E12 E24 E48 E96 E192)" -- solve --f 50 --series E7
 # The limits themselves are in range.
 expect_first 0 'C for 1.000 мГц with R = 1000 МОм:' -- solve --f 0.001 --r 1000 МОм

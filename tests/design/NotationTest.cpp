@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "design/Format.h"
 #include "design/Notation.h"
 
 namespace rcf::design {

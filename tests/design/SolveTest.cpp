@@ -1,16 +1,24 @@
-// Solving: the neighbours of a value (a hair off a standard value is that value), the pair
-// search's choice of products and of the pair shown for each, with a calculator that computes
-// the cut-off in plain arithmetic instead of the window's scheme.
+// Solving: the neighbours of a value (a hair off a standard value is that value), the exact part
+// through the window's own factors, the pair search's choice of products (against a brute force
+// over every pair of the series) and of the pair shown for each, and the problems an answer
+// names; with a calculator that computes the cut-off in plain arithmetic instead of the scheme.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "design/Solve.h"
+#include "runtime/NumberText.h"
 
 namespace rcf::design {
 namespace {
+
+Extended ValueOf(Kind kind, std::string_view text, int unit) {
+  return ScaleDown(TextToReal(text), -UnitExponent(kind, unit));
+}
 
 // f = 1 / (R * C * 3.14 * 2) on the values, without the window's texts.
 class PlainCalculator : public PairCalculator {
@@ -18,110 +26,241 @@ class PlainCalculator : public PairCalculator {
   int calls = 0;
   Results Compute(std::string_view r, int ru, std::string_view c, int cu) override {
     ++calls;
-    const long double rv =
-        ScaleDown(std::stold(std::string(r)), -UnitExponent(Kind::Resistance, ru));
-    const long double cv =
-        ScaleDown(std::stold(std::string(c)), -UnitExponent(Kind::Capacitance, cu));
     Results out;
-    out.frequencyValue = static_cast<double>(1 / (rv * cv * 3.14L * 2));
+    out.frequencyValue =
+        StoreDouble(CutoffOfTau(ValueOf(Kind::Resistance, r, ru) * ValueOf(Kind::Capacitance, c, cu)));
     out.frequency = "f";
     return out;
   }
 };
 
+Question Search(double f, const char* rs, const char* cs) {
+  Question q;
+  q.frequency = f;
+  q.rSeries = *SeriesNamed(rs);
+  q.cSeries = *SeriesNamed(cs);
+  return q;
+}
+
 TEST(Solve, NeighboursInTheSeries) {
   const struct {
     const char* series;
-    long double x;
+    double x;
     Decimal below, above;
   } rows[] = {
-      {"E24", 1592.35668789809L, {15, 2}, {16, 2}},
+      {"E24", 1592.35668789809, {15, 2}, {16, 2}},
       {"E24", 1000, {10, 2}, {10, 2}},
-      {"E24", 1000.0000000000002L, {10, 2}, {10, 2}},  // a hair above a standard value
-      {"E24", 999.9999999999998L, {10, 2}, {10, 2}},   // a hair below, across the decade
-      {"E24", 1000.001L, {10, 2}, {11, 2}},            // well off it: the next value above
-      {"E96", 979.911807937286L, {976, 0}, {100, 1}},
-      {"E192", 9.19374531118989e-9L, {909, -11}, {920, -11}},
-      {"E6", 3.24970752632263e-6L, {22, -7}, {33, -7}},
+      {"E24", 1000.0000000000002, {10, 2}, {10, 2}},  // a hair above a standard value
+      {"E24", 999.9999999999998, {10, 2}, {10, 2}},   // a hair below, across the decade
+      {"E24", 1000.001, {10, 2}, {11, 2}},            // well off it: the next value above
+      {"E96", 979.911807937286, {976, 0}, {100, 1}},
+      {"E192", 9.19374531118989e-9, {909, -11}, {920, -11}},
+      {"E6", 3.24970752632263e-6, {22, -7}, {33, -7}},
+      {"E12", 1e-6, {10, -7}, {10, -7}},  // the double just below 10^-6 is 1 µF
   };
   for (const auto& r : rows) {
     const auto [below, above] = Neighbours(*SeriesNamed(r.series), r.x);
-    EXPECT_EQ(below.value(), r.below.value()) << r.series << " " << double(r.x);
-    EXPECT_EQ(above.value(), r.above.value()) << r.series << " " << double(r.x);
+    EXPECT_EQ(below.value(), r.below.value()) << r.series << " " << r.x;
+    EXPECT_EQ(above.value(), r.above.value()) << r.series << " " << r.x;
   }
 }
 
-TEST(Solve, ExactComponentsInTheirUnits) {
+TEST(Solve, ExactPartThroughTheWindowsFactors) {
+  // {frequency, given text, given unit, found text, found unit}: the found text typed into the
+  // window with the given part gives the frequency back, to the window's last digit.
   const struct {
-    Kind kind;
-    long double value;
-    const char* text;
+    double f;
+    const char* given;
+    int givenUnit;
+    Kind found;
+    const char *text;
     int unit;
-  } rows[] = {{Kind::Resistance, 1592.35668789809L, "1.59235668789809", 1},
-              {Kind::Resistance, 999.99999999999998L, "1", 1},  // reads 1000 in ohms
-              {Kind::Capacitance, 9.19374531118989e-9L, "9.19374531118989", 1}};
+  } rows[] = {
+      {1000, "100", 1, Kind::Resistance, "1.592356687898089", 1},
+      {1000, "1", 0, Kind::Resistance, "159.2356687898089", 0},  // 1 µF: ohms, not kilo-ohms
+      {159.23566878980893, "1", 0, Kind::Resistance, "1", 1},  // the window's own 1 kΩ, 1 µF
+      {1000, "1.6", 1, Kind::Capacitance, "99.522292993630558", 1},
+      {16325, "10", 2, Kind::Capacitance, "0.9754099160172062", 2},
+  };
   for (const auto& r : rows) {
-    const Component c = ExactComponent(r.kind, r.value);
-    EXPECT_EQ(c.text, r.text);
-    EXPECT_EQ(c.unit, r.unit) << r.text;
+    const Kind givenKind = r.found == Kind::Resistance ? Kind::Capacitance : Kind::Resistance;
+    const Component given{r.given, r.givenUnit,
+                          StoreDouble(ValueOf(givenKind, r.given, r.givenUnit))};
+    const Component c = ExactComponent(r.found, WindowTauFor(r.f), given);
+    EXPECT_EQ(c.text, r.text) << r.f;
+    EXPECT_EQ(c.unit, r.unit) << r.f;
   }
+}
+
+TEST(Solve, AnswerProblems) {
+  PlainCalculator calculator;
+  Question q = Search(1000, "E24", "E12");
+  q.frequency = 2e9;
+  EXPECT_EQ(Solve(calculator, q).problem, Answer::Problem::FrequencyOutOfRange);
+  q.frequency = 1000;
+  q.c = Component{"0", 0, 0};
+  EXPECT_EQ(Solve(calculator, q).problem, Answer::Problem::GivenOutOfRange);
+  q.c = Component{"100", 1, 1e-7};
+  q.loading.source = 2000;
+  q.loading.load = 10000;
+  q.loaded = true;
+  const Answer a = Solve(calculator, q);
+  ASSERT_EQ(a.problem, Answer::Problem::Unreachable);
+  // C must see 1592 ohms; R = 0 already shows it 2k || 10k = 1667 ohms.
+  EXPECT_NEAR(a.needed, 1592.3566878980891, 1e-9);
+  EXPECT_NEAR(static_cast<double>(a.reach.low), 10000.0 * 2000 / 12000, 1e-9);
+  ASSERT_TRUE(a.reach.high.has_value());
+  EXPECT_EQ(static_cast<double>(*a.reach.high), 10000);
+  q.loading = {};
+  q.loaded = false;
+  q.frequency = 1e-3;
+  q.c = Component{"1", 2, 1e-12};  // needs 1.6e14 ohms
+  EXPECT_EQ(Solve(calculator, q).problem, Answer::Problem::NeededOutOfRange);
+}
+
+TEST(Solve, OnePartRowsCarryTheirFigures) {
+  PlainCalculator calculator;
+  Question q = Search(1000, "E24", "E12");
+  q.c = Component{"100", 1, 1e-7};
+  q.tolR = 0.05;
+  q.tolC = 0.10;
+  q.tolerance = true;
+  const Answer a = Solve(calculator, q);
+  ASSERT_EQ(a.rows.size(), 3u);
+  EXPECT_EQ(a.target4, "1.000 кГц");
+  EXPECT_EQ(a.rows[1].r.text + " " + a.rows[1].frequency4, "1.5 1.062 кГц");
+  EXPECT_EQ(a.rows[1].deviationText, "+6.157 %");
+  EXPECT_EQ(a.rows[2].r.text + " " + a.rows[2].deviationText, "1.6 -0.478 %");
+  EXPECT_EQ(a.rows[2].bandText, "861.7 Гц … 1.164 кГц");
+  EXPECT_EQ(a.rows[0].deviationText, "0.000 %");
 }
 
 TEST(Solve, PairSearchListsEachProductOnceInItsPreferredForm) {
   const struct {
     double frequency;
     const char *rSeries, *cSeries;
-    long double rLow, rHigh;
+    double rLow, rHigh;
     std::vector<std::pair<const char*, const char*>> pairs;  // "4.7 1" is 4.7 in unit 1
   } rows[] = {
       {1000,
        "E12",
        "E12",
-       1e3L,
-       1e5L,
+       1e3,
+       1e5,
        {{"4.7 1", "33 1"},
         {"3.9 1", "39 1"},
         {"5.6 1", "27 1"},
         {"10 1", "15 1"},
         {"6.8 1", "22 1"}}},
-      {10000, "E96", "E12", 1e3L, 1e5L, {{"5.9 1", "2.7 1"}}},
+      {10000, "E96", "E12", 1e3, 1e5, {{"5.9 1", "2.7 1"}}},
       // A range from 100 kOhm to 1 MOhm (middle 316 kOhm) puts the same products into picofarads.
       {1000,
        "E12",
        "E12",
-       1e5L,
-       1e6L,
+       1e5,
+       1e6,
        {{"330 1", "470 2"}, {"390 1", "390 2"}, {"270 1", "560 2"}}},
   };
   for (const auto& r : rows) {
     PlainCalculator calculator;
-    PairSearch s{*SeriesNamed(r.rSeries), *SeriesNamed(r.cSeries), r.rLow, r.rHigh};
-    const std::vector<Pair> found = SearchPairs(calculator, r.frequency, s);
-    ASSERT_EQ(found.size(), 5u);
+    Question q = Search(r.frequency, r.rSeries, r.cSeries);
+    q.range.rLow = r.rLow;
+    q.range.rHigh = r.rHigh;
+    const Answer found = Solve(calculator, q);
+    ASSERT_EQ(found.rows.size(), 5u);
     for (std::size_t i = 0; i < r.pairs.size(); ++i) {
-      EXPECT_EQ(found[i].row.r.text + " " + std::to_string(found[i].row.r.unit), r.pairs[i].first)
+      EXPECT_EQ(found.rows[i].r.text + " " + std::to_string(found.rows[i].r.unit), r.pairs[i].first)
           << r.frequency << " row " << i;
-      EXPECT_EQ(found[i].row.c.text + " " + std::to_string(found[i].row.c.unit), r.pairs[i].second)
+      EXPECT_EQ(found.rows[i].c.text + " " + std::to_string(found.rows[i].c.unit),
+                r.pairs[i].second)
           << r.frequency << " row " << i;
-      EXPECT_TRUE(found[i].preferred);
+      EXPECT_TRUE(found.rows[i].preferred);
     }
-    for (std::size_t i = 1; i < found.size(); ++i) {
-      EXPECT_LE(std::fabs(found[i - 1].row.error), std::fabs(found[i].row.error));
-      EXPECT_NE(found[i - 1].row.r.value * found[i - 1].row.c.value,
-                found[i].row.r.value * found[i].row.c.value);
+    for (std::size_t i = 1; i < found.rows.size(); ++i) {
+      EXPECT_LE(std::fabs(found.rows[i - 1].deviation), std::fabs(found.rows[i].deviation));
+      EXPECT_NE(found.rows[i - 1].r.value * found.rows[i - 1].c.value,
+                found.rows[i].r.value * found.rows[i].c.value);
     }
     // Only the listed products and a few more reach the calculator.
     EXPECT_LE(calculator.calls, 10);
   }
 }
 
+// Every product of every pair of mantissas, at both decades around the target: the best distinct
+// products, as reduced decimals, by their distance from the target.
+std::vector<std::pair<std::int64_t, int>> BruteForce(const Question& q, std::size_t n) {
+  const long double target = 1 / (static_cast<long double>(q.frequency) * 3.14L * 2);
+  std::map<std::pair<std::int64_t, int>, long double> products;
+  for (const std::int16_t r : q.rSeries.values) {
+    for (const std::int16_t c : q.cSeries.values) {
+      for (int e = -40; e <= 10; ++e) {
+        std::int64_t m = std::int64_t{r} * c;
+        int x = e;
+        while (m % 10 == 0) {
+          m /= 10;
+          ++x;
+        }
+        const long double v = m * std::pow(10.0L, x);
+        if (v < target / 20 || v > target * 20) continue;
+        products[{m, x}] = std::fabs(target / v - 1);
+      }
+    }
+  }
+  std::vector<std::pair<long double, std::pair<std::int64_t, int>>> sorted;
+  for (const auto& [key, error] : products) sorted.push_back({error, key});
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<std::pair<std::int64_t, int>> best;
+  for (std::size_t i = 0; i < n && i < sorted.size(); ++i) best.push_back(sorted[i].second);
+  return best;
+}
+
+std::pair<std::int64_t, int> ProductOf(const Row& row) {
+  // mantissa * 10^exponent from the components' texts: exact, not through doubles.
+  const auto decimal = [](const Component& c, Kind kind) {
+    std::string digits;
+    int exponent = UnitExponent(kind, c.unit);
+    const auto point = c.text.find('.');
+    for (char ch : c.text) {
+      if (ch != '.') digits += ch;
+    }
+    if (point != std::string::npos) exponent -= static_cast<int>(c.text.size() - point - 1);
+    return std::pair{std::stoll(digits), exponent};
+  };
+  const auto [rm, re] = decimal(row.r, Kind::Resistance);
+  const auto [cm, ce] = decimal(row.c, Kind::Capacitance);
+  std::int64_t m = rm * cm;
+  int e = re + ce;
+  while (m % 10 == 0) {
+    m /= 10;
+    ++e;
+  }
+  return {m, e};
+}
+
+TEST(Solve, PairSearchFindsTheBestProductsOfAllPairs) {
+  for (const char* series : {"E6", "E24", "E96", "E192"}) {
+    for (const double f : {0.5, 1.0, 159.2, 1000.0, 2222.0, 47000.0, 3.3e6}) {
+      PlainCalculator calculator;
+      const Question q = Search(f, series, series);
+      const Answer a = Solve(calculator, q);
+      ASSERT_EQ(a.rows.size(), 5u);
+      std::vector<std::pair<std::int64_t, int>> got;
+      for (const Row& row : a.rows) got.push_back(ProductOf(row));
+      std::vector<std::pair<std::int64_t, int>> want = BruteForce(q, 5);
+      std::sort(got.begin(), got.end());
+      std::sort(want.begin(), want.end());
+      EXPECT_EQ(got, want) << series << " " << f;
+    }
+  }
+}
+
 TEST(Solve, PairSearchMarksProductsThatFitNowhere) {
   PlainCalculator calculator;
-  PairSearch s{*SeriesNamed("E24"), *SeriesNamed("E12")};
-  const std::vector<Pair> found = SearchPairs(calculator, 1e7, s);
-  ASSERT_FALSE(found.empty());
-  EXPECT_FALSE(found[0].preferred);
-  EXPECT_EQ(found[0].row.r.text + " " + found[0].row.c.text, "160 100");  // 160 ohms, 100 pF
+  const Answer found = Solve(calculator, Search(1e7, "E24", "E12"));
+  ASSERT_FALSE(found.rows.empty());
+  EXPECT_TRUE(found.anyOutside);
+  EXPECT_FALSE(found.rows[0].preferred);
+  EXPECT_EQ(found.rows[0].r.text + " " + found.rows[0].c.text, "160 100");  // 160 ohms, 100 pF
 }
 
 }  // namespace
