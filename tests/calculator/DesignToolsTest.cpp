@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#ifdef RCF_CLI
+#include <unistd.h>
+#endif
+
 #include "app/rcfilter/DesignTools.h"
 #include "app/rcfilter/StandardValues.h"
 #include "design/Format.h"
@@ -29,9 +33,11 @@ using test::TheBackend;
 using Texts = std::vector<std::string>;
 
 #ifdef RCF_CLI
-// A file of this backend's run: the test programs of two backends may run side by side.
+// A file of this backend's run: the test programs of two backends, or of two builds sharing the
+// temporary folder, may run side by side.
 std::string ScratchFile(const std::string& name) {
-  return ::testing::TempDir() + "rcf-tools-" + TheBackend().name + "-" + name;
+  return ::testing::TempDir() + "rcf-tools-" + TheBackend().name + "-" + std::to_string(getpid()) +
+         "-" + name;
 }
 #endif
 
@@ -340,7 +346,10 @@ TEST_F(DesignToolsTest, SavingThePlotWritesTheCommandLineToolsFile) {
   };
   const Row rows[] = {{0, "window-bode", "window-bode.svg", "--kind bode"},
                       {1, "window-step.svg", "window-step.svg", "--kind step"},
-                      {0, "window-bode.png", "window-bode.png", "--kind bode"}};
+#ifdef RCF_CLI_PNG
+                      {0, "window-bode.png", "window-bode.png", "--kind bode"}
+#endif
+  };
   Enter("1.6", 1, "100", 1);
   user().pressKey(scheme->EditR->edit(), platform::Key::F2);
   PlotWindow* plot = tools->plot();

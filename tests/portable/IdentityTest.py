@@ -1,18 +1,20 @@
 #!/usr/bin/env python3
 """rcfilter-cli of another machine against the x86-64 build: the mixed batch input, a table of
-calc cases and every formula of the formula tests' tables must give the same standard output,
-standard error and exit code, byte for byte. Only the
-library's functions (sin, exp, ln, a power with a fractional exponent, ...) may differ in the
-last place of a result.
+calc cases, the design tools' runs of design_cases.txt and every formula of the formula tests'
+tables must give the same standard output, standard error and exit code, byte for byte, and
+plot the same SVG file. Only the library's functions (sin, exp, ln, a power with a fractional
+exponent, ...) may differ in the last place of a result.
 
 Usage: IdentityTest.py [--text-arguments] X86-CLI OTHER-CLI SOURCE-DIR
 --text-arguments: the other program receives its arguments as text (node), so formulas that are
 no valid UTF-8 are left out."""
 import concurrent.futures
+import os
 import pathlib
 import re
 import subprocess
 import sys
+import tempfile
 
 args = sys.argv[1:]
 text_arguments = args[:1] == ["--text-arguments"]
@@ -84,15 +86,56 @@ for args in ["1 кОм 1 мкФ", "4.7 kohm 10 uf", "0 ohm 1 uf", "1e300 megohm 
              "1e308 ohm 1e308 uf", "1e400 ohm 1 uf"]:
     compare(f"calc {args}", ["calc", *args.split()])
 
-# The design tools compute in the host's long double, which is wider on ARM64: their printed
-# values must still come out the same.
-for args in ["solve --f 1000 --c 100 nf", "solve --f 10000 --r-series E96 --c-series E12",
-             "solve --f 1000 --series E12 --json", "solve --f 159.23566878980892 --c 1 uf",
-             "solve --f 1k --r 4k7 --tol-r 1 --tol-c 5 --json", "solve --f 33.3 --r 1 kohm --series E192",
-             "solve --f 1000 --c 100 nf --load 10 kohm", "solve --f 1e6 --c 1 pf --series E6",
-             "calc 1.6 kohm 100 nf --tol-r 5 --tol-c 10",
-             "calc 4.7 kohm 10 uf --json --source 50 ohm --load 1 megohm"]:
-    compare(args, args.split())
+# The emulators start slowly: the runs go side by side.
+WORKERS = min(8, os.cpu_count() or 2)
+
+
+def design_cases():
+    """The argument lists of design_cases.txt, the table the Windows parity test reads too."""
+    for line in (source / "tests/portable/design_cases.txt").read_text(encoding="utf-8").splitlines():
+        if line.strip() and not line.lstrip().startswith("#"):
+            yield line.split()
+
+
+def first_difference(a, b):
+    """Where two runs' results part: the stream and the first line that differs in it."""
+    if a[0] != b[0]:
+        return f"exit code {a[0]} on x86-64, {b[0]} here"
+    for stream, x, y in (("stdout", a[1], b[1]), ("stderr", a[2], b[2]), ("SVG", a[3], b[3])):
+        if x == y:
+            continue
+        if x is None or y is None:
+            return f"the SVG was written by {'x86-64 only' if y is None else 'this build only'}"
+        lines_x, lines_y = x.split(b"\n"), y.split(b"\n")
+        for n, (p, q) in enumerate(zip(lines_x, lines_y), 1):
+            if p != q:
+                p, q = p.decode("utf-8", "replace"), q.decode("utf-8", "replace")
+                return f"{stream} line {n}: x86-64 {p[:160]!r}, here {q[:160]!r}"
+        return f"{stream}: {len(lines_x)} lines on x86-64, {len(lines_y)} here"
+    return None
+
+
+def compare_design(number, args, scratch):
+    """One design run on both builds; a plot writes its file, and the files must be the same."""
+    results = []
+    for build, cli in (("x86", x86), ("other", other)):
+        path = scratch / f"{number}-{build}.svg" if args[0] == "plot" else None
+        rc, out, err = run(cli, [*args, "--out", str(path)] if path else args)
+        svg = path.read_bytes() if path and path.exists() else None
+        results.append((rc, out, err, svg))
+    difference = first_difference(*results)
+    if difference:
+        failures.append(f"{' '.join(args)}: {difference}")
+
+
+with tempfile.TemporaryDirectory(prefix="rcf-identity-") as scratch:
+    with concurrent.futures.ThreadPoolExecutor(max_workers=WORKERS) as pool:
+        runs = [pool.submit(compare_design, i, args, pathlib.Path(scratch))
+                for i, args in enumerate(design_cases())]
+        for done in runs:
+            done.result()
+design_runs = len(runs)
+checked += design_runs
 
 jobs = []
 seen = set()
@@ -106,10 +149,10 @@ for text, args in formulas():
         continue
     loose = LIBRARY.search(formula) is not None
     jobs.append((formula, ["eval", "--", formula, *args], loose))
-with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+with concurrent.futures.ThreadPoolExecutor(max_workers=WORKERS) as pool:
     list(pool.map(lambda job: compare(f"eval {job[0]!r}", job[1], loose=job[2]), jobs))
 
 for failure in failures:
     print("FAIL", failure)
-print(f"{checked} runs compared, {len(failures)} differ")
+print(f"{checked} runs compared ({design_runs} of the design tools), {len(failures)} differ")
 sys.exit(1 if failures else 0)
