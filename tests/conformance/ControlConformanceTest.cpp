@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Cp1251.h"
+#include "platform/Picture.h"
 #include "platform/UserInput.h"
 #include "platform/WindowSystem.h"
 #include "tests/conformance/Backend.h"
@@ -523,6 +524,26 @@ TEST_F(ControlTest, StaticTextMetricsFollowTheFontSize) {
     previous = m;
   }
   EXPECT_LT(previous.digitHeight, 10);
+}
+
+// The page's window system takes only its own windows as owners and parents: another system's is
+// refused with an exception instead of being taken for one of its own.
+TEST_F(ControlTest, TheWebSystemRefusesAnotherSystemsOwnerAndParent) {
+  if (test::TheBackend().name != "web") GTEST_SKIP() << "the other backends accept any owner";
+  HeadlessWindowSystem other;
+  const auto foreignOwner = other.createApplicationWindow();
+  const auto foreignWindow = other.createWindow(nullptr);
+  EXPECT_THROW(sys().createWindow(foreignOwner.get()), std::invalid_argument);
+  EXPECT_THROW(sys().createEdit(*foreignWindow), std::invalid_argument);
+  EXPECT_THROW(sys().createComboBox(*foreignWindow, true), std::invalid_argument);
+  EXPECT_THROW(sys().createStatic(*foreignWindow), std::invalid_argument);
+  EXPECT_THROW(sys().createButton(*foreignWindow), std::invalid_argument);
+  EXPECT_THROW(sys().createCanvas(*foreignWindow), std::invalid_argument);
+  // Its own are still taken.
+  const auto owner = sys().createApplicationWindow();
+  const auto owned = sys().createWindow(owner.get());
+  EXPECT_TRUE(owned->exists());
+  EXPECT_TRUE(sys().createEdit(*owned)->exists());
 }
 
 // Names for screen readers are kept as given, in Windows-1251, on every kind of control.
