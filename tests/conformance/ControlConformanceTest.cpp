@@ -755,6 +755,54 @@ TEST_F(ControlTest, DestroyingTheApplicationWindowDestroysItsWindowsAndControlsO
   EXPECT_EQ(editGone, 1);
 }
 
+// Every kind of control keeps nothing of its state once destroyed: queries answer empty values
+// and setters do nothing.
+TEST_F(ControlTest, ADestroyedControlOfEveryKindAnswersEmptyState) {
+  std::vector<std::unique_ptr<Control>> controls;
+  controls.push_back(edit());
+  controls.push_back(list(true));
+  controls.push_back(list(false, {10, 70, 80, 21}));
+  controls.push_back(sys().createStatic(*window));
+  if (auto button = sys().createButton(*window)) controls.push_back(std::move(button));
+  if (auto canvas = sys().createCanvas(*window)) controls.push_back(std::move(canvas));
+  const std::string name = ToCp1251("Сопротивление");
+  for (auto& c : controls) {
+    int gone = 0;
+    c->setOnDestroyed([&] { ++gone; });
+    c->setAccessibleName(name);
+    c->setSunkenEdge(true);
+    c->setTabStop(true);
+    c->setTabNumber(7);
+    c->setVisible(true);
+    ASSERT_EQ(c->accessibleName(), name);
+    ASSERT_TRUE(c->sunkenEdge());
+    ASSERT_TRUE(c->tabStop());
+    ASSERT_EQ(c->tabNumber(), 7);
+    c->destroy();
+    EXPECT_EQ(gone, 1);
+    EXPECT_FALSE(c->exists());
+    EXPECT_EQ(c->accessibleName(), "");
+    EXPECT_FALSE(c->sunkenEdge());
+    EXPECT_FALSE(c->tabStop());
+    EXPECT_EQ(c->tabNumber(), 0);
+    EXPECT_FALSE(c->visible());
+    EXPECT_FALSE(c->enabled());
+    EXPECT_FALSE(c->hasFocus());
+    EXPECT_EQ(c->geometry(), Rect{});
+    // Calls on a dead control change nothing and report nothing.
+    c->setAccessibleName("x");
+    c->setSunkenEdge(true);
+    c->setTabStop(true);
+    c->setTabNumber(3);
+    EXPECT_EQ(c->accessibleName(), "");
+    EXPECT_FALSE(c->sunkenEdge());
+    EXPECT_FALSE(c->tabStop());
+    EXPECT_EQ(c->tabNumber(), 0);
+    c->destroy();
+    EXPECT_EQ(gone, 1);
+  }
+}
+
 TEST_F(ControlTest, DestroyingAControlReportsItOnce) {
   auto e = edit();
   int gone = 0;
