@@ -30,104 +30,73 @@ bool SameNoCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-// The Control part every web class shares.
+// The DOM part of the Control interface; the state all backends keep is in ControlCommon.
 template <class Interface>
-class WebControl : public Interface, public WebNode {
+class WebControl : public ControlCommon<Interface, WebNode> {
  public:
-  using WebNode::WebNode;
-  Control& control() override { return *this; }
-  bool exists() const override { return alive_; }
+  using ControlCommon<Interface, WebNode>::ControlCommon;
+  bool exists() const override { return this->alive_; }
   void destroy() override {
-    if (alive_) die();
+    if (this->alive_) this->die();
   }
-  void setOnDestroyed(std::function<void()> handler) override { onDestroyed_ = std::move(handler); }
   void setGeometry(const Rect& rect) override {
-    if (!alive_) return;
-    rect_ = rect;
-    rcf_js_geometry(id_, rect.left, rect.top, rect.width, rect.height);
+    if (!this->alive_) return;
+    this->rect_ = rect;
+    rcf_js_geometry(this->id_, rect.left, rect.top, rect.width, rect.height);
   }
-  Rect geometry() const override { return alive_ ? rect_ : Rect{}; }
+  Rect geometry() const override { return this->alive_ ? this->rect_ : Rect{}; }
   void setVisible(bool visible) override {
-    if (!alive_) return;
-    visible_ = visible;
-    rcf_js_visible(id_, visible);
+    if (!this->alive_) return;
+    this->visible_ = visible;
+    rcf_js_visible(this->id_, visible);
   }
-  bool visible() const override { return alive_ && visible_; }
+  bool visible() const override { return this->alive_ && this->visible_; }
   void setEnabled(bool enabled) override {
-    if (!alive_) return;
-    enabled_ = enabled;
-    rcf_js_enabled(id_, enabled);
+    if (!this->alive_) return;
+    this->enabled_ = enabled;
+    rcf_js_enabled(this->id_, enabled);
   }
-  bool enabled() const override { return alive_ && enabled_; }
+  bool enabled() const override { return this->alive_ && this->enabled_; }
   void setBackground(Color color) override {
-    if (alive_) rcf_js_style(id_, "background-color", CssColor(color).c_str());
+    if (this->alive_) rcf_js_style(this->id_, "background-color", CssColor(color).c_str());
   }
   void setFont(const Font& font) override {
-    if (!alive_) return;
-    font_ = font;
+    if (!this->alive_) return;
+    this->font_ = font;
     const int size = font.height < 0 ? -font.height : font.height > 0 ? font.height * 4 / 5 : 11;
-    rcf_js_style(id_, "font-family", CssFace(font).c_str());
-    rcf_js_style(id_, "font-size", (std::to_string(size) + "px").c_str());
-    rcf_js_style(id_, "font-weight", (font.style & 1) != 0 ? "bold" : "normal");
-    rcf_js_style(id_, "font-style", (font.style & 2) != 0 ? "italic" : "normal");
+    rcf_js_style(this->id_, "font-family", CssFace(font).c_str());
+    rcf_js_style(this->id_, "font-size", (std::to_string(size) + "px").c_str());
+    rcf_js_style(this->id_, "font-weight", (font.style & 1) != 0 ? "bold" : "normal");
+    rcf_js_style(this->id_, "font-style", (font.style & 2) != 0 ? "italic" : "normal");
     std::string line = (font.style & 4) != 0 ? "underline" : "";
     if ((font.style & 8) != 0) line += line.empty() ? "line-through" : " line-through";
-    rcf_js_style(id_, "text-decoration", line.empty() ? "none" : line.c_str());
-    rcf_js_style(id_, "color", CssColor(font.color).c_str());
+    rcf_js_style(this->id_, "text-decoration", line.empty() ? "none" : line.c_str());
+    rcf_js_style(this->id_, "color", CssColor(font.color).c_str());
   }
-  void setSunkenEdge(bool on) override {
-    if (!alive_) return;
-    sunken_ = on;
-    rcf_js_class(id_, "rcf-sunken", on);
-  }
-  bool sunkenEdge() const override { return sunken_; }
   void setToolTip(std::string_view text) override {
-    if (alive_) rcf_js_tooltip(id_, Page(text).c_str());
+    if (this->alive_) rcf_js_tooltip(this->id_, Page(text).c_str());
   }
-  void setAccessibleName(std::string_view name) override {
-    if (!alive_) return;
-    accessibleName_ = std::string(name);
-    rcf_js_name(id_, Page(name).c_str());
-  }
-  std::string accessibleName() const override { return alive_ ? accessibleName_ : std::string(); }
-  void setTabStop(bool on) override { tabStop_ = on; }
-  bool tabStop() const override { return tabStop_; }
-  void setTabNumber(int number) override { tabNumber_ = number; }
-  int tabNumber() const override { return tabNumber_; }
   void setFocus() override;
   bool hasFocus() const override;
 };
 
 // ---- windows ----
 
-class WebApplicationWindow : public ApplicationWindow {
- public:
-  ~WebApplicationWindow() override;
-  void setTitle(std::string_view text) override { title_ = std::string(text); }
-  void setIcon(std::string_view) override {}
-  // Never shown: the page is its taskbar entry.
-  void setVisible(bool visible) override { visible_ = visible; }
-  bool visible() const override { return visible_; }
-
-  std::vector<WebWindow*> windows_;
-
- private:
-  std::string title_;
-  bool visible_ = false;
-};
+// Never shown: the page is its taskbar entry.
+class WebApplicationWindow : public ApplicationWindowCommon<WebWindow> {};
 
 class WebWindow : public WebControl<WindowCommon> {
  public:
   // A window of its own has a close button; the application's windows end with the page.
   WebWindow(WebWindowSystem* system, WebApplicationWindow* owner)
       : WebControl<WindowCommon>(system, nullptr, Kind::Window, owner == nullptr), owner_(owner) {
-    if (owner_ != nullptr) owner_->windows_.push_back(this);
+    if (owner_ != nullptr) owner_->add(this);
     if (system_->mainWindow() == nullptr && owner_ != nullptr) system_->setMainWindow(this);
   }
   ~WebWindow() override {
     if (alive_) {
       dropHandlers();
-      onDestroyed_ = nullptr;
+      dropDestroyedHandler();
       die();
     }
     for (WebNode* child : children_) child->window_ = nullptr;
@@ -192,9 +161,6 @@ class WebWindow : public WebControl<WindowCommon> {
     return alive_ && focused_ != nullptr && focused_->alive_ ? &focused_->control() : nullptr;
   }
   void setTabNavigation(bool on) override { tabNavigation_ = on; }
-  void setSizeLimitQuery(std::function<void(SizeLimits&)> query) override {
-    limits_ = std::move(query);
-  }
   void setStatusText(std::string_view text) override {
     statusMade_ = true;
     keepStatusText(text);
@@ -245,17 +211,7 @@ class WebWindow : public WebControl<WindowCommon> {
 
   // The window's size limits bound the outer size; its client area is that less the frame.
   void setGeometry(const Rect& rect) override {
-    if (!alive_) return;
-    Rect r = rect;
-    if (limits_) {
-      SizeLimits limits;
-      limits_(limits);
-      if (limits.min.width > 0) r.width = std::max(r.width, limits.min.width);
-      if (limits.min.height > 0) r.height = std::max(r.height, limits.min.height);
-      if (limits.max.width > 0) r.width = std::min(r.width, limits.max.width);
-      if (limits.max.height > 0) r.height = std::min(r.height, limits.max.height);
-    }
-    WebControl<WindowCommon>::setGeometry(r);
+    if (alive_) WebControl<WindowCommon>::setGeometry(withinSizeLimits(rect));
   }
 
   // The children as tab stops; current: the index of `from` among them, -1 when absent.
@@ -264,8 +220,8 @@ class WebWindow : public WebControl<WindowCommon> {
     if (current != nullptr) *current = -1;
     for (WebNode* child : children_) {
       if (child == from && current != nullptr) *current = static_cast<int>(candidates.size());
-      candidates.push_back({child->tabNumber_, child->alive_ && child->tabStop_ &&
-                                                   child->enabled_ && child->visible_});
+      candidates.push_back({child->keptTabNumber(), child->alive_ && child->keptTabStop() &&
+                                                        child->enabled_ && child->visible_});
     }
     return candidates;
   }
@@ -287,11 +243,11 @@ class WebWindow : public WebControl<WindowCommon> {
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
   }
   void detach() {
-    if (owner_ == nullptr) return;
-    auto& list = owner_->windows_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (owner_ != nullptr) owner_->remove(this);
     owner_ = nullptr;
   }
+  // The owner is being destroyed and takes this window with it.
+  void ownerGone() { owner_ = nullptr; }
 
   std::vector<WebNode*> children_;  // in creation order
   WebNode* focused_ = nullptr;
@@ -325,18 +281,8 @@ class WebWindow : public WebControl<WindowCommon> {
   bool tabNavigation_ = false;
   bool statusVisible_ = true;
   bool statusMade_ = false;
-  std::function<void(SizeLimits&)> limits_;
   std::vector<MenuCommand> commands_;
 };
-
-WebApplicationWindow::~WebApplicationWindow() {
-  // The windows made with it go with it, their controls first.
-  const std::vector<WebWindow*> windows = windows_;
-  for (WebWindow* window : windows) {
-    if (window->alive_) window->die();
-    window->detach();
-  }
-}
 
 // ---- nodes ----
 
@@ -344,7 +290,7 @@ WebNode::WebNode(WebWindowSystem* system, WebWindow* window, Kind kind, bool clo
     : system_(system), window_(window), id_(system->add(this)) {
   rcf_js_create(static_cast<int>(kind), id_, window != nullptr ? window->id_ : closable ? 1 : 0);
   if (window_ != nullptr) {
-    tabNumber_ = static_cast<int>(window_->children_.size());
+    numberTab(static_cast<int>(window_->children_.size()));
     window_->children_.push_back(this);
   }
 }
@@ -360,12 +306,12 @@ void WebNode::die() {
   alive_ = false;
   if (window_ != nullptr && window_->focused_ == this) window_->focused_ = nullptr;
   removeDom();
-  if (onDestroyed_) {
-    auto handler = std::move(onDestroyed_);
-    onDestroyed_ = nullptr;
-    handler();
-  }
+  reportDestroyed();
 }
+
+void WebNode::showSunkenEdge(bool on) { rcf_js_class(id_, "rcf-sunken", on); }
+
+void WebNode::showAccessibleName(std::string_view name) { rcf_js_name(id_, Page(name).c_str()); }
 
 void WebNode::focusGained() {
   if (window_ != nullptr) window_->focusMovedTo(this);
@@ -373,26 +319,26 @@ void WebNode::focusGained() {
 
 template <class Interface>
 void WebControl<Interface>::setFocus() {
-  if (!alive_) return;
-  if (window_ != nullptr) window_->focusMovedTo(this);
-  if (window_ == nullptr || window_->active()) rcf_js_focus(id_);
+  if (!this->alive_) return;
+  if (this->window_ != nullptr) this->window_->focusMovedTo(this);
+  if (this->window_ == nullptr || this->window_->active()) rcf_js_focus(this->id_);
 }
 
 template <class Interface>
 bool WebControl<Interface>::hasFocus() const {
-  if (!alive_) return false;
-  return window_ != nullptr && window_->active() && window_->focused_ == this;
+  if (!this->alive_) return false;
+  return this->window_ != nullptr && this->window_->active() && this->window_->focused_ == this;
 }
 
 // ---- edit boxes ----
 
-class WebEdit : public WebControl<EditControl> {
+class WebEdit : public WebControl<EditCommon> {
  public:
   WebEdit(WebWindowSystem* system, WebWindow* window)
-      : WebControl<EditControl>(system, window, Kind::Edit) {
+      : WebControl<EditCommon>(system, window, Kind::Edit) {
     tabStop_ = true;
   }
-  ~WebEdit() override { onChange_ = nullptr; }
+  ~WebEdit() override { dropHandlers(); }
 
   std::string text() const override { return alive_ ? text_ : std::string(); }
   bool textIs(std::string_view s) const override { return alive_ && text_ == s; }
@@ -434,7 +380,6 @@ class WebEdit : public WebControl<EditControl> {
     if (alive_) rcf_js_field_flag(id_, "maxLength", maxLength_);
   }
   int maxLength() const override { return maxLength_; }
-  void setOnChange(std::function<void()> handler) override { onChange_ = std::move(handler); }
 
   void userInput(std::string_view utf8, int, int) override {
     if (!acceptsInput()) return;
@@ -447,28 +392,22 @@ class WebEdit : public WebControl<EditControl> {
   }
 
  private:
-  void changed() {
-    if (onChange_) onChange_();
-  }
+  void changed() { reportChange(); }
 
   std::string text_;
   int maxLength_ = MaxEditLength;
-  std::function<void()> onChange_;
 };
 
 // ---- lists ----
 
-class WebComboBox : public WebControl<ComboBoxControl> {
+class WebComboBox : public WebControl<ComboBoxCommon> {
  public:
   WebComboBox(WebWindowSystem* system, WebWindow* window, bool editable)
-      : WebControl<ComboBoxControl>(system, window, editable ? Kind::EditableList : Kind::List),
+      : WebControl<ComboBoxCommon>(system, window, editable ? Kind::EditableList : Kind::List),
         editable_(editable) {
     tabStop_ = true;
   }
-  ~WebComboBox() override {
-    onChoice_ = nullptr;
-    onEdit_ = nullptr;
-  }
+  ~WebComboBox() override { dropHandlers(); }
 
   void clearItems() override {
     if (!alive_) return;
@@ -511,19 +450,17 @@ class WebComboBox : public WebControl<ComboBoxControl> {
   void setEditText(std::string_view text) override {
     if (!alive_ || !editable_) return;
     setField(text);
-    if (editable_ && onEdit_) onEdit_();
+    reportEditChange();
   }
   void setSorted(bool on) override { sorted_ = on; }
   void setVisibleItems(int count) override {
     if (alive_) rcf_js_style(id_, "--rcf-visible-items", std::to_string(count).c_str());
   }
-  void setOnUserChoice(std::function<void()> handler) override { onChoice_ = std::move(handler); }
-  void setOnEditChange(std::function<void()> handler) override { onEdit_ = std::move(handler); }
 
   void userInput(std::string_view utf8, int, int) override {
     if (!acceptsInput() || !editable_) return;
     field_ = ToCp1251(utf8);
-    if (onEdit_) onEdit_();
+    reportEditChange();
   }
   void userChoice(int index) override {
     if (acceptsInput() && valid(index)) choose(index);
@@ -535,7 +472,7 @@ class WebComboBox : public WebControl<ComboBoxControl> {
     if (key == KeyEnter || key == KeyOpen) finishEditing();
   }
   void choiceReport() override {
-    if (alive_ && onChoice_) onChoice_();
+    if (alive_) reportChoice();
   }
   void focusLost() override { finishEditing(); }
   void tabbedInto() override {
@@ -592,8 +529,6 @@ class WebComboBox : public WebControl<ComboBoxControl> {
   std::vector<Item> items_;
   int current_ = -1;
   std::string field_;
-  std::function<void()> onChoice_;
-  std::function<void()> onEdit_;
 };
 
 void WebComboBox::postChoice(int id) {
@@ -603,11 +538,11 @@ void WebComboBox::postChoice(int id) {
 
 // ---- static texts ----
 
-class WebStatic : public WebControl<StaticControl> {
+class WebStatic : public WebControl<StaticCommon> {
  public:
   WebStatic(WebWindowSystem* system, WebWindow* window)
-      : WebControl<StaticControl>(system, window, Kind::Static) {}
-  ~WebStatic() override { onClick_ = nullptr; }
+      : WebControl<StaticCommon>(system, window, Kind::Static) {}
+  ~WebStatic() override { dropHandlers(); }
 
   void setText(std::string_view text) override {
     if (!alive_) return;
@@ -638,25 +573,23 @@ class WebStatic : public WebControl<StaticControl> {
     return {rcf_js_measure(face.c_str(), font_.height, font_.style, "0", 2),
             rcf_js_measure(face.c_str(), font_.height, font_.style, "0", 3)};
   }
-  void setOnClick(std::function<void()> handler) override { onClick_ = std::move(handler); }
   void clicked() override {
-    if (acceptsInput() && onClick_) onClick_();
+    if (acceptsInput()) reportClick();
   }
 
  private:
   std::string text_;
-  std::function<void()> onClick_;
 };
 
 // ---- buttons ----
 
-class WebButton : public WebControl<ButtonControl> {
+class WebButton : public WebControl<ButtonCommon> {
  public:
   WebButton(WebWindowSystem* system, WebWindow* window)
-      : WebControl<ButtonControl>(system, window, Kind::Button) {
+      : WebControl<ButtonCommon>(system, window, Kind::Button) {
     tabStop_ = true;
   }
-  ~WebButton() override { onClick_ = nullptr; }
+  ~WebButton() override { dropHandlers(); }
 
   void setText(std::string_view text) override {
     if (!alive_) return;
@@ -668,15 +601,13 @@ class WebButton : public WebControl<ButtonControl> {
   void setDefault(bool on) override {
     if (alive_) rcf_js_class(id_, "rcf-default", on);
   }
-  void setOnClick(std::function<void()> handler) override { onClick_ = std::move(handler); }
   // A hidden button cannot be pressed, whatever the page still sends.
   void clicked() override {
-    if (acceptsInput() && visible_ && onClick_) onClick_();
+    if (acceptsInput() && visible_) reportClick();
   }
 
  private:
   std::string text_;
-  std::function<void()> onClick_;
 };
 
 class WebCanvas : public WebControl<CanvasControl> {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ControlCommon.h"
 #include "platform/WindowSystem.h"
 #include "platform/web/WebBridge.h"
 #include "platform/web/WebWindowSystem.h"
@@ -37,15 +38,12 @@ enum Event {
 enum KeyCode { KeyUp = 1, KeyDown = 2, KeyEnter = 3, KeyOpen = 4 };
 
 // What every element of the page has; its window keeps its children through it.
-class WebNode {
+class WebNode : public ControlState {
  public:
   // closable: a top-level window with a close button of its own.
   WebNode(WebWindowSystem* system, WebWindow* window, Kind kind, bool closable = false);
-  virtual ~WebNode();
-  WebNode(const WebNode&) = delete;
-  WebNode& operator=(const WebNode&) = delete;
+  ~WebNode() override;
 
-  virtual Control& control() = 0;
   // The user's input, sent by the page.
   virtual void userInput(std::string_view, int, int) {}
   virtual void userChoice(int) {}
@@ -76,12 +74,11 @@ class WebNode {
   Rect rect_;
   bool visible_ = false;
   bool enabled_ = true;
-  bool sunken_ = false;
-  std::string accessibleName_;
-  bool tabStop_ = false;
-  int tabNumber_ = 0;
   Font font_;
-  std::function<void()> onDestroyed_;
+
+ protected:
+  void showSunkenEdge(bool on) override;
+  void showAccessibleName(std::string_view name) override;
 };
 
 // A timer on the browser's own, known to the page by its id.
