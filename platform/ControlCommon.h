@@ -146,7 +146,8 @@ class ClickableCommon : public Interface {
  protected:
   bool hasClickHandler() const { return static_cast<bool>(onClick_); }
   void reportClick() const {
-    if (onClick_) onClick_();
+    const auto handler = onClick_;  // the handler may destroy the control
+    if (handler) handler();
   }
   void dropHandlers() { onClick_ = nullptr; }
 
