@@ -414,6 +414,9 @@ class Win32System final : public WindowSystem {
   const SaveFileRequest* saveShown_ = nullptr;  // while a scripted save dialog is awaited
 };
 
+// A visible window of this thread whose class is className (a system class such as "#32770", a
+// dialog), if any.
+HWND ThreadWindowOfClass(std::wstring_view className);
 // The box Windows is showing for this thread, if any.
 HWND OpenMessageBox();
 
