@@ -99,7 +99,9 @@ class ControlCommon : public Interface, public Node {
   int tabNumber() const override { return this->exists() ? this->tabNumber_ : 0; }
 };
 
-// The handlers of each kind of control, kept alike; the backend decides when to report.
+// The handlers of each kind of control, kept alike; the backend decides when to report. A new
+// kind of control gets its class here (its interface and handler slots), and in each backend one
+// class on that backend's control template over it, holding only the toolkit's side.
 
 class EditCommon : public EditControl {
  public:
