@@ -309,6 +309,13 @@ void WebNode::die() {
   reportDestroyed();
 }
 
+void WebNode::showAlignment(TextAlign align) {
+  rcf_js_style(id_, "text-align",
+               align == TextAlign::Right    ? "right"
+               : align == TextAlign::Center ? "center"
+                                            : "left");
+}
+
 void WebNode::showSunkenEdge(bool on) { rcf_js_class(id_, "rcf-sunken", on); }
 
 void WebNode::showAccessibleName(std::string_view name) { rcf_js_name(id_, Page(name).c_str()); }
@@ -363,11 +370,7 @@ class WebEdit : public WebControl<EditCommon> {
     }
   }
   void setAlignment(TextAlign align) override {
-    if (!alive_) return;
-    rcf_js_style(id_, "text-align",
-                 align == TextAlign::Right    ? "right"
-                 : align == TextAlign::Center ? "center"
-                                              : "left");
+    if (alive_) showAlignment(align);
   }
   void setReadOnly(bool on) override {
     if (alive_) rcf_js_field_flag(id_, "readOnly", on);
@@ -538,24 +541,31 @@ void WebComboBox::postChoice(int id) {
 
 // ---- static texts ----
 
-class WebStatic : public WebControl<StaticCommon> {
+// A control whose text is the element's content: a static text or a button.
+template <class Interface>
+class WebTextControl : public WebControl<Interface> {
  public:
-  WebStatic(WebWindowSystem* system, WebWindow* window)
-      : WebControl<StaticCommon>(system, window, Kind::Static) {}
-  ~WebStatic() override { dropHandlers(); }
+  using WebControl<Interface>::WebControl;
+  ~WebTextControl() override { this->dropHandlers(); }
 
   void setText(std::string_view text) override {
-    if (!alive_) return;
+    if (!this->alive_) return;
     text_ = std::string(text);
-    rcf_js_static_text(id_, Page(text).c_str());
+    rcf_js_static_text(this->id_, Page(text).c_str());
   }
-  std::string text() const override { return alive_ ? text_ : std::string(); }
+  std::string text() const override { return this->alive_ ? text_ : std::string(); }
+
+ private:
+  std::string text_;
+};
+
+class WebStatic : public WebTextControl<StaticCommon> {
+ public:
+  WebStatic(WebWindowSystem* system, WebWindow* window)
+      : WebTextControl<StaticCommon>(system, window, Kind::Static) {}
+
   void setAlignment(TextAlign align) override {
-    if (!alive_) return;
-    rcf_js_style(id_, "text-align",
-                 align == TextAlign::Right    ? "right"
-                 : align == TextAlign::Center ? "center"
-                                              : "left");
+    if (alive_) showAlignment(align);
   }
   void setWordWrap(bool on) override {
     if (alive_) rcf_js_style(id_, "white-space", on ? "pre-wrap" : "pre");
@@ -576,27 +586,16 @@ class WebStatic : public WebControl<StaticCommon> {
   void clicked() override {
     if (acceptsInput()) reportClick();
   }
-
- private:
-  std::string text_;
 };
 
 // ---- buttons ----
 
-class WebButton : public WebControl<ButtonCommon> {
+class WebButton : public WebTextControl<ButtonCommon> {
  public:
   WebButton(WebWindowSystem* system, WebWindow* window)
-      : WebControl<ButtonCommon>(system, window, Kind::Button) {
+      : WebTextControl<ButtonCommon>(system, window, Kind::Button) {
     tabStop_ = true;
   }
-  ~WebButton() override { dropHandlers(); }
-
-  void setText(std::string_view text) override {
-    if (!alive_) return;
-    text_ = std::string(text);
-    rcf_js_static_text(id_, Page(text).c_str());
-  }
-  std::string text() const override { return alive_ ? text_ : std::string(); }
   // The page presses the default button on Enter elsewhere in its window.
   void setDefault(bool on) override {
     if (alive_) rcf_js_class(id_, "rcf-default", on);
@@ -605,9 +604,6 @@ class WebButton : public WebControl<ButtonCommon> {
   void clicked() override {
     if (acceptsInput() && visible_) reportClick();
   }
-
- private:
-  std::string text_;
 };
 
 class WebCanvas : public WebControl<CanvasControl> {

@@ -61,6 +61,8 @@ class WebNode : public ControlState {
   virtual void userClose() {}
   virtual void die();
   bool acceptsInput() const { return alive_ && enabled_; }
+  // The text's alignment in an edit box or a static text.
+  void showAlignment(TextAlign align);
   void removeDom() {
     if (dom_) rcf_js_remove(id_);
     dom_ = false;

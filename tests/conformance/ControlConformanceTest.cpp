@@ -53,6 +53,18 @@ class ControlTest : public ::testing::Test {
     return c;
   }
 
+  // One control of each kind the elements use: an edit, both lists, a static text and, where the
+  // backend has them, a button.
+  std::vector<std::unique_ptr<Control>> everyKind() {
+    std::vector<std::unique_ptr<Control>> controls;
+    controls.push_back(edit());
+    controls.push_back(list(true));
+    controls.push_back(list(false, {10, 70, 80, 21}));
+    controls.push_back(sys().createStatic(*window));
+    if (auto button = sys().createButton(*window)) controls.push_back(std::move(button));
+    return controls;
+  }
+
   std::unique_ptr<ApplicationWindow> app;
   std::unique_ptr<Window> window;
 };
@@ -548,12 +560,7 @@ TEST_F(ControlTest, TheWebSystemRefusesAnotherSystemsOwnerAndParent) {
 
 // Names for screen readers are kept as given, in Windows-1251, on every kind of control.
 TEST_F(ControlTest, EveryControlKeepsTheAccessibleNameItIsGiven) {
-  std::vector<std::unique_ptr<Control>> controls;
-  controls.push_back(edit());
-  controls.push_back(list(true));
-  controls.push_back(list(false, {10, 70, 80, 21}));
-  controls.push_back(sys().createStatic(*window));
-  if (auto button = sys().createButton(*window)) controls.push_back(std::move(button));
+  std::vector<std::unique_ptr<Control>> controls = everyKind();
   const std::string name = ToCp1251("Емкость конденсатора");
   for (auto& c : controls) {
     EXPECT_EQ(c->accessibleName(), "");
@@ -758,12 +765,7 @@ TEST_F(ControlTest, DestroyingTheApplicationWindowDestroysItsWindowsAndControlsO
 // Every kind of control keeps nothing of its state once destroyed: queries answer empty values
 // and setters do nothing.
 TEST_F(ControlTest, ADestroyedControlOfEveryKindAnswersEmptyState) {
-  std::vector<std::unique_ptr<Control>> controls;
-  controls.push_back(edit());
-  controls.push_back(list(true));
-  controls.push_back(list(false, {10, 70, 80, 21}));
-  controls.push_back(sys().createStatic(*window));
-  if (auto button = sys().createButton(*window)) controls.push_back(std::move(button));
+  std::vector<std::unique_ptr<Control>> controls = everyKind();
   if (auto canvas = sys().createCanvas(*window)) controls.push_back(std::move(canvas));
   const std::string name = ToCp1251("Сопротивление");
   for (auto& c : controls) {
