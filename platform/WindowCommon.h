@@ -1,8 +1,10 @@
-// What every backend's top-level window keeps alike: the status texts as last set and the
-// program's handlers of the window's reports. The interface in WindowSystem.h holds no state;
-// a backend's window derives from this instead of from Window directly.
+// What every backend's top-level window keeps alike: the status texts as last set, the size-limit
+// query and the program's handlers of the window's reports; and the application window's list of
+// the windows it owns. The interface in WindowSystem.h holds no state; a backend derives from
+// these instead of from Window and ApplicationWindow directly.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,8 +25,29 @@ class WindowCommon : public Window {
     onActivation_ = std::move(handler);
   }
   void setOnMoved(std::function<void()> handler) override { onMoved_ = std::move(handler); }
+  void setSizeLimitQuery(std::function<void(SizeLimits&)> query) override {
+    sizeQuery_ = std::move(query);
+  }
 
  protected:
+  // The limits the program asks for now; all zero (the system's own) without a query.
+  SizeLimits sizeLimits() const {
+    SizeLimits limits;
+    if (sizeQuery_) sizeQuery_(limits);
+    return limits;
+  }
+  bool hasSizeLimits() const { return static_cast<bool>(sizeQuery_); }
+  // An outer rectangle with its size brought within the limits; the position stays.
+  Rect withinSizeLimits(Rect rect) const {
+    if (!sizeQuery_) return rect;
+    const SizeLimits limits = sizeLimits();
+    if (limits.min.width > 0) rect.width = std::max(rect.width, limits.min.width);
+    if (limits.min.height > 0) rect.height = std::max(rect.height, limits.min.height);
+    if (limits.max.width > 0) rect.width = std::min(rect.width, limits.max.width);
+    if (limits.max.height > 0) rect.height = std::min(rect.height, limits.max.height);
+    return rect;
+  }
+
   // The texts the backend's setStatusText and setStatusPanels are to show.
   void keepStatusText(std::string_view text) { statusText_ = std::string(text); }
   void keepStatusPanels(const std::vector<StatusPanel>& panels) { panels_ = panels; }
@@ -57,6 +80,46 @@ class WindowCommon : public Window {
   std::function<void()> onShown_;
   std::function<void(bool)> onActivation_;
   std::function<void()> onMoved_;
+  std::function<void(SizeLimits&)> sizeQuery_;
+};
+
+// The application window: title, icon and visibility as set, and the windows made with it as
+// their owner. OwnedWindow is the backend's window, which registers itself with add() and leaves
+// with remove(), and has ownerGone(): the owner is going and takes the window with it.
+template <class OwnedWindow>
+class ApplicationWindowCommon : public ApplicationWindow {
+ public:
+  ApplicationWindowCommon() = default;
+  ApplicationWindowCommon(const ApplicationWindowCommon&) = delete;
+  ApplicationWindowCommon& operator=(const ApplicationWindowCommon&) = delete;
+  // Destroying the application window destroys every window it owns, the newest first.
+  ~ApplicationWindowCommon() override {
+    while (!windows_.empty()) {
+      OwnedWindow* window = windows_.back();
+      windows_.pop_back();
+      window->ownerGone();
+      window->destroy();
+    }
+  }
+
+  void setTitle(std::string_view text) override { title_ = std::string(text); }
+  void setIcon(std::string_view resource) override { icon_ = std::string(resource); }
+  // Never shown itself: the flag is only kept.
+  void setVisible(bool visible) override { visible_ = visible; }
+  bool visible() const override { return visible_; }
+  const std::string& title() const { return title_; }
+  const std::string& icon() const { return icon_; }
+
+  void add(OwnedWindow* window) { windows_.push_back(window); }
+  void remove(OwnedWindow* window) {
+    windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
+  }
+
+ private:
+  std::vector<OwnedWindow*> windows_;
+  std::string title_;
+  std::string icon_;
+  bool visible_ = false;
 };
 
 }  // namespace rcf::platform

@@ -111,10 +111,8 @@ void HeadlessNode::die() {
   alive_ = false;
   visible_ = false;
   if (window_ != nullptr && window_->focus_ == this) window_->focus_ = nullptr;
-  // The handler may destroy this very object (an element dropping its control): nothing of the
-  // node is touched after the call.
-  auto handler = std::move(onDestroyed_);
-  if (handler) handler();
+  // The handler may destroy this very object (an element dropping its control).
+  reportDestroyed();
 }
 
 void HeadlessNode::systemGone() { system_ = nullptr; }
@@ -122,12 +120,12 @@ void HeadlessNode::systemGone() { system_ = nullptr; }
 // ---- HeadlessEdit ----
 
 HeadlessEdit::HeadlessEdit(HeadlessWindowSystem* system, HeadlessWindow* window)
-    : HeadlessControl<EditControl>(system, window) {
+    : HeadlessControl<EditCommon>(system, window) {
   tabStop_ = true;
 }
 
 void HeadlessEdit::changed(bool really) {
-  if (really && alive_ && onChange_) onChange_();
+  if (really && alive_) reportChange();
 }
 
 void HeadlessEdit::setText(std::string_view text) {
@@ -174,7 +172,7 @@ void HeadlessEdit::tabbedInto() {
 
 HeadlessComboBox::HeadlessComboBox(HeadlessWindowSystem* system, HeadlessWindow* window,
                                    bool editable)
-    : HeadlessControl<ComboBoxControl>(system, window), editable_(editable) {
+    : HeadlessControl<ComboBoxCommon>(system, window), editable_(editable) {
   tabStop_ = true;
 }
 
@@ -227,7 +225,7 @@ void HeadlessComboBox::userSelect(int index) {
   // the item that is already chosen changes nothing and reports nothing.
   if (changed && system_ != nullptr) {
     system_->post([this, life = lifeline_] {
-      if (*life && alive_ && onChoice_) onChoice_();
+      if (*life && alive_) reportChoice();
     });
   }
 }
@@ -245,7 +243,7 @@ void HeadlessComboBox::choose(int index) {
 }
 
 void HeadlessComboBox::edited(bool really) {
-  if (really && alive_ && onEdit_) onEdit_();
+  if (really && alive_) reportEditChange();
 }
 
 void HeadlessComboBox::finishEditing() {
@@ -315,7 +313,7 @@ void HeadlessComboBox::pasteText(std::string_view text) {
 // ---- HeadlessStatic ----
 
 HeadlessStatic::HeadlessStatic(HeadlessWindowSystem* system, HeadlessWindow* window)
-    : HeadlessControl<StaticControl>(system, window) {}
+    : HeadlessControl<StaticCommon>(system, window) {}
 
 void HeadlessStatic::setText(std::string_view text) {
   if (alive_) text_.assign(text);  // in place: a label's text changes with every result
@@ -339,20 +337,18 @@ TextMetrics HeadlessStatic::textMetrics() const {
 }
 
 void HeadlessStatic::click() {
-  if (acceptsInput() && visible_ && onClick_) onClick_();
+  if (acceptsInput() && visible_) reportClick();
 }
 
 // ---- HeadlessButton ----
 
 HeadlessButton::HeadlessButton(HeadlessWindowSystem* system, HeadlessWindow* window)
-    : HeadlessControl<ButtonControl>(system, window) {
+    : HeadlessControl<ButtonCommon>(system, window) {
   tabStop_ = true;
 }
 
 void HeadlessButton::press() {
-  if (acceptsInput() && visible_ && window_ != nullptr && window_->visible() && onClick_) {
-    onClick_();
-  }
+  if (acceptsInput() && visible_ && window_ != nullptr && window_->visible()) reportClick();
 }
 
 void HeadlessButton::key(Key key, unsigned modifiers) {
@@ -372,22 +368,19 @@ void HeadlessButton::character(char c) {
 
 HeadlessWindow::HeadlessWindow(HeadlessWindowSystem* system, HeadlessApplicationWindow* owner)
     : HeadlessControl<WindowCommon>(system, nullptr), owner_(owner) {
-  if (owner_ != nullptr) owner_->windows_.push_back(this);
+  if (owner_ != nullptr) owner_->add(this);
   if (system_ != nullptr) system_->windows_.push_back(this);
 }
 
 HeadlessWindow::~HeadlessWindow() {
   // The handle's own end is silent; its children still report theirs.
-  onDestroyed_ = nullptr;
+  dropDestroyedHandler();
   dropHandlers();
   die();
   killChildren();
   // Children outlived the window's handle: they are dead already; cut them loose.
   for (HeadlessNode* child : children_) child->window_ = nullptr;
-  if (owner_ != nullptr) {
-    auto& list = owner_->windows_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  }
+  if (owner_ != nullptr) owner_->remove(this);
   if (system_ != nullptr) system_->forget(this);
 }
 
@@ -413,7 +406,7 @@ void HeadlessWindow::killChildren() {
 }
 
 void HeadlessWindow::adopt(HeadlessNode* child) {
-  child->tabNumber_ = created_++;
+  child->numberTab(created_++);
   children_.push_back(child);
 }
 
@@ -433,21 +426,10 @@ void HeadlessWindow::setFocus() {
   if (alive_) focusChild(nullptr);
 }
 
-Rect HeadlessWindow::limited(Rect rect) const {
-  if (!sizeQuery_) return rect;
-  SizeLimits limits;
-  sizeQuery_(limits);
-  if (limits.min.width > 0) rect.width = std::max(rect.width, limits.min.width);
-  if (limits.min.height > 0) rect.height = std::max(rect.height, limits.min.height);
-  if (limits.max.width > 0) rect.width = std::min(rect.width, limits.max.width);
-  if (limits.max.height > 0) rect.height = std::min(rect.height, limits.max.height);
-  return rect;
-}
-
 void HeadlessWindow::setGeometry(const Rect& rect) {
   if (!alive_) return;
   const Rect old = rect_;
-  rect_ = limited(rect);
+  rect_ = withinSizeLimits(rect);
   if (old.left != rect_.left || old.top != rect_.top) reportMoved();
 }
 
@@ -481,7 +463,7 @@ void HeadlessWindow::activated(bool on) {
   // A window activated with nothing focused gives the focus to its first tab stop.
   if (on && focus_ == nullptr) {
     for (HeadlessNode* child : children_) {
-      if (child->alive_ && child->tabStop_ && child->enabled_ && child->visible_) {
+      if (child->focusable()) {
         focus_ = child;
         break;
       }
@@ -533,8 +515,7 @@ void HeadlessWindow::tab(bool forward) {
   int current = -1;
   for (std::size_t i = 0; i < children_.size(); ++i) {
     const HeadlessNode* child = children_[i];
-    candidates.push_back({child->tabNumber_,
-                          child->alive_ && child->tabStop_ && child->enabled_ && child->visible_});
+    candidates.push_back({child->keptTabNumber(), child->focusable()});
     if (child == focus_) current = static_cast<int>(i);
   }
   const int next = NextTabStop(candidates, current, forward);
@@ -543,18 +524,6 @@ void HeadlessWindow::tab(bool forward) {
   if (target == focus_) return;
   target->control().setFocus();
   if (active()) target->tabbedInto();
-}
-
-// ---- HeadlessApplicationWindow ----
-
-HeadlessApplicationWindow::~HeadlessApplicationWindow() {
-  // Destroying the application window destroys every window it owns.
-  while (!windows_.empty()) {
-    HeadlessWindow* window = windows_.back();
-    windows_.pop_back();
-    window->owner_ = nullptr;
-    window->die();
-  }
 }
 
 }  // namespace rcf::platform

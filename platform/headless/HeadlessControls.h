@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ControlCommon.h"
 #include "platform/Picture.h"
 #include "platform/UserInput.h"
 #include "platform/WindowCommon.h"
@@ -41,14 +42,11 @@ struct LineBuffer {
 class HeadlessApplicationWindow;
 
 // What every headless window and control has; the window keeps its children through it.
-class HeadlessNode {
+class HeadlessNode : public ControlState {
  public:
   HeadlessNode(HeadlessWindowSystem* system, HeadlessWindow* window);
-  virtual ~HeadlessNode();
-  HeadlessNode(const HeadlessNode&) = delete;
-  HeadlessNode& operator=(const HeadlessNode&) = delete;
+  ~HeadlessNode() override;
 
-  virtual Control& control() = 0;
   // The user's input while this control has the focus; what it does not understand it ignores.
   virtual void key(Key key, unsigned modifiers);
   virtual void character(char c);
@@ -61,6 +59,8 @@ class HeadlessNode {
   // Destruction by the window layer: the control reports it once and is dead from then on.
   virtual void die();
   bool acceptsInput() const { return alive_ && enabled_; }
+  // A tab stop that Tab and activation can give the focus to now.
+  bool focusable() const { return alive_ && tabStop_ && enabled_ && visible_; }
   void systemGone();
 
   HeadlessWindowSystem* system_;
@@ -71,59 +71,47 @@ class HeadlessNode {
   bool enabled_ = true;
   Color background_ = 0;
   Font font_;
-  bool sunken_ = false;
   std::string toolTip_;
-  std::string accessibleName_;
-  bool tabStop_ = false;
-  int tabNumber_ = 0;
-  std::function<void()> onDestroyed_;
   // False once the handle is gone; events posted for a control check it first.
   std::shared_ptr<bool> lifeline_ = std::make_shared<bool>(true);
+
+ private:
+  friend class HeadlessWindow;
 };
 
-// The Control part every headless class shares.
+// The Control part every headless class shares; the state all backends keep is in ControlCommon.
 template <class Interface>
-class HeadlessControl : public Interface, public HeadlessNode {
+class HeadlessControl : public ControlCommon<Interface, HeadlessNode> {
  public:
-  using HeadlessNode::HeadlessNode;
-  Control& control() override { return *this; }
-  bool exists() const override { return alive_; }
+  using ControlCommon<Interface, HeadlessNode>::ControlCommon;
+  bool exists() const override { return this->alive_; }
   void destroy() override {
-    if (alive_) die();
+    if (this->alive_) this->die();
   }
-  void setOnDestroyed(std::function<void()> handler) override { onDestroyed_ = std::move(handler); }
   void setGeometry(const Rect& rect) override {
-    if (alive_) rect_ = rect;
+    if (this->alive_) this->rect_ = rect;
   }
-  Rect geometry() const override { return alive_ ? rect_ : Rect{}; }
+  Rect geometry() const override { return this->alive_ ? this->rect_ : Rect{}; }
   void setVisible(bool visible) override {
-    if (alive_) visible_ = visible;
+    if (this->alive_) this->visible_ = visible;
   }
-  bool visible() const override { return alive_ && visible_; }
+  bool visible() const override { return this->alive_ && this->visible_; }
   void setEnabled(bool enabled) override {
-    if (alive_) enabled_ = enabled;
+    if (this->alive_) this->enabled_ = enabled;
   }
-  bool enabled() const override { return alive_ && enabled_; }
-  void setBackground(Color color) override { background_ = color; }
-  void setFont(const Font& font) override { font_ = font; }
-  void setSunkenEdge(bool on) override { sunken_ = on; }
-  bool sunkenEdge() const override { return sunken_; }
-  void setToolTip(std::string_view text) override { toolTip_ = std::string(text); }
-  void setAccessibleName(std::string_view name) override { accessibleName_ = std::string(name); }
-  std::string accessibleName() const override { return accessibleName_; }
-  void setTabStop(bool on) override { tabStop_ = on; }
-  bool tabStop() const override { return tabStop_; }
-  void setTabNumber(int number) override { tabNumber_ = number; }
-  int tabNumber() const override { return tabNumber_; }
+  bool enabled() const override { return this->alive_ && this->enabled_; }
+  void setBackground(Color color) override { this->background_ = color; }
+  void setFont(const Font& font) override { this->font_ = font; }
+  void setToolTip(std::string_view text) override { this->toolTip_ = std::string(text); }
   void setFocus() override;
   bool hasFocus() const override;
 
-  Color background() const { return background_; }
-  const Font& font() const { return font_; }
-  const std::string& toolTip() const { return toolTip_; }
+  Color background() const { return this->background_; }
+  const Font& font() const { return this->font_; }
+  const std::string& toolTip() const { return this->toolTip_; }
 };
 
-class HeadlessEdit final : public HeadlessControl<EditControl> {
+class HeadlessEdit final : public HeadlessControl<EditCommon> {
  public:
   HeadlessEdit(HeadlessWindowSystem* system, HeadlessWindow* window);
 
@@ -138,7 +126,6 @@ class HeadlessEdit final : public HeadlessControl<EditControl> {
   void setPassword(bool on) override { password_ = on; }
   void setMaxLength(int length) override;
   int maxLength() const override { return line_.maxLength; }
-  void setOnChange(std::function<void()> handler) override { onChange_ = std::move(handler); }
 
   void key(Key key, unsigned modifiers) override;
   void character(char c) override;
@@ -156,10 +143,9 @@ class HeadlessEdit final : public HeadlessControl<EditControl> {
   TextAlign align_ = TextAlign::Left;
   bool readOnly_ = false;
   bool password_ = false;
-  std::function<void()> onChange_;
 };
 
-class HeadlessComboBox final : public HeadlessControl<ComboBoxControl> {
+class HeadlessComboBox final : public HeadlessControl<ComboBoxCommon> {
  public:
   HeadlessComboBox(HeadlessWindowSystem* system, HeadlessWindow* window, bool editable);
 
@@ -175,8 +161,6 @@ class HeadlessComboBox final : public HeadlessControl<ComboBoxControl> {
   void setEditText(std::string_view text) override;
   void setSorted(bool on) override { sorted_ = on; }
   void setVisibleItems(int count) override { visibleItems_ = count; }
-  void setOnUserChoice(std::function<void()> handler) override { onChoice_ = std::move(handler); }
-  void setOnEditChange(std::function<void()> handler) override { onEdit_ = std::move(handler); }
 
   // The user opens the list and picks an item; the report follows from the event loop.
   void choose(int index);
@@ -208,14 +192,12 @@ class HeadlessComboBox final : public HeadlessControl<ComboBoxControl> {
   std::vector<Item> items_;
   int current_ = -1;
   LineBuffer field_;
-  std::function<void()> onChoice_;
-  std::function<void()> onEdit_;
 };
 
 // Text metrics here are simple and fixed: a character is (h + 1) / 2 pixels wide and a line
 // h + (h + 3) / 4 pixels high, for a font h pixels high (11 when the font gives no height); the
 // baseline is h pixels below the line's top and digits are 0.7 h high, rounded.
-class HeadlessStatic final : public HeadlessControl<StaticControl> {
+class HeadlessStatic final : public HeadlessControl<StaticCommon> {
  public:
   HeadlessStatic(HeadlessWindowSystem* system, HeadlessWindow* window);
 
@@ -225,7 +207,6 @@ class HeadlessStatic final : public HeadlessControl<StaticControl> {
   void setWordWrap(bool on) override { wordWrap_ = on; }
   Size measureText(std::string_view text) const override;
   TextMetrics textMetrics() const override;
-  void setOnClick(std::function<void()> handler) override { onClick_ = std::move(handler); }
 
   void click();
   TextAlign alignment() const { return align_; }
@@ -235,19 +216,17 @@ class HeadlessStatic final : public HeadlessControl<StaticControl> {
   std::string text_;
   TextAlign align_ = TextAlign::Left;
   bool wordWrap_ = false;
-  std::function<void()> onClick_;
 };
 
 // A push button: a click, Space while it has the focus, or Enter while it has the focus or is its
 // window's default button presses it.
-class HeadlessButton final : public HeadlessControl<ButtonControl> {
+class HeadlessButton final : public HeadlessControl<ButtonCommon> {
  public:
   HeadlessButton(HeadlessWindowSystem* system, HeadlessWindow* window);
 
   void setText(std::string_view text) override { text_ = std::string(text); }
   std::string text() const override { return text_; }
   void setDefault(bool on) override { default_ = on; }
-  void setOnClick(std::function<void()> handler) override { onClick_ = std::move(handler); }
 
   void key(Key key, unsigned modifiers) override;
   void character(char c) override;
@@ -258,7 +237,6 @@ class HeadlessButton final : public HeadlessControl<ButtonControl> {
  private:
   std::string text_;
   bool default_ = false;
-  std::function<void()> onClick_;
 };
 
 class HeadlessWindow final : public HeadlessControl<WindowCommon> {
@@ -282,9 +260,6 @@ class HeadlessWindow final : public HeadlessControl<WindowCommon> {
   bool active() const override;
   Control* focusedControl() const override;
   void setTabNavigation(bool on) override { tabNavigation_ = on; }
-  void setSizeLimitQuery(std::function<void(SizeLimits&)> query) override {
-    sizeQuery_ = std::move(query);
-  }
   void setStatusText(std::string_view text) override;
   void setStatusPanels(const std::vector<StatusPanel>& panels) override;
   void setStatusSizeGrip(bool on) override { statusGrip_ = on; }
@@ -319,12 +294,13 @@ class HeadlessWindow final : public HeadlessControl<WindowCommon> {
   bool statusSizeGrip() const { return statusGrip_; }
   bool statusVisible() const { return statusVisible_; }
   HeadlessApplicationWindow* owner() const { return owner_; }
+  // The owner is being destroyed and takes this window with it.
+  void ownerGone() { owner_ = nullptr; }
 
   void die() override;
 
  private:
   friend class HeadlessNode;
-  friend class HeadlessApplicationWindow;
   friend class HeadlessWindowSystem;
   template <class>
   friend class HeadlessControl;
@@ -332,7 +308,6 @@ class HeadlessWindow final : public HeadlessControl<WindowCommon> {
   void release(HeadlessNode* child);
   void killChildren();
   void focusChild(HeadlessNode* child);
-  Rect limited(Rect rect) const;
   void activated(bool on);
 
   HeadlessApplicationWindow* owner_;
@@ -345,7 +320,6 @@ class HeadlessWindow final : public HeadlessControl<WindowCommon> {
   WindowState state_ = WindowState::Normal;
   int opacity_ = 255;
   bool tabNavigation_ = false;
-  std::function<void(SizeLimits&)> sizeQuery_;
   bool statusExists_ = false;
   bool statusGrip_ = true;
   bool statusVisible_ = true;
@@ -364,34 +338,18 @@ class HeadlessCanvas final : public HeadlessControl<CanvasControl> {
   Picture picture_;
 };
 
-class HeadlessApplicationWindow final : public ApplicationWindow {
- public:
-  HeadlessApplicationWindow() = default;
-  ~HeadlessApplicationWindow() override;
-  void setTitle(std::string_view text) override { title_ = std::string(text); }
-  void setIcon(std::string_view resource) override { icon_ = std::string(resource); }
-  void setVisible(bool visible) override { visible_ = visible; }
-  bool visible() const override { return visible_; }
-  const std::string& title() const { return title_; }
-  const std::string& icon() const { return icon_; }
-
- private:
-  friend class HeadlessWindow;
-  std::vector<HeadlessWindow*> windows_;
-  std::string title_;
-  std::string icon_;
-  bool visible_ = false;
-};
+class HeadlessApplicationWindow final : public ApplicationWindowCommon<HeadlessWindow> {};
 
 // setFocus and hasFocus need the window, so they follow it.
 template <class Interface>
 void HeadlessControl<Interface>::setFocus() {
-  if (alive_ && window_ != nullptr) window_->focusChild(this);
+  if (this->alive_ && this->window_ != nullptr) this->window_->focusChild(this);
 }
 
 template <class Interface>
 bool HeadlessControl<Interface>::hasFocus() const {
-  return alive_ && window_ != nullptr && window_->active() && window_->focus_ == this;
+  return this->alive_ && this->window_ != nullptr && this->window_->active() &&
+         this->window_->focus_ == this;
 }
 
 }  // namespace rcf::platform

@@ -93,16 +93,12 @@ class ListWidget final : public QComboBox {
 // ---- QtEdit ----
 
 QtEdit::QtEdit(QtSystem& system, QtWindow& window)
-    : QtControl<EditControl>(system, &window, new QLineEdit(window.client())) {
+    : QtControl<EditCommon>(system, &window, new QLineEdit(window.client())) {
   tabStop_ = true;
   QLineEdit* e = edit();
   e->setMaxLength(MaxEditLength);
   // textChanged comes for every change, the program's own included, before the change returns.
-  QObject::connect(e, &QLineEdit::textChanged, e, [this] {
-    Guarded([this] {
-      if (onChange_) onChange_();
-    });
-  });
+  QObject::connect(e, &QLineEdit::textChanged, e, [this] { Guarded([this] { reportChange(); }); });
 }
 
 QLineEdit* QtEdit::edit() const { return static_cast<QLineEdit*>(widget_.data()); }
@@ -117,7 +113,7 @@ void QtEdit::setText(std::string_view text) {
   const bool same = e->text() == value;
   e->setText(value);
   GuardedApplication::RethrowFailure();  // the report failed inside Qt's signal: on to our caller
-  if (same && onChange_) onChange_();
+  if (same) reportChange();
 }
 
 int QtEdit::selectionStart() const {
@@ -165,15 +161,10 @@ void QtEdit::setMaxLength(int length) {
 
 int QtEdit::maxLength() const { return widget_ ? edit()->maxLength() : 0; }
 
-void QtEdit::setSunkenEdge(bool on) {
-  // Both states of an edit control have a border: sunken, or a plain line.
-  sunken_ = on;
-}
-
 // ---- QtComboBox ----
 
 QtComboBox::QtComboBox(QtSystem& system, QtWindow& window, bool editable)
-    : QtControl<ComboBoxControl>(system, &window, new ListWidget(this, window.client())) {
+    : QtControl<ComboBoxCommon>(system, &window, new ListWidget(this, window.client())) {
   tabStop_ = true;
   QComboBox* c = combo();
   c->setEditable(editable);
@@ -181,11 +172,8 @@ QtComboBox::QtComboBox(QtSystem& system, QtWindow& window, bool editable)
     // A typed text never becomes an item, and nothing completes it behind the user's back.
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setCompleter(nullptr);
-    QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [this] {
-      Guarded([this] {
-        if (onEdit_) onEdit_();
-      });
-    });
+    QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c,
+                     [this] { Guarded([this] { reportEditChange(); }); });
   }
   // Qt reports every pick, the current item's too; only a change of the selection counts.
   QObject::connect(c, &QComboBox::currentIndexChanged, c, [this] { userChanged_ = true; });
@@ -194,13 +182,7 @@ QtComboBox::QtComboBox(QtSystem& system, QtWindow& window, bool editable)
     userChanged_ = false;
     // The choice is handled as an event of its own, after the box has finished the change.
     QMetaObject::invokeMethod(
-        combo(),
-        [this] {
-          Guarded([this] {
-            if (onChoice_) onChoice_();
-          });
-        },
-        Qt::QueuedConnection);
+        combo(), [this] { Guarded([this] { reportChoice(); }); }, Qt::QueuedConnection);
   });
 }
 
@@ -213,7 +195,7 @@ void QtComboBox::fieldLeft() {
 
 QComboBox* QtComboBox::combo() const { return static_cast<QComboBox*>(widget_.data()); }
 
-void QtComboBox::setAccessibleName(std::string_view name) {
+void QtComboBox::showAccessibleName(std::string_view name) {
   if (!widget_) return;
   widget_->setAccessibleName(ToQt(name));
   widget_->setAccessibleDescription(ToQt(name));
@@ -291,7 +273,7 @@ void QtComboBox::setVisibleItems(int count) {
 // ---- QtStatic ----
 
 QtStatic::QtStatic(QtSystem& system, QtWindow& window)
-    : QtControl<StaticControl>(system, &window, new StaticWidget(this, window.client())) {
+    : QtControl<StaticCommon>(system, &window, new StaticWidget(this, window.client())) {
   QLabel* l = label();
   l->setTextFormat(Qt::PlainText);  // no markup, and an ampersand is just an ampersand
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -330,8 +312,7 @@ TextMetrics QtStatic::textMetrics() const {
   return {metrics.ascent(), metrics.tightBoundingRect(QStringLiteral("0123456789")).height()};
 }
 
-void QtStatic::setSunkenEdge(bool on) {
-  sunken_ = on;
+void QtStatic::showSunkenEdge(bool on) {
   if (widget_) label()->setFrameStyle(on ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
 }
 
@@ -405,7 +386,7 @@ QtWindow::~QtWindow() {
 }
 
 void QtWindow::adopt(QtNode* child) {
-  child->tabNumber_ = created_++;
+  child->numberTab(created_++);
   children_.push_back(child);
 }
 
@@ -415,8 +396,7 @@ void QtWindow::release(QtNode* child) {
 
 void QtWindow::applyLimits(QSize client) {
   if (!widget_) return;
-  SizeLimits limits;
-  if (sizeQuery_) sizeQuery_(limits);
+  const SizeLimits limits = sizeLimits();
   QSize low(0, 0);
   QSize high(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   if (limits.min.width > 0) low.setWidth(std::max(0, limits.min.width - FrameWidth));
@@ -523,7 +503,7 @@ Control* QtWindow::focusedControl() const {
 }
 
 void QtWindow::setSizeLimitQuery(std::function<void(SizeLimits&)> query) {
-  sizeQuery_ = std::move(query);
+  WindowCommon::setSizeLimitQuery(std::move(query));
   if (widget_) applyLimits(form()->size());
 }
 
@@ -597,8 +577,9 @@ void QtWindow::tab(bool forward) {
   const QWidget* focus = widget_ ? form()->focusWidget() : nullptr;
   for (std::size_t i = 0; i < children_.size(); ++i) {
     const QWidget* w = children_[i]->widget_.data();
-    candidates.push_back({children_[i]->tabNumber_, w != nullptr && children_[i]->tabStop_ &&
-                                                        w->isEnabled() && !w->isHidden()});
+    candidates.push_back({children_[i]->keptTabNumber(), w != nullptr &&
+                                                             children_[i]->keptTabStop() &&
+                                                             w->isEnabled() && !w->isHidden()});
     if (w != nullptr && focus != nullptr && (w == focus || w->isAncestorOf(focus))) {
       current = static_cast<int>(i);
     }

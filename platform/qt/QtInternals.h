@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ControlCommon.h"
 #include "platform/WindowCommon.h"
 #include "platform/WindowSystem.h"
 
@@ -72,27 +73,22 @@ class QtWindow;
 class QtApplicationWindow;
 
 // What every handle has: the widget it drives, which the window layer may delete first.
-class QtNode {
+class QtNode : public ControlState {
  public:
   QtNode(QtSystem& system, QtWindow* window, QWidget* widget);
-  virtual ~QtNode();
-  QtNode(const QtNode&) = delete;
-  QtNode& operator=(const QtNode&) = delete;
+  ~QtNode() override;
 
-  virtual Control& control() = 0;
   // The widget behind the handle; null once it is gone.
   QWidget* widget() const { return widget_.data(); }
   void widgetGone();
   void destroyWidget();
 
  protected:
+  void showAccessibleName(std::string_view name) override;
+
   QtSystem& system_;
   QtWindow* window_;  // null for a top-level window, and once the window is gone
   QPointer<QWidget> widget_;
-  std::function<void()> onDestroyed_;
-  bool tabStop_ = false;
-  int tabNumber_ = 0;
-  bool sunken_ = false;
 
  private:
   // The window numbers its children, reads their tab stops and cuts them loose when it goes.
@@ -100,74 +96,63 @@ class QtNode {
   QMetaObject::Connection gone_;
 };
 
+// The widget's part of the Control interface; the state all backends keep is in ControlCommon.
 template <class Interface>
-class QtControl : public Interface, public QtNode {
+class QtControl : public ControlCommon<Interface, QtNode> {
  public:
-  using QtNode::QtNode;
-  Control& control() override { return *this; }
-  bool exists() const override { return !widget_.isNull(); }
-  void destroy() override { destroyWidget(); }
-  void setOnDestroyed(std::function<void()> handler) override { onDestroyed_ = std::move(handler); }
+  using ControlCommon<Interface, QtNode>::ControlCommon;
+  bool exists() const override { return !this->widget_.isNull(); }
+  void destroy() override { this->destroyWidget(); }
   void setGeometry(const Rect& rect) override {
-    if (widget_) widget_->setGeometry(rect.left, rect.top, rect.width, rect.height);
+    if (this->widget_) this->widget_->setGeometry(rect.left, rect.top, rect.width, rect.height);
   }
   Rect geometry() const override {
-    if (!widget_) return {};
-    const QRect r = widget_->geometry();
+    if (!this->widget_) return {};
+    const QRect r = this->widget_->geometry();
     return {r.x(), r.y(), r.width(), r.height()};
   }
   void setVisible(bool visible) override {
-    if (widget_) widget_->setVisible(visible);
+    if (this->widget_) this->widget_->setVisible(visible);
   }
-  bool visible() const override { return widget_ && !widget_->isHidden(); }
+  bool visible() const override { return this->widget_ && !this->widget_->isHidden(); }
   void setEnabled(bool enabled) override {
-    if (widget_) widget_->setEnabled(enabled);
+    if (this->widget_) this->widget_->setEnabled(enabled);
   }
-  bool enabled() const override { return widget_ && widget_->isEnabled(); }
+  bool enabled() const override { return this->widget_ && this->widget_->isEnabled(); }
   void setBackground(Color color) override;
   void setFont(const Font& font) override;
-  void setSunkenEdge(bool on) override { sunken_ = on; }
-  bool sunkenEdge() const override { return sunken_; }
   void setToolTip(std::string_view text) override {
-    if (widget_) widget_->setToolTip(ToQt(text));
+    if (this->widget_) this->widget_->setToolTip(ToQt(text));
   }
-  void setAccessibleName(std::string_view name) override {
-    if (widget_) widget_->setAccessibleName(ToQt(name));
-  }
-  std::string accessibleName() const override {
-    return widget_ ? FromQt(widget_->accessibleName()) : std::string();
-  }
-  void setTabStop(bool on) override { tabStop_ = on; }
-  bool tabStop() const override { return tabStop_; }
-  void setTabNumber(int number) override { tabNumber_ = number; }
-  int tabNumber() const override { return tabNumber_; }
   void setFocus() override {
-    if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+    if (this->widget_) this->widget_->setFocus(Qt::OtherFocusReason);
   }
-  bool hasFocus() const override { return widget_ && widget_->hasFocus(); }
+  bool hasFocus() const override { return this->widget_ && this->widget_->hasFocus(); }
 };
 
 template <class Interface>
 void QtControl<Interface>::setBackground(Color color) {
-  if (!widget_) return;
-  QPalette palette = widget_->palette();
-  palette.setColor(widget_->backgroundRole(), ResolveColor(color));
-  widget_->setPalette(palette);
+  QWidget* const w = this->widget_.data();
+  if (w == nullptr) return;
+  QPalette palette = w->palette();
+  palette.setColor(w->backgroundRole(), ResolveColor(color));
+  w->setPalette(palette);
 }
 
 template <class Interface>
 void QtControl<Interface>::setFont(const Font& font) {
-  if (!widget_) return;
-  widget_->setFont(ResolveFont(font));
-  QPalette palette = widget_->palette();
+  QWidget* const w = this->widget_.data();
+  if (w == nullptr) return;
+  w->setFont(ResolveFont(font));
+  QPalette palette = w->palette();
   const QColor text = ResolveColor(font.color);
   palette.setColor(QPalette::WindowText, text);
   palette.setColor(QPalette::Text, text);
   palette.setColor(QPalette::ButtonText, text);
-  widget_->setPalette(palette);
+  w->setPalette(palette);
 }
 
-class QtEdit final : public QtControl<EditControl> {
+class QtEdit final : public QtControl<EditCommon> {
  public:
   QtEdit(QtSystem& system, QtWindow& window);
   std::string text() const override;
@@ -180,20 +165,14 @@ class QtEdit final : public QtControl<EditControl> {
   void setPassword(bool on) override;
   void setMaxLength(int length) override;
   int maxLength() const override;
-  void setOnChange(std::function<void()> handler) override { onChange_ = std::move(handler); }
-  void setSunkenEdge(bool on) override;
 
  private:
   QLineEdit* edit() const;
-  std::function<void()> onChange_;
 };
 
-class QtComboBox final : public QtControl<ComboBoxControl> {
+class QtComboBox final : public QtControl<ComboBoxCommon> {
  public:
   QtComboBox(QtSystem& system, QtWindow& window, bool editable);
-  // On Linux a list's accessible name is its current item, whatever it is set to: the name goes
-  // into the description as well, which readers announce with it.
-  void setAccessibleName(std::string_view name) override;
   void clearItems() override;
   void addItem(std::string_view text) override;
   int itemCount() const override;
@@ -206,20 +185,21 @@ class QtComboBox final : public QtControl<ComboBoxControl> {
   void setEditText(std::string_view text) override;
   void setSorted(bool on) override { sorted_ = on; }
   void setVisibleItems(int count) override;
-  void setOnUserChoice(std::function<void()> handler) override { onChoice_ = std::move(handler); }
-  void setOnEditChange(std::function<void()> handler) override { onEdit_ = std::move(handler); }
   // The field lost the focus.
   void fieldLeft();
+
+ protected:
+  // On Linux a list's accessible name is its current item, whatever it is set to: the name goes
+  // into the description as well, which readers announce with it.
+  void showAccessibleName(std::string_view name) override;
 
  private:
   QComboBox* combo() const;
   bool sorted_ = false;
   bool userChanged_ = false;  // the selection changed since the program last set it
-  std::function<void()> onChoice_;
-  std::function<void()> onEdit_;
 };
 
-class QtStatic final : public QtControl<StaticControl> {
+class QtStatic final : public QtControl<StaticCommon> {
  public:
   QtStatic(QtSystem& system, QtWindow& window);
   void setText(std::string_view text) override;
@@ -228,15 +208,13 @@ class QtStatic final : public QtControl<StaticControl> {
   void setWordWrap(bool on) override;
   Size measureText(std::string_view text) const override;
   TextMetrics textMetrics() const override;
-  void setOnClick(std::function<void()> handler) override { onClick_ = std::move(handler); }
-  void setSunkenEdge(bool on) override;
-  void clicked() {
-    if (onClick_) onClick_();
-  }
+  void clicked() { reportClick(); }
+
+ protected:
+  void showSunkenEdge(bool on) override;
 
  private:
   QLabel* label() const;
-  std::function<void()> onClick_;
 };
 
 // The top-level widget: a main window whose central widget is the client area.
@@ -282,6 +260,7 @@ class QtWindow final : public QtControl<WindowCommon> {
   bool active() const override;
   Control* focusedControl() const override;
   void setTabNavigation(bool on) override { tabNavigation_ = on; }
+  // Applied to the widget at once, and again with each change of size.
   void setSizeLimitQuery(std::function<void(SizeLimits&)> query) override;
   void setStatusText(std::string_view text) override;
   void setStatusPanels(const std::vector<StatusPanel>& panels) override;
@@ -321,28 +300,16 @@ class QtWindow final : public QtControl<WindowCommon> {
   int created_ = 0;
   FrameStyle frame_;
   bool tabNavigation_ = false;
-  std::function<void(SizeLimits&)> sizeQuery_;
   bool statusGrip_ = true;
   bool statusVisible_ = true;
   std::vector<QPointer<QLabel>> statusLabels_;
   std::vector<MenuCommand> menu_;
 };
 
-class QtApplicationWindow final : public ApplicationWindow {
+// Its icon is the application's own, which every window shows.
+class QtApplicationWindow final : public ApplicationWindowCommon<QtWindow> {
  public:
-  ~QtApplicationWindow() override;
-  void setTitle(std::string_view text) override { title_ = std::string(text); }
   void setIcon(std::string_view resource) override;
-  void setVisible(bool visible) override { visible_ = visible; }
-  bool visible() const override { return visible_; }
-  // The windows made with this one as their owner, as they come and go.
-  void add(QtWindow* window) { windows_.push_back(window); }
-  void remove(QtWindow* window);
-
- private:
-  std::vector<QtWindow*> windows_;
-  std::string title_;
-  bool visible_ = false;
 };
 
 class QtSystem final : public WindowSystem {

@@ -183,13 +183,13 @@ class ButtonWidget final : public QPushButton {
   }
 };
 
-class QtButton final : public QtControl<ButtonControl> {
+class QtButton final : public QtControl<ButtonCommon> {
  public:
   QtButton(QtSystem& system, QtWindow& window)
-      : QtControl<ButtonControl>(system, &window, new ButtonWidget(window.client())) {
+      : QtControl<ButtonCommon>(system, &window, new ButtonWidget(window.client())) {
     tabStop_ = true;
     QObject::connect(button(), &QPushButton::clicked, button(), [this] {
-      if (onClick_) Guarded(onClick_);
+      if (hasClickHandler()) Guarded([this] { reportClick(); });
     });
   }
   void setText(std::string_view text) override {
@@ -199,11 +199,9 @@ class QtButton final : public QtControl<ButtonControl> {
   void setDefault(bool on) override {
     if (widget_) button()->setDefault(on);
   }
-  void setOnClick(std::function<void()> handler) override { onClick_ = std::move(handler); }
 
  private:
   QPushButton* button() const { return static_cast<QPushButton*>(widget_.data()); }
-  std::function<void()> onClick_;
 };
 
 }  // namespace

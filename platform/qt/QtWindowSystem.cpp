@@ -122,9 +122,12 @@ QtNode::~QtNode() {
 }
 
 void QtNode::widgetGone() {
-  // The handler may delete this handle: nothing of it is touched after the call.
-  auto handler = std::move(onDestroyed_);
-  if (handler) handler();
+  // The handler may delete this handle.
+  reportDestroyed();
+}
+
+void QtNode::showAccessibleName(std::string_view name) {
+  if (widget_) widget_->setAccessibleName(ToQt(name));
 }
 
 void QtNode::destroyWidget() {
@@ -222,21 +225,8 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
 
 // ---- QtApplicationWindow ----
 
-QtApplicationWindow::~QtApplicationWindow() {
-  // Destroying the application window destroys every window it owns.
-  while (!windows_.empty()) {
-    QtWindow* window = windows_.back();
-    windows_.pop_back();
-    window->ownerGone();
-    window->destroyWidget();
-  }
-}
-
-void QtApplicationWindow::remove(QtWindow* window) {
-  windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
-}
-
 void QtApplicationWindow::setIcon(std::string_view resource) {
+  ApplicationWindowCommon::setIcon(resource);
   const QIcon icon = ResourceIcon(resource);
   if (!icon.isNull()) QApplication::setWindowIcon(icon);
 }

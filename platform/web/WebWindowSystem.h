@@ -34,6 +34,8 @@ class WebWindowSystem : public WindowSystem {
   void showMessageBox(const MessageBoxRequest& request) override;
   std::unique_ptr<Timer> createTimer(std::function<void()> onTick) override;
   std::unique_ptr<ApplicationWindow> createApplicationWindow() override;
+  // The owner, and the parent of the calls below, must have been made by this system: another
+  // system's throws std::invalid_argument.
   std::unique_ptr<Window> createWindow(ApplicationWindow* owner) override;
   std::unique_ptr<EditControl> createEdit(Window& parent) override;
   std::unique_ptr<ComboBoxControl> createComboBox(Window& parent, bool editable) override;
@@ -90,6 +92,8 @@ class WebWindowSystem : public WindowSystem {
 
  private:
   void openNextBox();
+  // The box in front was dismissed: the next waiting one opens.
+  void boxClosed();
   template <class F>
   void guarded(F&& f);
 

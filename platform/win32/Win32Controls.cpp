@@ -37,7 +37,7 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UI
   }
   if (msg == WM_GETOBJECT && hwnd == node->hwnd()) {
     const LRESULT named = Guarded(
-        [&] { return AnswerAccessibleName(hwnd, wParam, lParam, node->accessibleNameSet()); });
+        [&] { return AnswerAccessibleName(hwnd, wParam, lParam, node->keptAccessibleName()); });
     if (named != 0) return named;
   }
   return Guarded([&] { return node->childMessage(hwnd, msg, wParam, lParam); });
@@ -67,8 +67,8 @@ std::wstring TextOf(HWND hwnd) {
 
 // ---- Win32Node ----
 
-Win32Node::Win32Node(Win32Window* window, HWND hwnd, bool tabStop)
-    : window_(window), hwnd_(hwnd), tabStop_(tabStop) {
+Win32Node::Win32Node(Win32Window* window, HWND hwnd, bool tabStop) : window_(window), hwnd_(hwnd) {
+  tabStop_ = tabStop;
   if (hwnd_ == nullptr) return;
   SetPropW(hwnd_, NodeProperty, this);
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
@@ -77,7 +77,7 @@ Win32Node::Win32Node(Win32Window* window, HWND hwnd, bool tabStop)
 }
 
 Win32Node::~Win32Node() {
-  onDestroyed_ = nullptr;
+  dropDestroyedHandler();
   for (HWND hwnd : subclassed_) {
     if (IsWindow(hwnd)) RemoveWindowSubclass(hwnd, ChildProc, 1);
   }
@@ -161,9 +161,8 @@ void Win32Node::tabbedInto() {
 void Win32Node::gone() {
   hwnd_ = nullptr;
   subclassed_.clear();
-  // The handler may delete this handle: nothing of it is touched after the call.
-  auto handler = std::move(onDestroyed_);
-  if (handler) handler();
+  // The handler may delete this handle.
+  reportDestroyed();
 }
 
 void Win32Node::destroyWindow() {
@@ -171,6 +170,12 @@ void Win32Node::destroyWindow() {
   ShowWindow(hwnd_, SW_HIDE);
   DestroyWindow(hwnd_);
 }
+
+void Win32Node::showSunkenEdge(bool on) {
+  setStyleBits(WS_EX_CLIENTEDGE, on ? WS_EX_CLIENTEDGE : 0, true);
+}
+
+void Win32Node::showTabStop(bool on) { setStyleBits(WS_TABSTOP, on ? WS_TABSTOP : 0); }
 
 void Win32Node::applyFont() {
   if (hwnd_ == nullptr || !hasFont_) return;
@@ -211,7 +216,7 @@ void Win32Node::setStyleBits(LONG_PTR clear, LONG_PTR set, bool extended) {
 // ---- Win32Edit ----
 
 Win32Edit::Win32Edit(Win32Window& window)
-    : Win32Control<EditControl>(
+    : Win32Control<EditCommon>(
           &window,
           CreateChild(window, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT | WS_BORDER, 0),
           true) {
@@ -230,7 +235,7 @@ void Win32Edit::setText(std::string_view text) {
   quiet_ = false;
   reported_ = wide;
   setSelection(static_cast<int>(wide.size()), static_cast<int>(wide.size()));
-  if (onChange_) onChange_();
+  reportChange();
 }
 
 int Win32Edit::selectionStart() const {
@@ -309,9 +314,7 @@ void Win32Edit::setMaxLength(int length) {
   if (hwnd_ != nullptr) SendMessageW(hwnd_, EM_SETLIMITTEXT, maxLength_, 0);
 }
 
-void Win32Edit::setSunkenEdge(bool on) {
-  // Both states of an edit control have a border: sunken, or a plain line.
-  sunken_ = on;
+void Win32Edit::showSunkenEdge(bool on) {
   setStyleBits(WS_BORDER, on ? 0 : WS_BORDER);
   setStyleBits(WS_EX_CLIENTEDGE, on ? WS_EX_CLIENTEDGE : 0, true);
 }
@@ -323,7 +326,7 @@ void Win32Edit::command(WORD code) {
   std::wstring now = TextOf(hwnd_);
   if (now == reported_ && !(handlingKey_ > 0 && replacing_)) return;
   reported_ = std::move(now);
-  if (onChange_) onChange_();
+  reportChange();
 }
 
 LRESULT Win32Edit::childMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -332,7 +335,7 @@ LRESULT Win32Edit::childMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
   // putting text back, or selecting a refill) is given back once the control is done.
   const bool edits = msg == WM_CHAR || msg == WM_KEYDOWN || msg == WM_PASTE || msg == WM_CUT ||
                      msg == WM_CLEAR || msg == WM_UNDO || msg == EM_UNDO;
-  if (!edits) return Win32Control<EditControl>::childMessage(hwnd, msg, wParam, lParam);
+  if (!edits) return Win32Control<EditCommon>::childMessage(hwnd, msg, wParam, lParam);
   const std::weak_ptr<bool> alive = life_;
   const bool outerReplacing = replacing_;
   if (msg == WM_CHAR || msg == WM_PASTE) {
@@ -343,7 +346,7 @@ LRESULT Win32Edit::childMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
   }
   const int outer = handlingKey_++;
   const std::optional<std::pair<int, int>> outerSelection = std::exchange(selectionSet_, {});
-  const LRESULT result = Win32Control<EditControl>::childMessage(hwnd, msg, wParam, lParam);
+  const LRESULT result = Win32Control<EditCommon>::childMessage(hwnd, msg, wParam, lParam);
   if (alive.expired()) return result;  // the report destroyed the box
   handlingKey_ = outer;
   replacing_ = outerReplacing;
@@ -364,7 +367,7 @@ void Win32Edit::tabbedInto() {
 // ---- Win32ComboBox ----
 
 Win32ComboBox::Win32ComboBox(Win32Window& window, bool editable)
-    : Win32Control<ComboBoxControl>(
+    : Win32Control<ComboBoxCommon>(
           &window,
           CreateChild(window, L"COMBOBOX",
                       WS_TABSTOP | WS_VSCROLL |
@@ -481,7 +484,7 @@ void Win32ComboBox::choiceSettled() {
   const int index = currentIndex();
   if (index == known_) return;
   known_ = index;
-  if (onChoice_) onChoice_();
+  reportChoice();
 }
 
 void Win32ComboBox::command(WORD code) {
@@ -512,7 +515,7 @@ void Win32ComboBox::command(WORD code) {
           SendMessageW(info.hwndList, LB_SETCURSEL, static_cast<WPARAM>(known_), 0);
         }
       }
-      if (onEdit_) onEdit_();
+      reportEditChange();
       break;
     default:
       break;
@@ -577,7 +580,7 @@ void Win32ComboBox::tabbedInto() {
 // ---- Win32Static ----
 
 Win32Static::Win32Static(Win32Window& window)
-    : Win32Control<StaticControl>(
+    : Win32Control<StaticCommon>(
           &window, CreateChild(window, L"STATIC", SS_NOPREFIX | SS_NOTIFY | SS_LEFTNOWORDWRAP, 0),
           false) {
   background_ = ColorButtonFace;
@@ -637,7 +640,7 @@ void Win32Static::setGeometry(const Rect& rect) {
 }
 
 void Win32Static::rescale() {
-  Win32Control<StaticControl>::rescale();
+  Win32Control<StaticCommon>::rescale();
   // A text's extent does not follow the DPI exactly: a label sized to its text is sized to it
   // again, in the font made for the new DPI.
   if (!fitted_ || hwnd_ == nullptr) return;
@@ -699,7 +702,7 @@ TextMetrics Win32Static::textMetrics() const {
 }
 
 void Win32Static::command(WORD code) {
-  if (code == STN_CLICKED && onClick_) onClick_();
+  if (code == STN_CLICKED) reportClick();
 }
 
 // ---- Win32Window ----
@@ -729,7 +732,7 @@ Win32Window::~Win32Window() {
 }
 
 void Win32Window::adopt(Win32Node* child) {
-  child->tabNumber_ = created_++;
+  child->numberTab(created_++);
   children_.push_back(child);
 }
 
@@ -878,9 +881,8 @@ void Win32Window::focusBack() {
 }
 
 void Win32Window::limits(MINMAXINFO& info) const {
-  if (!sizeQuery_) return;
-  SizeLimits limits;
-  sizeQuery_(limits);
+  if (!hasSizeLimits()) return;
+  const SizeLimits limits = sizeLimits();
   info.ptMaxPosition = {ToDpi(limits.maximisedPosition.x, dpi_),
                         ToDpi(limits.maximisedPosition.y, dpi_)};
   if (limits.min.width > 0) info.ptMinTrackSize.x = ToDpi(limits.min.width, dpi_);
@@ -968,7 +970,7 @@ bool Win32Window::saveImage(const std::string&) { return false; }
 
 void Win32Window::focusFirstTabStop() {
   for (Win32Node* child : children_) {
-    if (child->hwnd_ != nullptr && child->tabStop_ && IsWindowEnabled(child->hwnd_) &&
+    if (child->hwnd_ != nullptr && child->keptTabStop() && IsWindowEnabled(child->hwnd_) &&
         (GetWindowLongPtrW(child->hwnd_, GWL_STYLE) & WS_VISIBLE) != 0) {
       SetFocus(child->hwnd_);
       return;
@@ -985,8 +987,8 @@ void Win32Window::tab(bool forward) {
     const Win32Node* child = children_[i];
     const HWND h = child->hwnd_;
     candidates.push_back(
-        {child->tabNumber_, h != nullptr && child->tabStop_ && IsWindowEnabled(h) &&
-                                (GetWindowLongPtrW(h, GWL_STYLE) & WS_VISIBLE) != 0});
+        {child->keptTabNumber(), h != nullptr && child->keptTabStop() && IsWindowEnabled(h) &&
+                                     (GetWindowLongPtrW(h, GWL_STYLE) & WS_VISIBLE) != 0});
     if (child == focused) current = static_cast<int>(i);
   }
   const int next = NextTabStop(candidates, current, forward);
@@ -1090,22 +1092,6 @@ LRESULT Win32Window::message(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return DefWindowProcW(hwnd_, msg, wParam, lParam);
-}
-
-// ---- Win32ApplicationWindow ----
-
-Win32ApplicationWindow::~Win32ApplicationWindow() {
-  // Destroying the application window destroys every window it owns.
-  while (!windows_.empty()) {
-    Win32Window* window = windows_.back();
-    windows_.pop_back();
-    window->ownerGone();
-    window->destroyWindow();
-  }
-}
-
-void Win32ApplicationWindow::remove(Win32Window* window) {
-  windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
 }
 
 }  // namespace rcf::platform::win32

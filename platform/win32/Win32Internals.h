@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ControlCommon.h"
 #include "platform/WindowCommon.h"
 #include "platform/WindowSystem.h"
 #include "platform/win32/Wide.h"
@@ -56,14 +57,11 @@ int SystemDpi();
 int WindowDpi(HWND hwnd);
 
 // What every handle has: the window it drives, which Windows may destroy first.
-class Win32Node {
+class Win32Node : public ControlState {
  public:
   Win32Node(Win32Window* window, HWND hwnd, bool tabStop);
-  virtual ~Win32Node();
-  Win32Node(const Win32Node&) = delete;
-  Win32Node& operator=(const Win32Node&) = delete;
+  ~Win32Node() override;
 
-  virtual Control& control() = 0;
   // The handle's window; null once Windows has destroyed it.
   HWND hwnd() const { return hwnd_; }
   // A notification of the control (WM_COMMAND's code) reaching its window.
@@ -84,13 +82,14 @@ class Win32Node {
 
   // Windows destroyed the window: reported once through the destroyed handler.
   void gone();
-  const std::string& accessibleNameSet() const { return accessibleName_; }
   // The tooltip over the control; an empty text removes it.
   void showToolTip(std::string_view text);
   void destroyWindow();
   LRESULT colorMessage(HDC dc);
 
  protected:
+  void showSunkenEdge(bool on) override;
+  void showTabStop(bool on) override;
   void applyFont();
   // Moves the window to a rectangle at the shown DPI.
   virtual void movePhysical(const Rect& rect);
@@ -101,18 +100,13 @@ class Win32Node {
 
   Win32Window* window_;  // null for a top-level window, and once the window is gone
   HWND hwnd_;
-  std::function<void()> onDestroyed_;
-  bool tabStop_;
-  int tabNumber_ = 0;
-  bool sunken_ = false;
   Color background_ = ColorWindow;
   Font font_;
   bool hasFont_ = false;
   HFONT hfont_ = nullptr;
   HBRUSH brush_ = nullptr;
-  std::string accessibleName_;
   HWND toolTip_ = nullptr;  // a tooltip window of its own, made by the first tip
-  Rect layout_;  // as last placed, at 96 DPI
+  Rect layout_;             // as last placed, at 96 DPI
   bool placed_ = false;
 
  private:
@@ -120,57 +114,42 @@ class Win32Node {
   friend class Win32Window;
 };
 
+// The window's part of the Control interface; the state all backends keep is in ControlCommon.
 template <class Interface>
-class Win32Control : public Interface, public Win32Node {
+class Win32Control : public ControlCommon<Interface, Win32Node> {
  public:
-  using Win32Node::Win32Node;
-  Control& control() override { return *this; }
-  bool exists() const override { return hwnd_ != nullptr; }
-  void destroy() override { destroyWindow(); }
-  void setOnDestroyed(std::function<void()> handler) override { onDestroyed_ = std::move(handler); }
-  void setGeometry(const Rect& rect) override { place(rect); }
-  Rect geometry() const override { return placed(); }
+  using ControlCommon<Interface, Win32Node>::ControlCommon;
+  bool exists() const override { return this->hwnd_ != nullptr; }
+  void destroy() override { this->destroyWindow(); }
+  void setGeometry(const Rect& rect) override { this->place(rect); }
+  Rect geometry() const override { return this->placed(); }
   void setVisible(bool visible) override {
-    if (hwnd_) ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+    if (this->hwnd_) ShowWindow(this->hwnd_, visible ? SW_SHOWNA : SW_HIDE);
   }
   bool visible() const override {
-    return hwnd_ && (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
+    return this->hwnd_ && (GetWindowLongPtrW(this->hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
   }
   void setEnabled(bool enabled) override {
-    if (hwnd_) EnableWindow(hwnd_, enabled);
+    if (this->hwnd_) EnableWindow(this->hwnd_, enabled);
   }
-  bool enabled() const override { return hwnd_ && IsWindowEnabled(hwnd_); }
+  bool enabled() const override { return this->hwnd_ && IsWindowEnabled(this->hwnd_); }
   void setBackground(Color color) override {
-    background_ = color;
-    if (brush_) DeleteObject(brush_);
-    brush_ = nullptr;
-    if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+    this->background_ = color;
+    if (this->brush_) DeleteObject(this->brush_);
+    this->brush_ = nullptr;
+    if (this->hwnd_) InvalidateRect(this->hwnd_, nullptr, TRUE);
   }
   void setFont(const Font& font) override {
-    font_ = font;
-    hasFont_ = true;
-    applyFont();
+    this->font_ = font;
+    this->hasFont_ = true;
+    this->applyFont();
   }
-  void setSunkenEdge(bool on) override {
-    sunken_ = on;
-    setStyleBits(WS_EX_CLIENTEDGE, on ? WS_EX_CLIENTEDGE : 0, true);
-  }
-  bool sunkenEdge() const override { return sunken_; }
-  void setToolTip(std::string_view text) override { showToolTip(text); }
-  void setAccessibleName(std::string_view name) override { accessibleName_ = std::string(name); }
-  std::string accessibleName() const override { return accessibleName_; }
-  void setTabStop(bool on) override {
-    tabStop_ = on;
-    setStyleBits(WS_TABSTOP, on ? WS_TABSTOP : 0);
-  }
-  bool tabStop() const override { return tabStop_; }
-  void setTabNumber(int number) override { tabNumber_ = number; }
-  int tabNumber() const override { return tabNumber_; }
+  void setToolTip(std::string_view text) override { this->showToolTip(text); }
   void setFocus() override;
   bool hasFocus() const override;
 };
 
-class Win32Edit final : public Win32Control<EditControl> {
+class Win32Edit final : public Win32Control<EditCommon> {
  public:
   explicit Win32Edit(Win32Window& window);
   std::string text() const override;
@@ -183,14 +162,15 @@ class Win32Edit final : public Win32Control<EditControl> {
   void setPassword(bool on) override;
   void setMaxLength(int length) override;
   int maxLength() const override { return maxLength_; }
-  void setOnChange(std::function<void()> handler) override { onChange_ = std::move(handler); }
-  void setSunkenEdge(bool on) override;
   void command(WORD code) override;
   void tabbedInto() override;
   LRESULT childMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
+ protected:
+  // Both states of an edit control have a border: sunken, or a plain line.
+  void showSunkenEdge(bool on) override;
+
  private:
-  std::function<void()> onChange_;
   // Gone with the box: a report may destroy it while the control is still handling the key.
   std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
   int handlingKey_ = 0;     // the control is handling the user's key or clipboard action
@@ -201,7 +181,7 @@ class Win32Edit final : public Win32Control<EditControl> {
   std::wstring reported_;  // the text of the last report
 };
 
-class Win32ComboBox final : public Win32Control<ComboBoxControl> {
+class Win32ComboBox final : public Win32Control<ComboBoxCommon> {
  public:
   Win32ComboBox(Win32Window& window, bool editable);
   void clearItems() override;
@@ -216,8 +196,6 @@ class Win32ComboBox final : public Win32Control<ComboBoxControl> {
   void setEditText(std::string_view text) override;
   void setSorted(bool on) override { sorted_ = on; }
   void setVisibleItems(int count) override;
-  void setOnUserChoice(std::function<void()> handler) override { onChoice_ = std::move(handler); }
-  void setOnEditChange(std::function<void()> handler) override { onEdit_ = std::move(handler); }
   void command(WORD code) override;
   void tabbedInto() override;
   LRESULT childMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -242,11 +220,9 @@ class Win32ComboBox final : public Win32Control<ComboBoxControl> {
   int visibleItems_ = 8;
   int known_ = -1;  // the index the program last set or was told of
   bool checkPosted_ = false;
-  std::function<void()> onChoice_;
-  std::function<void()> onEdit_;
 };
 
-class Win32Static final : public Win32Control<StaticControl> {
+class Win32Static final : public Win32Control<StaticCommon> {
  public:
   explicit Win32Static(Win32Window& window);
   void setText(std::string_view text) override;
@@ -255,7 +231,6 @@ class Win32Static final : public Win32Control<StaticControl> {
   void setWordWrap(bool on) override;
   Size measureText(std::string_view text) const override;
   TextMetrics textMetrics() const override;
-  void setOnClick(std::function<void()> handler) override { onClick_ = std::move(handler); }
   void command(WORD code) override;
   void setGeometry(const Rect& rect) override;
   void rescale() override;
@@ -265,7 +240,6 @@ class Win32Static final : public Win32Control<StaticControl> {
   bool fitsText(const Rect& rect) const;
   bool fitted_ = false;
   void applyStyle();
-  std::function<void()> onClick_;
   TextAlign align_ = TextAlign::Left;
   bool wordWrap_ = false;
 };
@@ -293,9 +267,6 @@ class Win32Window final : public Win32Control<WindowCommon> {
   bool active() const override;
   Control* focusedControl() const override;
   void setTabNavigation(bool on) override { tabNavigation_ = on; }
-  void setSizeLimitQuery(std::function<void(SizeLimits&)> query) override {
-    sizeQuery_ = std::move(query);
-  }
   int dpi() const override { return dpi_; }
   void rescale() override;
   void setStatusText(std::string_view text) override;
@@ -347,7 +318,6 @@ class Win32Window final : public Win32Control<WindowCommon> {
   FrameStyle frame_;
   WindowState pendingState_ = WindowState::Normal;
   bool tabNavigation_ = false;
-  std::function<void(SizeLimits&)> sizeQuery_;
   HWND status_ = nullptr;
   bool statusGrip_ = true;
   bool statusVisible_ = true;
@@ -359,24 +329,8 @@ class Win32Window final : public Win32Control<WindowCommon> {
   Win32Node* defaultButton_ = nullptr;
 };
 
-class Win32ApplicationWindow final : public ApplicationWindow {
- public:
-  ~Win32ApplicationWindow() override;
-  // The main window carries the taskbar entry, so title and icon are only kept here.
-  void setTitle(std::string_view text) override { title_ = std::string(text); }
-  void setIcon(std::string_view resource) override { icon_ = std::string(resource); }
-  void setVisible(bool visible) override { visible_ = visible; }
-  bool visible() const override { return visible_; }
-  // The windows made with this one as their owner, as they come and go.
-  void add(Win32Window* window) { windows_.push_back(window); }
-  void remove(Win32Window* window);
-
- private:
-  std::vector<Win32Window*> windows_;
-  std::string title_;
-  std::string icon_;
-  bool visible_ = false;
-};
+// The main window carries the taskbar entry, so title and icon are only kept here.
+class Win32ApplicationWindow final : public ApplicationWindowCommon<Win32Window> {};
 
 class Win32System final : public WindowSystem {
  public:
@@ -460,6 +414,9 @@ class Win32System final : public WindowSystem {
   const SaveFileRequest* saveShown_ = nullptr;  // while a scripted save dialog is awaited
 };
 
+// A visible window of this thread whose class is className (a system class such as "#32770", a
+// dialog), if any.
+HWND ThreadWindowOfClass(std::wstring_view className);
 // The box Windows is showing for this thread, if any.
 HWND OpenMessageBox();
 
@@ -475,14 +432,15 @@ LRESULT Guarded(F&& body, LRESULT fallback) noexcept {
 
 template <class Interface>
 void Win32Control<Interface>::setFocus() {
-  if (hwnd_) SetFocus(hwnd_);
+  if (this->hwnd_) SetFocus(this->hwnd_);
 }
 
 template <class Interface>
 bool Win32Control<Interface>::hasFocus() const {
-  if (!hwnd_) return false;
+  const HWND own = this->hwnd_;
+  if (!own) return false;
   const HWND focus = GetFocus();
-  return focus != nullptr && (focus == hwnd_ || IsChild(hwnd_, focus));
+  return focus != nullptr && (focus == own || IsChild(own, focus));
 }
 
 }  // namespace rcf::platform::win32

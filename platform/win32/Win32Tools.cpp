@@ -283,10 +283,10 @@ class Win32Canvas final : public Win32Control<CanvasControl> {
   Picture picture_;
 };
 
-class Win32Button final : public Win32Control<ButtonControl> {
+class Win32Button final : public Win32Control<ButtonCommon> {
  public:
   explicit Win32Button(Win32Window& window)
-      : Win32Control<ButtonControl>(
+      : Win32Control<ButtonCommon>(
             &window,
             CreateWindowExW(0, L"BUTTON", L"",
                             WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
@@ -312,7 +312,6 @@ class Win32Button final : public Win32Control<ButtonControl> {
     if (hwnd_ != nullptr)
       SendMessageW(hwnd_, BM_SETSTYLE, on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
   }
-  void setOnClick(std::function<void()> handler) override { onClick_ = std::move(handler); }
 
   // The control reports a click or Space.
   void command(WORD code) override {
@@ -325,20 +324,15 @@ class Win32Button final : public Win32Control<ButtonControl> {
       return 0;
     }
     if (msg == WM_CHAR && wParam == L'\r') return 0;
-    return Win32Control<ButtonControl>::childMessage(hwnd, msg, wParam, lParam);
+    return Win32Control<ButtonCommon>::childMessage(hwnd, msg, wParam, lParam);
   }
 
   bool pressable() const {
     return hwnd_ != nullptr && IsWindowEnabled(hwnd_) && IsWindowVisible(hwnd_);
   }
   void press() {
-    if (!pressable()) return;
-    const auto handler = onClick_;  // the handler may destroy the button
-    if (handler) handler();
+    if (pressable()) reportClick();
   }
-
- private:
-  std::function<void()> onClick_;
 };
 
 // A list, or the field of one, whose items are showing.

@@ -69,21 +69,7 @@ UINT VirtualKey(Key key) {
 }
 
 // The context menu Windows is showing for this thread, if any.
-BOOL CALLBACK FindMenu(HWND hwnd, LPARAM found) {
-  wchar_t name[16];
-  if (IsWindowVisible(hwnd) && GetClassNameW(hwnd, name, 16) > 0 &&
-      std::wstring_view(name) == L"#32768") {
-    *reinterpret_cast<HWND*>(found) = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND OpenMenuWindow() {
-  HWND found = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), FindMenu, reinterpret_cast<LPARAM>(&found));
-  return found;
-}
+HWND OpenMenuWindow() { return win32::ThreadWindowOfClass(L"#32768"); }
 
 HMENU OpenMenuHandle() {
   const HWND menu = OpenMenuWindow();

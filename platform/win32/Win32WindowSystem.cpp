@@ -113,11 +113,17 @@ UINT BoxIcon(MessageIcon icon) {
   return 0;
 }
 
-BOOL CALLBACK FindBox(HWND hwnd, LPARAM found) {
+struct ClassSearch {
+  std::wstring_view className;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindOfClass(HWND hwnd, LPARAM search) {
+  auto& wanted = *reinterpret_cast<ClassSearch*>(search);
   wchar_t name[16];
   if (IsWindowVisible(hwnd) && GetClassNameW(hwnd, name, 16) > 0 &&
-      std::wstring_view(name) == L"#32770") {
-    *reinterpret_cast<HWND*>(found) = hwnd;
+      std::wstring_view(name) == wanted.className) {
+    wanted.found = hwnd;
     return FALSE;
   }
   return TRUE;
@@ -134,11 +140,13 @@ std::wstring WindowText(HWND hwnd) {
 
 Win32System& System() { return *theSystem; }
 
-HWND OpenMessageBox() {
-  HWND found = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&found));
-  return found;
+HWND ThreadWindowOfClass(std::wstring_view className) {
+  ClassSearch search{className};
+  EnumThreadWindows(GetCurrentThreadId(), FindOfClass, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
+
+HWND OpenMessageBox() { return ThreadWindowOfClass(L"#32770"); }
 
 COLORREF ResolveColor(Color color) {
   if ((color & SystemColorBit) != 0) return GetSysColor(static_cast<int>(color & 0xFF));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Cp1251.h"
+#include "platform/Picture.h"
 #include "platform/UserInput.h"
 #include "platform/WindowSystem.h"
 #include "tests/conformance/Backend.h"
@@ -50,6 +51,18 @@ class ControlTest : public ::testing::Test {
     c->setGeometry(at);
     c->setVisible(true);
     return c;
+  }
+
+  // One control of each kind the elements use: an edit, both lists, a static text and, where the
+  // backend has them, a button.
+  std::vector<std::unique_ptr<Control>> everyKind() {
+    std::vector<std::unique_ptr<Control>> controls;
+    controls.push_back(edit());
+    controls.push_back(list(true));
+    controls.push_back(list(false, {10, 70, 80, 21}));
+    controls.push_back(sys().createStatic(*window));
+    if (auto button = sys().createButton(*window)) controls.push_back(std::move(button));
+    return controls;
   }
 
   std::unique_ptr<ApplicationWindow> app;
@@ -525,14 +538,29 @@ TEST_F(ControlTest, StaticTextMetricsFollowTheFontSize) {
   EXPECT_LT(previous.digitHeight, 10);
 }
 
+// The page's window system takes only its own windows as owners and parents: another system's is
+// refused with an exception instead of being taken for one of its own.
+TEST_F(ControlTest, TheWebSystemRefusesAnotherSystemsOwnerAndParent) {
+  if (test::TheBackend().name != "web") GTEST_SKIP() << "the other backends accept any owner";
+  HeadlessWindowSystem other;
+  const auto foreignOwner = other.createApplicationWindow();
+  const auto foreignWindow = other.createWindow(nullptr);
+  EXPECT_THROW(sys().createWindow(foreignOwner.get()), std::invalid_argument);
+  EXPECT_THROW(sys().createEdit(*foreignWindow), std::invalid_argument);
+  EXPECT_THROW(sys().createComboBox(*foreignWindow, true), std::invalid_argument);
+  EXPECT_THROW(sys().createStatic(*foreignWindow), std::invalid_argument);
+  EXPECT_THROW(sys().createButton(*foreignWindow), std::invalid_argument);
+  EXPECT_THROW(sys().createCanvas(*foreignWindow), std::invalid_argument);
+  // Its own are still taken.
+  const auto owner = sys().createApplicationWindow();
+  const auto owned = sys().createWindow(owner.get());
+  EXPECT_TRUE(owned->exists());
+  EXPECT_TRUE(sys().createEdit(*owned)->exists());
+}
+
 // Names for screen readers are kept as given, in Windows-1251, on every kind of control.
 TEST_F(ControlTest, EveryControlKeepsTheAccessibleNameItIsGiven) {
-  std::vector<std::unique_ptr<Control>> controls;
-  controls.push_back(edit());
-  controls.push_back(list(true));
-  controls.push_back(list(false, {10, 70, 80, 21}));
-  controls.push_back(sys().createStatic(*window));
-  if (auto button = sys().createButton(*window)) controls.push_back(std::move(button));
+  std::vector<std::unique_ptr<Control>> controls = everyKind();
   const std::string name = ToCp1251("Емкость конденсатора");
   for (auto& c : controls) {
     EXPECT_EQ(c->accessibleName(), "");
@@ -732,6 +760,49 @@ TEST_F(ControlTest, DestroyingTheApplicationWindowDestroysItsWindowsAndControlsO
   EXPECT_EQ(c->currentIndex(), -1);
   e->destroy();
   EXPECT_EQ(editGone, 1);
+}
+
+// Every kind of control keeps nothing of its state once destroyed: queries answer empty values
+// and setters do nothing.
+TEST_F(ControlTest, ADestroyedControlOfEveryKindAnswersEmptyState) {
+  std::vector<std::unique_ptr<Control>> controls = everyKind();
+  if (auto canvas = sys().createCanvas(*window)) controls.push_back(std::move(canvas));
+  const std::string name = ToCp1251("Сопротивление");
+  for (auto& c : controls) {
+    int gone = 0;
+    c->setOnDestroyed([&] { ++gone; });
+    c->setAccessibleName(name);
+    c->setSunkenEdge(true);
+    c->setTabStop(true);
+    c->setTabNumber(7);
+    c->setVisible(true);
+    ASSERT_EQ(c->accessibleName(), name);
+    ASSERT_TRUE(c->sunkenEdge());
+    ASSERT_TRUE(c->tabStop());
+    ASSERT_EQ(c->tabNumber(), 7);
+    c->destroy();
+    EXPECT_EQ(gone, 1);
+    EXPECT_FALSE(c->exists());
+    EXPECT_EQ(c->accessibleName(), "");
+    EXPECT_FALSE(c->sunkenEdge());
+    EXPECT_FALSE(c->tabStop());
+    EXPECT_EQ(c->tabNumber(), 0);
+    EXPECT_FALSE(c->visible());
+    EXPECT_FALSE(c->enabled());
+    EXPECT_FALSE(c->hasFocus());
+    EXPECT_EQ(c->geometry(), Rect{});
+    // Calls on a dead control change nothing and report nothing.
+    c->setAccessibleName("x");
+    c->setSunkenEdge(true);
+    c->setTabStop(true);
+    c->setTabNumber(3);
+    EXPECT_EQ(c->accessibleName(), "");
+    EXPECT_FALSE(c->sunkenEdge());
+    EXPECT_FALSE(c->tabStop());
+    EXPECT_EQ(c->tabNumber(), 0);
+    c->destroy();
+    EXPECT_EQ(gone, 1);
+  }
 }
 
 TEST_F(ControlTest, DestroyingAControlReportsItOnce) {
