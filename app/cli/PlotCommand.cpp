@@ -6,7 +6,6 @@
 
 #include "app/cli/Calculator.h"
 #include "app/cli/Commands.h"
-#include "app/cli/InputText.h"
 #include "app/cli/Report.h"
 #include "design/Figure.h"
 #include "design/Notation.h"
@@ -63,48 +62,6 @@ std::string Trimmed(const std::string& text) {
   return first == std::string::npos ? std::string() : text.substr(first);
 }
 
-// R [RUNIT] C [CUNIT]: four operands are the window's form, two are engineering notation, and of
-// three the unit stands after whichever value it belongs to.
-std::string ReadPair(std::span<const std::string_view> operands, Inputs& in) {
-  std::vector<std::string_view> r, c;
-  if (operands.size() == 4) {
-    r = {operands[0], operands[1]};
-    c = {operands[2], operands[3]};
-  } else if (operands.size() == 2) {
-    r = {operands[0]};
-    c = {operands[1]};
-  } else {
-    const bool unitAfterR = design::IsUnitWord(design::Kind::Resistance, operands[1]) ||
-                            ResistanceUnit(ToCp1251(operands[1])).has_value();
-    r.assign(operands.begin(), operands.begin() + (unitAfterR ? 2 : 1));
-    c.assign(operands.begin() + (unitAfterR ? 2 : 1), operands.end());
-  }
-  if (r.size() == 2 && c.size() == 2) {
-    const std::string_view four[] = {r[0], r[1], c[0], c[1]};
-    if (ReadInputs(four, in).empty()) return {};
-  }
-  // Not the window's form: each part in engineering notation, then given to the window exactly.
-  for (auto [kind, words, text, box, unit] :
-       {std::tuple{design::Kind::Resistance, &r, &in.resistanceText, &in.resistance,
-                   &in.resistanceUnit},
-        {design::Kind::Capacitance, &c, &in.capacitanceText, &in.capacitance,
-         &in.capacitanceUnit}}) {
-    auto read = ReadComponent(kind, *words);
-    if (words->size() == 2 && std::holds_alternative<std::string>(read)) {
-      // Keep the window's own messages for its own form ("unknown capacitance unit").
-      auto window = ReadWindowComponent(kind, *words);
-      if (auto* problem = std::get_if<std::string>(&window)) return *problem;
-    }
-    if (auto* problem = std::get_if<std::string>(&read)) return *problem;
-    const design::Component& part = std::get<design::Component>(read);
-    *text = part.text;
-    *box = part.text;
-    *unit = part.unit;
-    (kind == design::Kind::Resistance ? in.resistanceValue : in.capacitanceValue) = part.value;
-  }
-  return {};
-}
-
 }  // namespace
 
 int RunPlot(std::span<const std::string_view> args, Io io) {
@@ -140,9 +97,8 @@ int RunPlot(std::span<const std::string_view> args, Io io) {
   }
 
   Inputs in;
-  if (const std::string problem = ReadPair(parsed.operands, in); !problem.empty()) {
-    io.err << ProgramName << ": " << problem << '\n';
-    return ExitFailed;
+  if (const std::string problem = ReadInputs(parsed.operands, in); !problem.empty()) {
+    return Fail(io, "input", problem, ExitFailed);
   }
   Results results;
   {
