@@ -209,10 +209,10 @@ std::variant<Exact, Refusal> ReadExact(const Tables& t, std::string_view text,
     const auto s = ReadSuffix(t.prefixes, t.units, word);
     if (!s || (s->prefix && prefixed)) {
       if (!apart) return notANumber;
-      return Refusal{Fault::NoUnit, "'" + Echo(word) + "' is no unit of " + std::string(t.what)};
+      return Refusal{Fault::NoUnit, "its last word is no unit of " + std::string(t.what)};
     }
     if (apart && !s->unit) {  // "4.7 k" names no unit
-      return Refusal{Fault::NoUnit, "'" + Echo(word) + "' is a prefix without its unit"};
+      return Refusal{Fault::NoUnit, "a prefix without its unit"};
     }
     x.exponent += s->exponent;
     prefixed = prefixed || s->prefix;
@@ -244,7 +244,7 @@ bool BeyondDoubles(const Exact& x) {
 
 std::string Shown(std::span<const std::string_view> words) {
   std::string shown;
-  for (const std::string_view w : words) shown += (shown.empty() ? "" : " ") + std::string(w);
+  for (std::size_t i = 0; i < words.size(); ++i) shown += (i > 0 ? " " : "") + std::string(words[i]);
   return Echo(shown);
 }
 
@@ -513,8 +513,20 @@ std::string Escaped(std::string_view utf8) {
       continue;
     }
     switch (b) {
+      case '\a':
+        out += "\\a";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
       case '\t':
         out += "\\t";
+        break;
+      case '\v':
+        out += "\\v";
+        break;
+      case '\f':
+        out += "\\f";
         break;
       case '\n':
         out += "\\n";
