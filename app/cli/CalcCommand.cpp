@@ -233,7 +233,7 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
 
   Calculator calculator;
   const Results r = calculator.Compute(in);
-  if (r.failed() && !io.json) io.err << ProgramName << ": " << WhyNoResult(r) << '\n';
+  if (r.failed()) io.err << ProgramName << ": " << WhyNoResult(r) << '\n';
   io.err << ErrorsText(r);
   const long double rv = in.resistanceValue, cv = in.capacitanceValue;
   // The band and the loading make sense for a filter that the window can compute.
