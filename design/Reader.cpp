@@ -244,7 +244,8 @@ bool BeyondDoubles(const Exact& x) {
 
 std::string Shown(std::span<const std::string_view> words) {
   std::string shown;
-  for (std::size_t i = 0; i < words.size(); ++i) shown += (i > 0 ? " " : "") + std::string(words[i]);
+  for (std::size_t i = 0; i < words.size(); ++i)
+    shown += (i > 0 ? " " : "") + std::string(words[i]);
   return Echo(shown);
 }
 
@@ -283,32 +284,49 @@ Component ComponentOfExact(Kind kind, const Exact& x) {
   return c;
 }
 
-// The value in ohms or farads of a number text in a unit, as the window's box reads it.
-long double BoxValue(Kind kind, std::string_view text, int unit) {
-  return ScaleDown(TextToReal(LowerAscii(text)), -UnitExponent(kind, unit));
+// A text as the window's box reads it: no number, a number beyond the doubles, or its value.
+struct BoxNumber {
+  bool number = false, beyond = false;
+  double value = 0;
+};
+BoxNumber ReadBoxNumber(std::string_view text) {
+  BoxNumber n;
+  const std::string lowered = LowerAscii(text);
+  if (!NumberForm(lowered)) return n;
+  n.number = true;
+  try {
+    n.value = TextToReal(lowered);
+  } catch (const FloatFailure&) {
+    n.beyond = true;  // the box treats a number beyond the double range as no number
+  }
+  return n;
 }
 
-const Word WindowAliases[2][3] = {{{"ohm", 0, true}, {"kohm", 0, true}, {"megohm", 0, true}},
-                                  {{"uf", 0, true}, {"nf", 0, true}, {"pf", 0, true}}};
+// Whether an ASCII word is the alias in any case, without a lowered copy.
+bool SameLetters(std::string_view word, std::string_view alias) {
+  if (word.size() != alias.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char c = word[i] >= 'A' && word[i] <= 'Z' ? static_cast<char>(word[i] + 32) : word[i];
+    if (c != alias[i]) return false;
+  }
+  return true;
+}
+
+constexpr Word WindowAliases[2][3] = {{{"ohm", 0, true}, {"kohm", 0, true}, {"megohm", 0, true}},
+                                      {{"uf", 0, true}, {"nf", 0, true}, {"pf", 0, true}}};
 
 }  // namespace
 
 bool WindowNumber(std::string_view text) {
-  const std::string lowered = LowerAscii(text);
-  if (!NumberForm(lowered)) return false;
-  try {
-    TextToReal(lowered);
-  } catch (const FloatFailure&) {
-    return false;  // the box treats a number beyond the double range as no number
-  }
-  return true;
+  const BoxNumber n = ReadBoxNumber(text);
+  return n.number && !n.beyond;
 }
 
 std::optional<int> ListUnit(Kind kind, std::string_view word) {
   const int k = kind == Kind::Resistance ? 0 : 1;
   for (int i = 0; i < 3; ++i) {
     // The aliases are ASCII, so folding Latin capitals is the ASCII lowering the lists allow.
-    if (word == UnitName(kind, i) || LowerAscii(word) == WindowAliases[k][i].text) return i;
+    if (word == UnitName(kind, i) || SameLetters(word, WindowAliases[k][i].text)) return i;
   }
   return std::nullopt;
 }
@@ -319,14 +337,14 @@ std::variant<Reading, ValueError> ReadComponent(Kind kind, std::span<const std::
     return ValueError{Fault::NotANumber, std::string(what) + ": not a number: expected a value" +
                                              " and at most a unit, got '" + Shown(words) + "'"};
   }
-  if (words.size() == 2 && NumberForm(LowerAscii(words[0]))) {
-    if (const auto unit = ListUnit(kind, words[1])) {
-      if (!WindowNumber(words[0]))
-        return Refused(what, words, {Fault::OutOfRange, "beyond the doubles"});
+  if (words.size() == 2) {
+    const auto unit = ListUnit(kind, words[1]);
+    const BoxNumber n = unit ? ReadBoxNumber(words[0]) : BoxNumber{};
+    if (n.beyond) return Refused(what, words, {Fault::OutOfRange, "beyond the doubles"});
+    if (n.number) {
       Reading r;
-      r.component = {std::string(words[0]), *unit, 0};
-      r.value = BoxValue(kind, words[0], *unit);
-      r.component.value = static_cast<double>(r.value);
+      r.value = ScaleDown(n.value, -UnitExponent(kind, *unit));
+      r.component = {std::string(words[0]), *unit, static_cast<double>(r.value)};
       return r;
     }
   }
@@ -347,10 +365,11 @@ std::variant<Reading, ValueError> ReadComponent(Kind kind, std::span<const std::
   if (BeyondDoubles(x)) return Refused(what, words, {Fault::OutOfRange, "beyond the doubles"});
   Reading r;
   r.component = ComponentOfExact(kind, x);
-  if (r.component.text.empty() || !WindowNumber(r.component.text)) {
+  const BoxNumber n = ReadBoxNumber(r.component.text);
+  if (r.component.text.empty() || !n.number || n.beyond) {
     return Refused(what, words, {Fault::OutOfRange, "beyond the window's units"});
   }
-  r.value = BoxValue(kind, r.component.text, r.component.unit);
+  r.value = ScaleDown(n.value, -UnitExponent(kind, r.component.unit));
   return r;
 }
 
