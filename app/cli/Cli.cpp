@@ -70,7 +70,13 @@ int Run(std::span<const std::string_view> args, Io io) {
   if (IsOption(first, false))
     return MainUsageError("unknown option '" + design::Echo(first) + "'", io);
   for (const Command& command : Commands()) {
-    if (command.name == first) return command.run(args.subspan(1), io);
+    if (command.name != first) continue;
+    try {
+      return command.run(args.subspan(1), io);
+    } catch (const std::exception& e) {
+      // A fault of ours is still a failure the caller can read, in JSON too.
+      return Fail(io, "internal", std::string("internal error: ") + e.what(), ExitInternal);
+    }
   }
   return MainUsageError("unknown command '" + design::Echo(first) + "'", io);
 }
