@@ -22,8 +22,8 @@ namespace {
 constexpr std::string_view Help =
     "Draws the response of the filter with resistance R and capacitance C into FILE: SVG when\n"
     "its name ends in .svg, PNG when it ends in .png. R and C are written as in calc (a number\n"
-    "and a unit of the window's lists: 4.7 kohm 100 nf) or in engineering notation, with or\n"
-    "without a unit: 4k7 100n, 4.7kΩ 100nF. The cut-off is the window's\n"
+    "and a unit of the window's lists: 4.7 kohm 100 nf) or in engineering notation with a\n"
+    "prefix or a unit: 4k7 100n, 4.7kΩ 100nF, R47 n47. The cut-off is the window's\n"
     "f = 1 / (2 * 3.14 * R * C), 0.05 % above 1 / (2 pi R C); the subtitle says so.\n\n"
     "Options:\n"
     "  --out FILE         the file to write (required); it is written whole or not at all:\n"
@@ -41,9 +41,9 @@ constexpr std::string_view Help =
     "  -h, --help         show this help\n\n"
     "Texts in the SVG are text, which can be searched, selected and read aloud.\n\n"
     "Exit status: 0 written; 1 the window cannot compute the pair (its error box text goes to\n"
-    "standard error); 2 an argument is not valid UTF-8, a value is not a number, a unit is\n"
-    "unknown, the time constant is negative, FILE cannot be written, or PNG is unavailable in\n"
-    "this build; 64 wrong usage.\n";
+    "standard error); 2 an argument is not valid UTF-8, a value has no unit, is not a number,\n"
+    "is out of range or is ambiguous, the time constant is negative, FILE cannot be written,\n"
+    "or PNG is unavailable in this build; 64 wrong usage.\n";
 
 bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && LowerAscii(text.substr(text.size() - end.size())) == end;
