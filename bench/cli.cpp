@@ -52,8 +52,8 @@ Run RunOnce(const std::string& program, const std::vector<const char*>& args, co
   if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 2) {
     return run;
   }
-  run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-               .count();
+  run.ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   run.rssKb = usage.ru_maxrss;
   return run;
 }

@@ -206,13 +206,18 @@ void PrintRows(std::ostream& out, const std::vector<std::string>& labels,
 
 int RunSolve(std::span<const std::string_view> args, Io io) {
   const Command& self = CommandNamed("solve");
-  static constexpr OptionRule Options[] = {
-      {"--f", 1, "FREQ", &TakesUnit},     {"--r", 1, "R", &TakesUnit},
-      {"--c", 1, "C", &TakesUnit},        {"--series", 1, "a series name"},
-      {"--r-series", 1, "a series name"}, {"--c-series", 1, "a series name"},
-      {"--r-range", 2, "LOW and HIGH"},   {"--tol-r", 1, "a percentage"},
-      {"--tol-c", 1, "a percentage"},     {"--source", 1, "R", &TakesUnit},
-      {"--load", 1, "R", &TakesUnit},     {"--json", 0, ""}};
+  static constexpr OptionRule Options[] = {{"--f", 1, "FREQ", &TakesUnit},
+                                           {"--r", 1, "R", &TakesUnit},
+                                           {"--c", 1, "C", &TakesUnit},
+                                           {"--series", 1, "a series name"},
+                                           {"--r-series", 1, "a series name"},
+                                           {"--c-series", 1, "a series name"},
+                                           {"--r-range", 2, "LOW and HIGH"},
+                                           {"--tol-r", 1, "a percentage"},
+                                           {"--tol-c", 1, "a percentage"},
+                                           {"--source", 1, "R", &TakesUnit},
+                                           {"--load", 1, "R", &TakesUnit},
+                                           {"--json", 0, ""}};
   ParsedArgs parsed;
   if (const auto code = ParseOptions(self, Help, Options, args, parsed, io)) return *code;
   if (!parsed.operands.empty()) {
