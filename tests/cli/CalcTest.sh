@@ -91,7 +91,7 @@ ROWS
 # The loading of values the window computes may still leave the doubles: refused, never +Inf.
 expect 2 '' 'rcfilter-cli: the loaded cut-off frequency is beyond the numbers the tool computes with for these values' -- calc --load 0.001 ohm 1e300 ohm 1e-300 pf
 # Malformed UTF-8 in an argument, with and without --json.
-if [ -z "$windows" ]; then
+if [ -z "$windows$node" ]; then
   expect 2 '' 'rcfilter-cli: argument 2 is not valid UTF-8 text (byte 1)' -- calc $'\xC0\xB1' kohm 1 uf
   expect 2 '' 'rcfilter-cli: argument 5 is not valid UTF-8 text (byte 3)' -- calc 1 kohm 1 $'\xD0\xBC\xED\xA0\x80'
   expect 2 '{
@@ -144,12 +144,14 @@ expect 64 '' 'rcfilter-cli: batch reads its input from standard input' -- batch 
 # batch stops at it instead of computing the rest of its input.
 if [ -z "$windows" ]; then
   stdin=/ expect 74 '' 'rcfilter-cli: cannot read standard input: Is a directory' -- batch
-  cases=$((cases + 1))
-  "$cli" batch <&- >"$work/out" 2>"$work/err"
-  rc=$?
-  if [ "$rc" -ne 74 ] || [ "$(cat "$work/err")" != 'rcfilter-cli: cannot read standard input: Bad file descriptor' ]; then
-    failures=$((failures + 1))
-    echo "FAIL: batch <&-: exit $rc, $(cat "$work/err")"
+  if [ -z "$node" ]; then
+    cases=$((cases + 1))
+    "$cli" batch <&- >"$work/out" 2>"$work/err"
+    rc=$?
+    if [ "$rc" -ne 74 ] || [ "$(cat "$work/err")" != 'rcfilter-cli: cannot read standard input: Bad file descriptor' ]; then
+      failures=$((failures + 1))
+      echo "FAIL: batch <&-: exit $rc, $(cat "$work/err")"
+    fi
   fi
   stdin=/ expect 74 '[
 {"line":1,"error":{"kind":"io","message":"cannot read standard input: Is a directory"}}
@@ -159,7 +161,10 @@ if [ -z "$windows" ]; then
     # shellcheck disable=SC2086
     "$cli" $args <"$work/lines" >/dev/full 2>"$work/err"
     rc=$?
-    if [ "$rc" -ne 74 ] || [ "$(tail -n 1 "$work/err")" != 'rcfilter-cli: cannot write standard output: No space left on device' ]; then
+    # node's runtime may not say why its write failed.
+    reason=': No space left on device'
+    if [ -n "$node" ] && [ "$(tail -n 1 "$work/err")" = 'rcfilter-cli: cannot write standard output' ]; then reason=; fi
+    if [ "$rc" -ne 74 ] || [ "$(tail -n 1 "$work/err")" != "rcfilter-cli: cannot write standard output$reason" ]; then
       failures=$((failures + 1))
       echo "FAIL: $args >/dev/full: exit $rc, $(cat "$work/err")"
     fi

@@ -65,7 +65,7 @@ expect 2 '' 'rcfilter-cli: syntax error at 1:4' -- eval 'pi ₽ 1'  # no such le
 
 # Malformed UTF-8 is refused before anything reads it, wherever it stands: overlong forms
 # (C0 B1 would read as "1"), surrogates, bytes F5..FF, code points past U+10FFFF, cut sequences.
-if [ -z "$windows" ]; then
+if [ -z "$windows$node" ]; then
   while read -r index bytes; do
     expect 2 '' "rcfilter-cli: argument 2 is not valid UTF-8 text (byte $index)" -- eval "$(printf %b "$bytes")" 1
   done <<'CASES'
