@@ -88,6 +88,18 @@ Json PairJson(const Inputs& in, const Results& r) {
 
 std::string Fixed3(long double x) { return RealToFixed(static_cast<double>(x), 0, 3); }
 
+// A result text (Windows-1251) as UTF-8 after what is there; the window's numbers are ASCII and
+// need no conversion.
+void AppendUtf8(std::string& out, std::string_view cp1251) {
+  for (const char c : cp1251) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      out += ToUtf8(cp1251);
+      return;
+    }
+  }
+  out += cp1251;
+}
+
 bool TakesResistanceUnit(std::string_view arg) { return design::IsUnitWord(Kind::Resistance, arg); }
 
 // The tool's own sentence before the window's error box: why the window could not compute.
@@ -295,6 +307,7 @@ int RunBatch(std::span<const std::string_view> args, Io io) {
     if (json) io.out << (first ? "[]\n" : "\n]\n");
   };
   LineSplitter lines(*io.in.rdbuf());
+  std::string row;  // one output line, its room kept from line to line
   std::string_view line;
   bool tooLong = false;
   for (int number = 1;; ++number) {
@@ -346,7 +359,12 @@ int RunBatch(std::span<const std::string_view> args, Io io) {
         element.update(PairJson(in, r));
         emit(element);
       } else {
-        io.out << ToUtf8(r.tau) << '\t' << ToUtf8(r.tau3) << '\t' << ToUtf8(r.frequency) << '\n';
+        row.clear();
+        for (const std::string* text : {&r.tau, &r.tau3, &r.frequency}) {
+          AppendUtf8(row, *text);
+          row += text == &r.frequency ? '\n' : '\t';
+        }
+        io.out.write(row.data(), static_cast<std::streamsize>(row.size()));
       }
     }
     if (!io.out) {

@@ -2,8 +2,6 @@
 // it.
 #include "app/cli/Calculator.h"
 
-#include "platform/Cp1251.h"
-
 namespace rcf::cli {
 
 std::string ReadInputs(std::span<const std::string_view> operands, Inputs& in) {
@@ -12,8 +10,9 @@ std::string ReadInputs(std::span<const std::string_view> operands, Inputs& in) {
   const design::PairReading& pair = std::get<design::PairReading>(read);
   in.resistanceText = pair.r.component.text;
   in.capacitanceText = pair.c.component.text;
-  in.resistance = ToCp1251(in.resistanceText);
-  in.capacitance = ToCp1251(in.capacitanceText);
+  // The reader hands the boxes ASCII, which is the same in both encodings.
+  in.resistance = in.resistanceText;
+  in.capacitance = in.capacitanceText;
   in.resistanceUnit = pair.r.component.unit;
   in.capacitanceUnit = pair.c.component.unit;
   in.resistanceValue = pair.r.value;
