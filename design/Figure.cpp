@@ -6,7 +6,6 @@
 #include <numbers>
 
 #include "design/Format.h"
-#include "design/Notation.h"
 #include "runtime/NumberText.h"
 
 namespace rcf::design {

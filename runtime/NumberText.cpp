@@ -446,4 +446,49 @@ std::string LowerAscii(std::string_view text) {
   return out;
 }
 
+namespace {
+
+bool FormDigit(std::string_view s, std::size_t i) {
+  return i < s.size() && s[i] >= '0' && s[i] <= '9';
+}
+bool FormBlank(std::string_view s, std::size_t i) {
+  return i < s.size() && (s[i] == ' ' || s[i] == '\t');
+}
+bool FormSign(std::string_view s, std::size_t i) {
+  return i < s.size() && (s[i] == '+' || s[i] == '-');
+}
+std::size_t FormDigits(std::string_view s, std::size_t& i) {
+  const std::size_t start = i;
+  while (FormDigit(s, i)) ++i;
+  return i - start;
+}
+
+}  // namespace
+
+bool NumberForm(std::string_view s) {
+  std::size_t i = 0;
+  if (FormSign(s, i)) ++i;
+  if (FormDigits(s, i) > 0) {
+    if (i < s.size() && s[i] == '.') {
+      ++i;
+      FormDigits(s, i);
+    }
+  } else {
+    if (i >= s.size() || s[i] != '.') return false;
+    ++i;
+    if (FormDigits(s, i) == 0) return false;
+  }
+  while (FormBlank(s, i)) ++i;
+  if (i < s.size() && s[i] == 'e') {
+    ++i;
+    while (FormBlank(s, i)) ++i;
+    if (FormSign(s, i)) {
+      ++i;
+      while (FormBlank(s, i)) ++i;
+    }
+    if (FormDigits(s, i) == 0) return false;
+  }
+  return i == s.size();
+}
+
 }  // namespace rcf

@@ -26,6 +26,12 @@ double TextToReal(std::string_view text);
 std::string RealToText(double x);
 // x with `decimals` digits, right-justified in at least `width` characters; halves away from zero.
 std::string RealToFixed(double x, std::int32_t width, std::int32_t decimals);
+// number := [sign] mantissa {blank} [exponent]
+// mantissa := digit {digit} ["." {digit}] | "." digit {digit}
+// exponent := "e" {blank} [sign {blank}] digit {digit}
+// The number boxes' grammar: the whole (already lowered) text must be one number; blanks are
+// spaces and tabs.
+bool NumberForm(std::string_view lowered);
 // Maps "A".."Z" to "a".."z" and nothing else.
 std::string LowerAscii(std::string_view text);
 

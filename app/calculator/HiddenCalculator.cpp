@@ -78,13 +78,18 @@ design::Results HiddenCalculator::Compute(std::string_view resistance, int resis
   Borrowed use(parts_->windows, parts_->dispatch);
   RcFilterScheme& s = *parts_->scheme;
   platform::UserInput& user = parts_->user;
+  // Only what differs from what the boxes and lists hold already, as a user would: every change
+  // runs the whole chain once, and one that changes nothing would run it for the same results.
   for (auto [box, text] : {std::pair{s.EditR.get(), resistance}, {s.EditC.get(), capacitance}}) {
     platform::EditControl& edit = box->edit();
+    if (edit.text() == text) continue;
     edit.setSelection(0, static_cast<int>(edit.text().size()));
     user.paste(edit, text);
   }
-  user.chooseItem(s.UnitR->list(), resistanceUnit);
-  user.chooseItem(s.UnitC->list(), capacitanceUnit);
+  for (auto [list, unit] :
+       {std::pair{&s.UnitR->list(), resistanceUnit}, {&s.UnitC->list(), capacitanceUnit}}) {
+    if (list->currentIndex() != unit) user.chooseItem(*list, unit);
+  }
   user.settle();
   parts_->windows.clearMessageBoxes();  // nobody reads them; a long batch must not pile them up
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/cli/Cli.h"
+#include "app/cli/StandardInput.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "runtime/Link.h"
 #ifdef _WIN32
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
+  rcf::cli::StandardInput input;  // first, while descriptor 0 is still what the caller left
+  std::istream in(&input);
   rcf::platform::HeadlessWindowSystem windows;
   rcf::platform::SetCurrent(&windows);
   rcf::EnableDispatch();
@@ -34,7 +37,7 @@ int main(int argc, char** argv) {
 #endif
   int code = 0;
   try {
-    code = rcf::cli::Run(args, {std::cin, std::cout, std::cerr});
+    code = rcf::cli::Run(args, {in, std::cout, std::cerr});
   } catch (const std::exception& e) {
     std::cerr << rcf::cli::ProgramName << ": internal error: " << e.what() << '\n';
     code = rcf::cli::ExitInternal;
@@ -42,8 +45,10 @@ int main(int argc, char** argv) {
   // Output that never reached its file or pipe is a failure, whatever the command said.
   errno = 0;
   std::cout.flush();
-  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    const int error = errno;
+  const bool failed = !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout);
+  const int error = errno;
+  // A command that reported its failed write ends with that report.
+  if (failed && code != rcf::cli::ExitIo) {
     std::cerr << rcf::cli::ProgramName << ": cannot write standard output"
               << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << '\n';
     return rcf::cli::ExitIo;

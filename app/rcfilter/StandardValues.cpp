@@ -12,7 +12,7 @@
 #include "design/Circuit.h"
 #include "design/ESeries.h"
 #include "design/Format.h"
-#include "design/Notation.h"
+#include "design/Reader.h"
 #include "formula/Formula.h"
 #include "platform/Cp1251.h"
 #include "runtime/Extended.h"
@@ -226,7 +226,8 @@ void StandardValuesWindow::update() {
   };
 
   const std::string targetText = ToUtf8(target_->text());
-  const auto read = design::ReadFrequency(targetText);
+  const std::string_view targetWords[] = {targetText};
+  const auto read = design::ReadFrequency(targetWords);
   const double* frequency = std::get_if<double>(&read);
   if (frequency == nullptr || !(*frequency > 0) ||
       !design::InRange(*frequency, design::MinF, design::MaxF)) {

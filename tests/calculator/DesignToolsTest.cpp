@@ -18,7 +18,6 @@
 #include "app/rcfilter/DesignTools.h"
 #include "app/rcfilter/StandardValues.h"
 #include "design/Format.h"
-#include "design/Notation.h"
 #include "design/Svg.h"
 #include "platform/Cp1251.h"
 #include "runtime/Link.h"

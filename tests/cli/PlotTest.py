@@ -247,10 +247,14 @@ for args, code, first in (
         (["1e300", "megohm", "1e300", "uf"], 1, "Ошибка вычисления в элементе MathParser"),
         (["-1", "kohm", "1", "uf"], 2,
          "rcfilter-cli: a negative time constant (-0.001 сек) has no response to draw"),
-        (["1", "kohm", "1", "ohm"], 2, "rcfilter-cli: unknown capacitance unit: 'ohm'"),
-        (["1", "kohm"], 2, "rcfilter-cli: capacitance: not a value: 'kohm'"),
-        (["1m", "1u"], 2, "rcfilter-cli: resistance: '1m': a lone 'm' is ambiguous (milli or "
-                          "mega? write M or meg for megohms)"),
+        (["1", "kohm", "1", "ohm"], 2,
+         "rcfilter-cli: capacitance: no unit: '1 ohm' (its last word is no unit of capacitance)"),
+        (["1", "kohm"], 2, "rcfilter-cli: resistance: no unit: '1' (write 4.7 kohm, 4k7 or 4.7 kΩ)"),
+        (["1m", "1u"], 2, "rcfilter-cli: resistance: ambiguous: '1m' (a lone 'm' is milli or "
+                          "mega: write M or meg for megohms)"),
+        (["1e4932", "kohm", "1", "uf"], 2,
+         "rcfilter-cli: resistance: out of range: '1e4932 kohm' (beyond the doubles)"),
+        (["\x1b]0;t\x07", "1u"], 2, "rcfilter-cli: resistance: not a number: '\\e]0;t\\a'"),
         (["1"], 64, "rcfilter-cli: expected R [RUNIT] C [CUNIT]"),
         (["--out"], 64, "rcfilter-cli: --out needs FILE"),
         (["1", "kohm", "1", "uf", "--kind", "nyquist"], 64,
