@@ -11,8 +11,6 @@
 
 namespace rcf {
 
-RcFilterScheme* MainScheme = nullptr;
-
 namespace {
 
 constexpr TColor ButtonFace = platform::ColorButtonFace;
@@ -110,9 +108,7 @@ std::unique_ptr<SubSchemeHolder> MakeHolder(MainForm& form, void* owner) {
 
 }  // namespace
 
-RcFilterScheme::RcFilterScheme() try {
-  MainScheme = this;
-
+RcFilterScheme::RcFilterScheme() {
   MainWindow = std::make_unique<MainForm>();
   Place(*MainWindow, 0, 0, 375, 240, ButtonFace, 8, Flat);
   MainWindow->Caption = "Калькулятор RC-фильтра"_cp;
@@ -238,9 +234,6 @@ RcFilterScheme::RcFilterScheme() try {
     e->SetupLayout();
   }
   MainWindow->TabNavigation();
-} catch (...) {
-  // The elements made so far are gone already; nothing may point at the half-made scheme.
-  if (MainScheme == this) MainScheme = nullptr;
 }
 
 RcFilterScheme::~RcFilterScheme() {
@@ -275,7 +268,6 @@ RcFilterScheme::~RcFilterScheme() {
   EditR.reset();
   EditC.reset();
   MainWindow.reset();
-  if (MainScheme == this) MainScheme = nullptr;
 }
 
 }  // namespace rcf

@@ -61,8 +61,4 @@ class RcFilterScheme {
   std::unique_ptr<Converter> FreqText;
 };
 
-// The main scheme of the process: set by the constructor on entry, cleared by the destructor, or
-// by the constructor when it fails.
-extern RcFilterScheme* MainScheme;
-
 }  // namespace rcf

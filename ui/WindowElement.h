@@ -78,9 +78,10 @@ class WindowElement {
   bool parentIsForm_ = false;
 };
 
-// The shared tooltip service. A control gets a tooltip only when its element has a hint.
+// The tooltip service. A control gets a tooltip only when its element has a hint.
 class HintManager {
  public:
+  // The one of the session in force.
   static HintManager& Shared();
   void Add(platform::Control& control, std::string_view hint);
   void Remove(platform::Control& control);

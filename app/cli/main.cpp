@@ -11,6 +11,7 @@
 #include "app/cli/Cli.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "runtime/Link.h"
+#include "ui/Session.h"
 #ifdef _WIN32
 #include "platform/win32/Console.h"
 #endif
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
   rcf::platform::HeadlessWindowSystem windows;
-  rcf::platform::SetCurrent(&windows);
+  rcf::Session session(windows);
+  rcf::SessionScope scope(session);
   rcf::EnableDispatch();
   std::vector<std::string_view> args(argv + 1, argv + argc);
 #ifdef _WIN32

@@ -9,11 +9,13 @@
 #include "platform/WindowSystem.h"
 #include "platform/web/WebWindowSystem.h"
 #include "scheme/RcFilterScheme.h"
+#include "ui/Session.h"
 
 int main() {
   // They live as long as the page.
   static rcf::platform::WebWindowSystem windows;
-  rcf::platform::SetCurrent(&windows);
+  static rcf::Session session(windows);
+  static rcf::SessionScope visible(session);
   try {
     auto* scheme = new rcf::RcFilterScheme();
     rcf::NameForScreenReaders(*scheme);

@@ -274,11 +274,11 @@ TEST_F(LinkTest, StartupHandlersAppendedDuringTheRunRunInTheSamePass) {
   startupOrder.clear();
   int one = 1;
   AddStartupHandler(&First, &one);
-  EXPECT_FALSE(Dispatch.Started);
+  EXPECT_FALSE(Dispatch().Started);
   RunStartupHandlers();
   EXPECT_EQ(startupOrder, (std::vector<int>{1, 2}));
-  EXPECT_TRUE(Dispatch.Started);
-  EXPECT_TRUE(Dispatch.StartupHandlers.empty());
+  EXPECT_TRUE(Dispatch().Started);
+  EXPECT_TRUE(Dispatch().StartupHandlers.empty());
 }
 
 TEST_F(LinkTest, HubGivesEveryOutputTheValueAsItArrived) {
