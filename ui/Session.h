@@ -14,11 +14,13 @@ namespace rcf {
 class MainForm;
 
 // The ui layer's part: the application window (from the first main window element until the event
-// loop has ended), the main window elements that exist, and the tooltip service.
+// loop has ended), the main window elements that exist, the tooltip service, and the screen's
+// pixels per inch once read (0 before).
 struct UiState {
   std::unique_ptr<platform::ApplicationWindow> appWindow;
   std::vector<MainForm*> forms;
   HintManager hints;
+  int screenDpi = 0;
 };
 
 // Puts a ui state in force for its lifetime and then restores the one that was. Scopes nest;
@@ -37,7 +39,7 @@ class UiScope {
 };
 
 // One scheme's world: its dispatch, its window system and debug box owner, its application
-// window, forms and tooltips. The program's main owns the session of the scheme on the screen; a
+// window, forms, tooltips and screen resolution. The program's main owns the session of the scheme on the screen; a
 // hidden calculator owns one of its own.
 class Session {
  public:

@@ -56,7 +56,9 @@ design::Results HiddenCalculator::Compute(std::string_view resistance, int resis
   design::Results r;
   // What the boxes and lists do not take leaves them as they were, and with them the results of
   // the previous pair: those must not be answered for this one.
-  const std::string_view ofR = "сопротивления"_cp, ofC = "ёмкости"_cp;
+  static constexpr auto resistanceName = "сопротивления"_cp;
+  static constexpr auto capacitanceName = "ёмкости"_cp;
+  const std::string_view ofR = resistanceName, ofC = capacitanceName;
   for (auto [box, text, of] :
        {std::tuple{s.EditR.get(), resistance, ofR}, {s.EditC.get(), capacitance, ofC}}) {
     platform::EditControl& edit = box->edit();
