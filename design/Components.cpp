@@ -61,7 +61,7 @@ long double AsLongDouble(Real x) {
   }
 }
 
-long double PowerOfTen(int n) { return AsLongDouble(IntegerPower(n, 10)); }
+long double PowerOfTen(int n) { return AsLongDouble(IntegerPower(10, n)); }
 
 }  // namespace
 
