@@ -1,7 +1,7 @@
 // The window layer: what the elements need of a window system, as abstract classes, plus the
-// process-wide current implementation. Texts cross this interface as Windows-1251 bytes; sizes and
-// positions are pixels, which a backend that scales its windows with the display's DPI takes as
-// pixels at 96 per inch (as it does font heights and text extents).
+// current implementation of the session in force. Texts cross this interface as Windows-1251
+// bytes; sizes and positions are pixels, which a backend that scales its windows with the
+// display's DPI takes as pixels at 96 per inch (as it does font heights and text extents).
 #pragma once
 
 #include <cstdint>

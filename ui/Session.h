@@ -39,8 +39,8 @@ class UiScope {
 };
 
 // One scheme's world: its dispatch, its window system and debug box owner, its application
-// window, forms, tooltips and screen resolution. The program's main owns the session of the scheme on the screen; a
-// hidden calculator owns one of its own.
+// window, forms, tooltips and screen resolution. The program's main owns the session of the
+// scheme on the screen; a hidden calculator owns one of its own.
 class Session {
  public:
   Session() = default;
