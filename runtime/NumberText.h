@@ -15,11 +15,11 @@ std::string IntToText(std::int32_t value);
 std::int32_t TextToInt(std::string_view text);
 // Optional "$", then hexadecimal digits modulo 2^32.
 std::int32_t HexToInt(std::string_view text);
-// x^k by square-and-multiply in extended precision, the reciprocal taken last for a negative k;
-// throws FloatFailure at the first product beyond the extended range. The formula language's
-// power (PowerBySquaring in formula/Program.cpp) squares the same way but takes the reciprocal
-// of the base first and lets an infinity reach its result, where the formula fails on storing it.
-Extended IntegerPower(std::int32_t k, Extended x);
+// x^k by PowerBySquaring (Extended.h) with checked products, the reciprocal taken last for a
+// negative k; throws FloatFailure at the first product beyond the extended range. The formula
+// language's power squares the same way but takes the reciprocal of the base first and lets an
+// infinity reach its result, where the formula fails on storing it.
+Extended IntegerPower(Extended x, std::int32_t k);
 // Skips characters without a meaning; throws FloatFailure (Overflow) for a value beyond doubles.
 double TextToReal(std::string_view text);
 // At most 15 significant digits, never an exponent form.

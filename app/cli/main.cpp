@@ -12,6 +12,7 @@
 #include "app/cli/StandardInput.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "runtime/Link.h"
+#include "ui/Session.h"
 #ifdef _WIN32
 #include "platform/win32/Console.h"
 #endif
@@ -26,7 +27,8 @@ int main(int argc, char** argv) {
   rcf::cli::StandardInput input;  // first, while descriptor 0 is still what the caller left
   std::istream in(&input);
   rcf::platform::HeadlessWindowSystem windows;
-  rcf::platform::SetCurrent(&windows);
+  rcf::Session session(windows);
+  rcf::SessionScope scope(session);
   rcf::EnableDispatch();
   std::vector<std::string_view> args(argv + 1, argv + argc);
 #ifdef _WIN32
