@@ -1,10 +1,10 @@
-// A figure as PNG bytes, where this build can paint one (with cairo); elsewhere a message.
+// A picture as PNG bytes, where this build can paint one (with cairo); elsewhere a message.
 #pragma once
 
 #include <string>
 #include <variant>
 
-#include "design/Figure.h"
+#include "platform/Picture.h"
 
 namespace rcf::design {
 
@@ -12,6 +12,6 @@ namespace rcf::design {
 struct PngFailure {
   std::string message;
 };
-std::variant<std::string, PngFailure> PngBytes(const Figure& figure);
+std::variant<std::string, PngFailure> PngBytes(const platform::Picture& picture);
 
 }  // namespace rcf::design

@@ -3,7 +3,7 @@
 
 namespace rcf::design {
 
-std::variant<std::string, PngFailure> PngBytes(const Figure& /*figure*/) {
+std::variant<std::string, PngFailure> PngBytes(const platform::Picture& /*picture*/) {
   return PngFailure{"PNG is unavailable in this build (it has no cairo); write an .svg file"};
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/Cp1251.h"
 #include "platform/Picture.h"
+#include "platform/Svg.h"
 #include "platform/WindowCommon.h"
 
 // The DOM side, in WebDom.js.
@@ -847,84 +848,7 @@ class WebButton : public WebControl<ButtonControl> {
 
 // ---- pictures ----
 
-namespace {
-
-std::string Number(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", v);
-  return text;
-}
-
-std::string Escaped(std::string_view utf8) {
-  std::string out;
-  for (char c : utf8) {
-    if (c == '&') {
-      out += "&amp;";
-    } else if (c == '<') {
-      out += "&lt;";
-    } else if (c == '>') {
-      out += "&gt;";
-    } else if (c == '"') {
-      out += "&quot;";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-std::string TextItem(const PictureText& t) {
-  static const char* const anchors[] = {"start", "middle", "end"};
-  static const char* const baselines[] = {"hanging", "central", "text-after-edge"};
-  const std::string x = Number(t.at.x), y = Number(t.at.y);
-  std::string out = "<text x=\"" + x + "\" y=\"" + y + "\" font-size=\"" + Number(t.size) +
-                    "\" text-anchor=\"" + anchors[std::clamp(t.horizontal, 0, 2)] +
-                    "\" dominant-baseline=\"" + baselines[std::clamp(t.vertical, 0, 2)] + "\"";
-  if (t.bold) out += " font-weight=\"bold\"";
-  if (t.turned) out += " transform=\"rotate(-90 " + x + " " + y + ")\"";
-  return out + ">" + Escaped(t.utf8) + "</text>";
-}
-
-// The picture scaled to fit its control and centred, as SVG.
-std::string Svg(const Picture& p) {
-  const std::string w = std::to_string(p.width), h = std::to_string(p.height);
-  std::string out =
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100%\" height=\"100%\" "
-      "viewBox=\"0 0 " +
-      w + " " + h +
-      "\" preserveAspectRatio=\"xMidYMid meet\" "
-      "font-family=\"Liberation Sans, Arial, sans-serif\">";
-  out += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"" + CssColor(p.background) + "\"/>";
-  if (!p.message.empty()) {
-    PictureText t;
-    t.utf8 = p.message;
-    t.at = {p.width / 2.0, p.height / 2.0};
-    t.horizontal = 1;
-    t.vertical = 1;
-    return out + TextItem(t) + "</svg>";
-  }
-  for (const PictureItem& item : p.items) {
-    if (const auto* f = std::get_if<PictureFrame>(&item)) {
-      out += "<rect x=\"" + Number(f->x) + "\" y=\"" + Number(f->y) + "\" width=\"" + Number(f->w) +
-             "\" height=\"" + Number(f->h) + "\" fill=\"none\" stroke=\"" + CssColor(f->color) +
-             "\"/>";
-    } else if (const auto* l = std::get_if<PictureLine>(&item)) {
-      out += "<polyline fill=\"none\" stroke=\"" + CssColor(l->color) + "\" stroke-width=\"" +
-             Number(l->width) + (l->dashed ? "\" stroke-dasharray=\"4 3" : "") + "\" points=\"";
-      for (const PicturePoint& q : l->points) out += Number(q.x) + "," + Number(q.y) + " ";
-      out += "\"/>";
-    } else if (const auto* d = std::get_if<PictureDot>(&item)) {
-      out += "<circle cx=\"" + Number(d->at.x) + "\" cy=\"" + Number(d->at.y) + "\" r=\"" +
-             Number(d->radius) + "\" fill=\"" + CssColor(d->color) + "\"/>";
-    } else if (const auto* t = std::get_if<PictureText>(&item)) {
-      out += TextItem(*t);
-    }
-  }
-  return out + "</svg>";
-}
-
-}  // namespace
-
+// The picture as the shared SVG writer writes it: the page shows the bytes that are saved.
 class WebCanvas : public WebControl<CanvasControl> {
  public:
   WebCanvas(WebWindowSystem* system, WebWindow* window)
@@ -933,7 +857,7 @@ class WebCanvas : public WebControl<CanvasControl> {
   void setPicture(Picture picture) override {
     if (!alive_) return;
     picture_ = std::move(picture);
-    rcf_js_svg(id_, Svg(picture_).c_str());
+    rcf_js_svg(id_, SvgDocument(picture_).c_str());
   }
   const Picture& picture() const override { return picture_; }
 

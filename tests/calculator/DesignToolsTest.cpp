@@ -15,8 +15,8 @@
 #include "app/rcfilter/StandardValues.h"
 #include "design/Format.h"
 #include "design/Notation.h"
-#include "design/Svg.h"
 #include "platform/Cp1251.h"
+#include "platform/Svg.h"
 #include "runtime/Link.h"
 #include "runtime/NumberText.h"
 #include "scheme/RcFilterScheme.h"
@@ -232,7 +232,7 @@ TEST_F(DesignToolsTest, ThePlotFollowsTheMainWindow) {
     Look();
     const platform::Picture& picture = plot->canvas()->picture();
     ASSERT_TRUE(picture.message.empty());
-    EXPECT_EQ(picture, PictureOf(plot->figure()));
+    EXPECT_EQ(picture, plot->figure());
     std::vector<platform::PictureFrame> frames;
     const platform::PictureLine* gain = nullptr;
     std::vector<std::pair<double, double>> ticks;  // x, frequency
@@ -283,7 +283,7 @@ TEST_F(DesignToolsTest, ThePlotFollowsTheMainWindow) {
   EXPECT_GT(grown.width, outer.width);
   EXPECT_EQ(plot->canvas()->geometry().width - canvas.width, grown.width - outer.width);
   EXPECT_EQ(plot->canvas()->geometry().height - canvas.height, grown.height - outer.height);
-  EXPECT_EQ(plot->canvas()->picture(), PictureOf(plot->figure()));
+  EXPECT_EQ(plot->canvas()->picture(), plot->figure());
 
   // At most one plot window.
   user().rightClick(*scheme->CaptionR->Control);
@@ -317,7 +317,7 @@ TEST_F(DesignToolsTest, ThePlotIsTheCommandLineToolsFigure) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream cli;
     cli << in.rdbuf();
-    EXPECT_EQ(design::SvgDocument(tools->plot()->figure()), cli.str());
+    EXPECT_EQ(platform::SvgDocument(tools->plot()->figure()), cli.str());
   }
   std::remove(file.c_str());
 }
