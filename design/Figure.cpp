@@ -150,10 +150,10 @@ Picture BodeFigure(const PlotInput& in, int width, int height) {
   GridAndLabels(c, gain, yGain, 0, GainBottom + 5, -10, "");
   GridAndLabels(c, phase, yPhase, phaseTop, phaseBottom, -15, "°");
   c.text("Частота", phase.x + phase.w / 2, h - 8 * l.scale, 12, AnchorMiddle, AnchorEnd);
-  c.text("Усиление, дБ", 12 * l.scale, gain.y + gain.h / 2, 12, AnchorMiddle, AnchorStart,
-         false, true);
-  c.text("Фаза, град", 12 * l.scale, phase.y + phase.h / 2, 12, AnchorMiddle, AnchorStart,
-         false, true);
+  c.text("Усиление, дБ", 12 * l.scale, gain.y + gain.h / 2, 12, AnchorMiddle, AnchorStart, false,
+         true);
+  c.text("Фаза, град", 12 * l.scale, phase.y + phase.h / 2, 12, AnchorMiddle, AnchorStart, false,
+         true);
 
   // The first-order response at f = fc * 10^u: low-pass 1 / (1 + j r), high-pass j r / (1 + j r).
   std::vector<PicturePoint> g, p;

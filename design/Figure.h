@@ -35,8 +35,9 @@ inline constexpr platform::Color GridColour = platform::RgbColor(217, 217, 217);
 inline constexpr platform::Color GuideColour = platform::RgbColor(115, 115, 115);
 inline constexpr platform::Color GainColour = platform::RgbColor(0, 77, 204);
 inline constexpr platform::Color PhaseColour = platform::RgbColor(204, 102, 0);
-inline constexpr platform::Color MainMark = platform::RgbColor(255, 0, 0);     // the -3 dB point; tau
-inline constexpr platform::Color SecondMark = platform::RgbColor(0, 153, 0);   // 3 tau
-inline constexpr platform::Color ThirdMark = platform::RgbColor(128, 0, 153);  // 5 tau
+// The -3 dB point and tau; 3 tau; 5 tau.
+inline constexpr platform::Color MainMark = platform::RgbColor(255, 0, 0);
+inline constexpr platform::Color SecondMark = platform::RgbColor(0, 153, 0);
+inline constexpr platform::Color ThirdMark = platform::RgbColor(128, 0, 153);
 
 }  // namespace rcf::design

@@ -3,21 +3,21 @@
 // Paths are UTF-8 and go to the system's own calls (the wide ones on Windows).
 #include "design/OutputFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <system_error>
 
 #ifdef _WIN32
-#include <windows.h>
+#include <io.h>
 #else
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #endif
 
 namespace rcf::design {
@@ -26,111 +26,109 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path FromUtf8(const std::string& utf8) {
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-// A name beside the target that no other writer picks: the target's name, a dot and a random
-// suffix; the file is made only if it does not exist yet.
-fs::path TemporaryName(const fs::path& target, std::random_device& random) {
-  char suffix[16];
-  std::snprintf(suffix, sizeof suffix, ".%08x~", static_cast<unsigned>(random()));
-  fs::path name = target;
-  name += suffix;
-  return name;
-}
-
+// The C runtime's calls by path and descriptor, each system's own: on Windows the wide ones, so
+// that a UTF-8 name reaches the file system as the name it is.
 #ifdef _WIN32
-
-std::string LastError() {
-  return std::system_category().message(static_cast<int>(GetLastError()));
+constexpr int CreateFlags = _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT;
+int OpenNew(const fs::path& p, int /*mode*/) {
+  return _wopen(p.c_str(), CreateFlags, _S_IREAD | _S_IWRITE);
 }
-
-std::string Write(const fs::path& target, std::string_view bytes) {
-  std::random_device random;
-  fs::path temporary;
-  HANDLE file = INVALID_HANDLE_VALUE;
-  for (int attempt = 0; attempt < 16 && file == INVALID_HANDLE_VALUE; ++attempt) {
-    temporary = TemporaryName(target, random);
-    file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return LastError();
-  }
-  if (file == INVALID_HANDLE_VALUE) return LastError();
-  bool ok = true;
-  for (std::size_t done = 0; ok && done < bytes.size();) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-    DWORD written = 0;
-    ok = WriteFile(file, bytes.data() + done, chunk, &written, nullptr) && written > 0;
-    done += written;
-  }
-  ok = ok && FlushFileBuffers(file);
-  std::string problem = ok ? std::string() : LastError();
-  if (!CloseHandle(file) && problem.empty()) problem = LastError();
-  if (problem.empty()) {
-    // ReplaceFileW keeps the replaced file's attributes and access rights; a new file is moved.
-    const bool replaced =
-        GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES
-            ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                           REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-            : MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
-    if (!replaced) problem = LastError();
-  }
-  if (!problem.empty()) DeleteFileW(temporary.c_str());
-  return problem;
+int WriteSome(int fd, const char* data, std::size_t n) {
+  return _write(fd, data, static_cast<unsigned>(std::min<std::size_t>(n, 1u << 30)));
 }
-
+int Sync(int fd) { return _commit(fd); }
+int Close(int fd) { return _close(fd); }
+void Remove(const fs::path& p) { _wunlink(p.c_str()); }
+// Windows has no permission bits beyond read-only, which a file being replaced cannot have; its
+// access rights come from the folder, as any new file's do.
+int KeptMode(const fs::path&) { return -1; }
+int SetMode(int, int) { return 0; }
+// The C runtime cannot open a folder to sync it; NTFS journals the rename itself.
+int SyncFolder(const fs::path&) { return 0; }
 #else
-
-std::string Failure(int error) { return error != 0 ? std::strerror(error) : "write failed"; }
-
+int OpenNew(const fs::path& p, int mode) {
+  return open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+}
+int WriteSome(int fd, const char* data, std::size_t n) {
+  return static_cast<int>(write(fd, data, std::min<std::size_t>(n, 1u << 30)));
+}
+int Sync(int fd) { return fsync(fd); }
+int Close(int fd) { return close(fd); }
+void Remove(const fs::path& p) { unlink(p.c_str()); }
+// The replaced file's permission bits, or -1 where there is none.
+int KeptMode(const fs::path& target) {
+  struct stat old {};
+  return stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? old.st_mode & 07777 : -1;
+}
+// Set on the open file, since the umask may have taken some away at its creation.
+int SetMode(int fd, int mode) { return fchmod(fd, static_cast<mode_t>(mode)); }
 // The folder's entry for the new name on the disk too; a file system that cannot sync a folder
 // (it says EINVAL) has nothing to sync.
 int SyncFolder(const fs::path& target) {
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  const int error = fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+  if (fd < 0) return -1;
+  const int result = fsync(fd) == 0 || errno == EINVAL ? 0 : -1;
+  const int error = errno;
   close(fd);
-  return error;
+  errno = error;
+  return result;
+}
+#endif
+
+fs::path FromUtf8(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Failure(int error) { return error != 0 ? std::strerror(error) : "write failed"; }
+
+// A name beside the target that no other writer picks: the target's name, a dot and a random
+// suffix; the file is made only if it does not exist yet.
+int OpenTemporary(const fs::path& target, int mode, fs::path& temporary) {
+  std::random_device random;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%08x~", static_cast<unsigned>(random()));
+    temporary = target;
+    temporary += suffix;
+    errno = 0;
+    const int fd = OpenNew(temporary, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 std::string Write(const fs::path& target, std::string_view bytes) {
-  // The replaced file's permission bits, set on the new file whatever the umask.
-  struct stat old {};
-  const bool replacing = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  const mode_t mode = replacing ? old.st_mode & 07777 : 0666;
-  std::random_device random;
+  const int kept = KeptMode(target);
   fs::path temporary;
-  int fd = -1;
-  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temporary = TemporaryName(target, random);
-    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0 && errno != EEXIST) return Failure(errno);
-  }
+  const int fd = OpenTemporary(target, kept >= 0 ? kept : 0666, temporary);
   if (fd < 0) return Failure(errno);
-  int error = replacing && fchmod(fd, mode) != 0 ? errno : 0;
+  int error = kept >= 0 && SetMode(fd, kept) != 0 ? errno : 0;
   for (std::size_t done = 0; error == 0 && done < bytes.size();) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    errno = 0;
+    const int n = WriteSome(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) error = n < 0 ? errno : EIO;
+    if (n <= 0) error = errno != 0 ? errno : EIO;
     if (n > 0) done += static_cast<std::size_t>(n);
   }
-  if (error == 0 && fsync(fd) != 0) error = errno;
-  if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) {
-    unlink(temporary.c_str());
-    return Failure(error);
+  if (error == 0 && Sync(fd) != 0) error = errno;
+  if (Close(fd) != 0 && error == 0) error = errno;
+  std::string problem = error != 0 ? Failure(error) : std::string();
+  if (problem.empty()) {
+    std::error_code ec;
+    fs::rename(temporary, target, ec);
+    if (ec) problem = ec.message();
   }
-  if (const int synced = SyncFolder(target); synced != 0) {
-    return std::string("written, but the folder could not be synced: ") + Failure(synced);
+  if (!problem.empty()) {
+    Remove(temporary);
+    return problem;
+  }
+  if (SyncFolder(target) != 0) {
+    return std::string("written, but the folder could not be synced: ") + Failure(errno);
   }
   return {};
 }
-
-#endif
 
 }  // namespace
 

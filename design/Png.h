@@ -14,4 +14,9 @@ struct PngFailure {
 };
 std::variant<std::string, PngFailure> PngBytes(const platform::Picture& picture);
 
+// For a process about to exit that painted a PNG: cairo and fontconfig let go of their caches, so
+// that a leak checker sees only what is ours. Never where anything else may still use them (the
+// window program's toolkit uses fontconfig); does nothing where no PNG was painted.
+void ReleasePngCachesAtExit();
+
 }  // namespace rcf::design

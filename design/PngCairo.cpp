@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
 
@@ -27,15 +28,17 @@ using platform::Picture;
 
 // Every function called, each through a pointer found in the loaded library; the headers give
 // only the types.
-#define RCF_CAIRO_FUNCTIONS(X)                                                                    \
-  X(cairo_image_surface_create)                                                                  \
-  X(cairo_image_surface_get_data) X(cairo_image_surface_get_stride) X(cairo_surface_flush)       \
-  X(cairo_surface_status) X(cairo_surface_destroy) X(cairo_create) X(cairo_destroy)              \
-  X(cairo_status) X(cairo_status_to_string) X(cairo_set_source_rgb) X(cairo_paint)               \
-  X(cairo_set_line_width) X(cairo_set_line_join) X(cairo_set_dash) X(cairo_rectangle)            \
-  X(cairo_move_to) X(cairo_line_to) X(cairo_new_sub_path) X(cairo_arc) X(cairo_stroke)           \
-  X(cairo_fill) X(cairo_save) X(cairo_restore) X(cairo_translate) X(cairo_rotate)                \
-  X(cairo_select_font_face) X(cairo_set_font_size) X(cairo_text_extents) X(cairo_show_text)
+// clang-format off
+#define RCF_CAIRO_FUNCTIONS(X)                                                                   \
+  X(cairo_image_surface_create) X(cairo_image_surface_get_data)                                 \
+  X(cairo_image_surface_get_stride) X(cairo_surface_flush) X(cairo_surface_status)              \
+  X(cairo_surface_destroy) X(cairo_create) X(cairo_destroy) X(cairo_status)                     \
+  X(cairo_status_to_string) X(cairo_set_source_rgb) X(cairo_paint) X(cairo_set_line_width)      \
+  X(cairo_set_line_join) X(cairo_set_dash) X(cairo_rectangle) X(cairo_move_to) X(cairo_line_to) \
+  X(cairo_new_sub_path) X(cairo_arc) X(cairo_stroke) X(cairo_fill) X(cairo_save)                \
+  X(cairo_restore) X(cairo_translate) X(cairo_rotate) X(cairo_select_font_face)                 \
+  X(cairo_set_font_size) X(cairo_text_extents) X(cairo_show_text)
+// clang-format on
 #define RCF_ZLIB_FUNCTIONS(X) X(compress2) X(compressBound) X(crc32)
 
 struct Libraries {
@@ -77,6 +80,22 @@ Libraries Load() {
 const Libraries& Loaded() {
   static const Libraries libraries = Load();
   return libraries;
+}
+
+bool painted = false;  // whether cairo was loaded and its fonts used
+
+void ReleaseCaches() {
+  // Both are already loaded by then: RTLD_NOLOAD only finds them.
+  void* cairo = dlopen(RCF_CAIRO_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+  void* fontconfig = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_NOLOAD);
+  if (cairo != nullptr) {
+    if (auto reset = reinterpret_cast<void (*)()>(dlsym(cairo, "cairo_debug_reset_static_data"))) {
+      reset();
+    }
+  }
+  if (fontconfig != nullptr) {
+    if (auto fini = reinterpret_cast<void (*)()>(dlsym(fontconfig, "FcFini"))) fini();
+  }
 }
 
 class Painter {
@@ -206,9 +225,19 @@ std::variant<std::string, PngFailure> Encoded(const Libraries& l, cairo_surface_
 
 }  // namespace
 
+void ReleasePngCachesAtExit() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  std::atexit([] {
+    if (painted) ReleaseCaches();
+  });
+}
+
 std::variant<std::string, PngFailure> PngBytes(const Picture& picture) {
   const Libraries& l = Loaded();
   if (!l.problem.empty()) return PngFailure{l.problem};
+  painted = true;
   cairo_surface_t* surface =
       l.cairo_image_surface_create(CAIRO_FORMAT_RGB24, picture.width, picture.height);
   if (l.cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {

@@ -7,4 +7,6 @@ std::variant<std::string, PngFailure> PngBytes(const platform::Picture& /*pictur
   return PngFailure{"PNG is unavailable in this build (it has no cairo); write an .svg file"};
 }
 
+void ReleasePngCachesAtExit() {}
+
 }  // namespace rcf::design

@@ -177,6 +177,8 @@ int RunPlot(std::span<const std::string_view> args, Io io) {
   if (svg) {
     bytes = platform::SvgDocument(figure);
   } else {
+    // The tool exits after this one picture; nothing else of it uses cairo or fontconfig.
+    design::ReleasePngCachesAtExit();
     auto png = design::PngBytes(figure);
     if (auto* failure = std::get_if<design::PngFailure>(&png)) {
       io.err << ProgramName << ": cannot draw '" << Echo(file) << "': " << failure->message << '\n';
