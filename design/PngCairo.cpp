@@ -118,7 +118,7 @@ class Painter {
     colour(p.color);
     l_.cairo_set_line_width(cr_, p.width);
     l_.cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
-    const double dash[] = {6, 4};
+    const double dash[] = {platform::DashLength, platform::DashGap};
     l_.cairo_set_dash(cr_, dash, p.dashed ? 2 : 0, 0);
     for (std::size_t i = 0; i < p.points.size(); ++i) {
       (i == 0 ? l_.cairo_move_to : l_.cairo_line_to)(cr_, p.points[i].x, p.points[i].y);

@@ -27,9 +27,12 @@ struct PictureLine {
   std::vector<PicturePoint> points;
   Color color = 0;
   double width = 1;
-  bool dashed = false;  // dashes of 6 and gaps of 4 pixels, as the SVG writer says
+  bool dashed = false;  // in dashes and gaps of the lengths below
   bool operator==(const PictureLine&) const = default;
 };
+
+// A dashed line's pattern in pixels of the picture, whatever its width: every painter draws it.
+inline constexpr double DashLength = 6, DashGap = 4;
 
 // A filled dot, the mark of a point the plot names.
 struct PictureDot {

@@ -67,7 +67,7 @@ void Write(std::string& out, const PictureFrame& f) {
 void Write(std::string& out, const PictureLine& p) {
   out += "<polyline fill=\"none\" stroke=\"" + Colour(p.color) + "\" stroke-width=\"" +
          Number(p.width) + "\" stroke-linejoin=\"round\"";
-  if (p.dashed) out += " stroke-dasharray=\"6 4\"";
+  if (p.dashed) out += " stroke-dasharray=\"" + Number(DashLength) + " " + Number(DashGap) + "\"";
   out += " points=\"";
   for (std::size_t i = 0; i < p.points.size(); ++i) {
     out += (i == 0 ? "" : " ") + Number(p.points[i].x) + "," + Number(p.points[i].y);
