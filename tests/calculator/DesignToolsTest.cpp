@@ -378,40 +378,44 @@ TEST_F(DesignToolsTest, SavingThePlotWritesTheCommandLineToolsFile) {
 }
 #endif
 
-// The save dialog answers with a UTF-8 path; a folder with Cyrillic letters in its name takes the
-// file as any other does, and saving again replaces it.
+// The save dialog answers with a UTF-8 path: a folder and files with Cyrillic letters in their
+// names take the plots as any others do.
 TEST_F(DesignToolsTest, SavingIntoAFolderWithCyrillicLettersInItsName) {
   Enter("1.6", 1, "100", 1);
   user().pressKey(scheme->EditR->edit(), platform::Key::F2);
   PlotWindow* plot = tools->plot();
   ASSERT_NE(plot, nullptr);
   if (plot->saveButton() == nullptr) GTEST_SKIP() << "this backend has no push buttons yet";
-  const std::string utf8 = ::testing::TempDir() + "rcf-tools-" + TheBackend().name + "-Графики";
   const auto FromUtf8 = [](const std::string& s) {
     return std::filesystem::path(std::u8string(s.begin(), s.end()));
   };
-  std::filesystem::remove_all(FromUtf8(utf8));
-  ASSERT_TRUE(std::filesystem::create_directory(FromUtf8(utf8)));
+  const std::string folder = ::testing::TempDir() + "rcf-tools-" + TheBackend().name + "-Графики";
+  // As the user types it into the dialog: Windows' file dialog reads a slash as a switch.
+  const std::string separator = std::filesystem::path::preferred_separator == '/' ? "/" : "\\";
+  std::filesystem::remove_all(FromUtf8(folder));
+  ASSERT_TRUE(std::filesystem::create_directory(FromUtf8(folder)));
+  const char* const names[] = {"ачх.svg", "переходная.svg"};
   for (const int kind : {0, 1}) {
     user().chooseItem(plot->kind(), kind);
     Look();
-    user().whileSaveDialogOpen(
-        [&](const platform::SaveFileRequest&) { return utf8 + "/график.svg"; });
+    const std::string file = folder + separator + names[kind];
+    user().whileSaveDialogOpen([&](const platform::SaveFileRequest&) { return file; });
     user().click(*plot->saveButton());
     user().whileSaveDialogOpen(nullptr);
-    std::ifstream in(FromUtf8(utf8 + "/график.svg"), std::ios::binary);
+    std::ifstream in(FromUtf8(file), std::ios::binary);
     std::stringstream saved;
     saved << in.rdbuf();
-    EXPECT_EQ(saved.str(), platform::SvgDocument(plot->figure())) << "kind " << kind;
+    EXPECT_EQ(saved.str(), platform::SvgDocument(plot->figure())) << names[kind];
   }
   EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : ToUtf8(boxes.front().text));
-  // The temporary file is gone: only the saved file is in the folder.
+  // No temporary file is left beside them.
   std::vector<std::filesystem::path> left;
-  for (const auto& entry : std::filesystem::directory_iterator(FromUtf8(utf8))) {
+  for (const auto& entry : std::filesystem::directory_iterator(FromUtf8(folder))) {
     left.push_back(entry.path().filename());
   }
-  EXPECT_EQ(left, std::vector<std::filesystem::path>{FromUtf8("график.svg")});
-  std::filesystem::remove_all(FromUtf8(utf8));
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::filesystem::path>{FromUtf8(names[0]), FromUtf8(names[1])}));
+  std::filesystem::remove_all(FromUtf8(folder));
 }
 
 std::string Trim(const std::string& text) {
