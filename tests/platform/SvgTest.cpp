@@ -1,5 +1,6 @@
 // The SVG writer: each kind of picture item as its element, colours and numbers as written, texts as
-// escaped <text> with their anchors, a turned text turned about its own baseline point.
+// escaped <text> with their anchors, a turned text turned about its own baseline point; a message
+// in place of the items.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,6 +54,21 @@ TEST(Svg, DocumentFramesTheFigure) {
             std::string::npos);
   EXPECT_NE(svg.find("<title>RC-ФНЧ: R = 1 кОм</title>"), std::string::npos);
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+}
+
+// A message stands alone in the middle, in place of whatever items the picture holds.
+TEST(Svg, AMessageTakesThePlaceOfTheItems) {
+  Picture f;
+  f.width = 400;
+  f.height = 300;
+  f.items.push_back(PictureDot{{10, 10}, 5, RgbColor(255, 0, 0)});
+  f.message = "Нет результатов для графика";
+  const std::string svg = SvgDocument(f);
+  EXPECT_NE(svg.find("<text x=\"200\" y=\"155.76\" font-size=\"16\" text-anchor=\"middle\">"
+                     "Нет результатов для графика</text>\n</svg>\n"),
+            std::string::npos)
+      << svg;
+  EXPECT_EQ(svg.find("<circle"), std::string::npos);
 }
 
 }  // namespace
