@@ -1,6 +1,6 @@
-// The SVG writer: each kind of picture item as its element, colours and numbers as written, texts as
-// escaped <text> with their anchors, a turned text turned about its own baseline point; a message
-// in place of the items.
+// The SVG writer: each kind of picture item as its element, colours and numbers as written, texts
+// as escaped <text> with their anchors, a turned text turned about its own baseline point; a
+// message in place of the items.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,7 +24,8 @@ TEST(Svg, ItemsBecomeElements) {
       {PictureLine{{{0, 0}, {5, 0}}, RgbColor(115, 115, 115), 1, true},
        "<polyline fill=\"none\" stroke=\"#737373\" stroke-width=\"1\" stroke-linejoin=\"round\" "
        "stroke-dasharray=\"6 4\" points=\"0,0 5,0\"/>"},
-      {PictureDot{{400, 300}, 5, RgbColor(255, 0, 0)}, "<circle cx=\"400\" cy=\"300\" r=\"5\" fill=\"#ff0000\"/>"},
+      {PictureDot{{400, 300}, 5, RgbColor(255, 0, 0)},
+       "<circle cx=\"400\" cy=\"300\" r=\"5\" fill=\"#ff0000\"/>"},
       {PictureText{"R < 1 & C > 2", {100, 50}, 12, AnchorMiddle, AnchorStart, true, false},
        "<text x=\"100\" y=\"59\" font-size=\"12\" text-anchor=\"middle\" font-weight=\"bold\">"
        "R &lt; 1 &amp; C &gt; 2</text>"},
