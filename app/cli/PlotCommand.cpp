@@ -11,8 +11,8 @@
 #include "design/Format.h"
 #include "design/OutputFile.h"
 #include "design/Png.h"
-#include "design/Svg.h"
 #include "platform/Cp1251.h"
+#include "platform/Svg.h"
 #include "runtime/NumberText.h"
 
 namespace rcf::cli {
@@ -127,13 +127,15 @@ int RunPlot(std::span<const std::string_view> args, Io io) {
   plot.filter = filter == "high" ? design::FilterKind::HighPass : design::FilterKind::LowPass;
 
   const auto [w, h] = size;
-  const design::Figure figure =
+  const platform::Picture figure =
       kind == "bode" ? design::BodeFigure(plot, w, h) : design::StepFigure(plot, w, h);
   std::string bytes;
   if (svg) {
-    bytes = design::SvgDocument(figure);
+    bytes = platform::SvgDocument(figure);
   } else {
-    auto png = PngBytes(figure);
+    // The tool exits after this one picture; nothing else of it uses cairo or fontconfig.
+    design::ReleasePngCachesAtExit();
+    auto png = design::PngBytes(figure);
     if (auto* failure = std::get_if<design::PngFailure>(&png)) {
       io.err << ProgramName << ": cannot draw '" << Echo(file) << "': " << failure->message << '\n';
       return ExitFailed;

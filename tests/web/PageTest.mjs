@@ -335,6 +335,21 @@ try {
       check('the download is the command-line tool\'s plot of the pair, byte for byte',
             fs.existsSync(saved) && fs.readFileSync(saved).equals(fs.readFileSync(cliFile)),
             fs.existsSync(saved) ? fs.statSync(saved).size + ' bytes' : 'nothing downloaded');
+      // What the canvas shows: the document it was given, and the elements it holds.
+      const shown = await page.$eval('.rcf-window:not([hidden]) .rcf-canvas', (el) => ({
+        source: el.rcfSource,
+        elements: el.children.length === 1 ? new XMLSerializer().serializeToString(el.firstChild) : '',
+      }));
+      const savedText = fs.existsSync(saved) ? fs.readFileSync(saved, 'utf8') : '';
+      check('the plot shown is the saved SVG, byte for byte',
+            savedText !== '' && shown.source === savedText,
+            `${(shown.source || '').length} characters shown, ${savedText.length} saved`);
+      const parsedSaved = await page.evaluate((text) => new XMLSerializer().serializeToString(
+          new DOMParser().parseFromString(text, 'image/svg+xml').documentElement), savedText);
+      check('the plot\'s elements are the saved document\'s, element for element',
+            shown.elements !== '' && shown.elements === parsedSaved);
+      check('the plot shown is the command-line tool\'s plot of the pair, byte for byte',
+            shown.source === fs.readFileSync(cliFile, 'utf8'));
     }
     await page.$$eval('.rcf-close', (s) => s.forEach((b) => b.click()));
     fs.rmSync(downloads, {recursive: true, force: true});
