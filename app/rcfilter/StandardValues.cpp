@@ -34,8 +34,8 @@ constexpr int ChoiceTop = TableTop + StandardValuesWindow::MaxLines * LineHeight
 std::string Shown(Kind kind, const Component& c) { return design::ComponentText(kind, c); }
 
 // A tolerance box: empty is none, else a percentage from 0 to 50.
-std::optional<long double> ReadTolerance(const std::string& text) {
-  if (text.find_first_not_of(' ') == std::string::npos) return 0.0L;
+std::optional<Extended> ReadTolerance(const std::string& text) {
+  if (text.find_first_not_of(' ') == std::string::npos) return Extended(0);
   return design::ReadPercent(text);
 }
 
