@@ -34,7 +34,9 @@ function calc(r, rUnit, c, cUnit) {
     return {results: out.split('\n').slice(0, 3), error: ''};
   } catch (e) {
     if (e.status !== 1) throw e;
-    return {results: e.stdout.split('\n').slice(0, 3), error: e.stderr.trim()};
+    // The tool leads with a sentence of its own ("rcfilter-cli: ..."); the box text follows.
+    const box = e.stderr.trim().split('\n').filter((line) => !line.startsWith('rcfilter-cli: '));
+    return {results: e.stdout.split('\n').slice(0, 3), error: box.join('\n')};
   }
 }
 
