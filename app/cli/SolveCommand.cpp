@@ -147,18 +147,13 @@ void PrintRows(std::ostream& out, const Question& q, const Answer& a,
 
 int RunSolve(std::span<const std::string_view> args, Io io) {
   const Command& self = CommandNamed("solve");
-  static constexpr OptionRule Options[] = {{"--f", 1, "FREQ", &TakesUnit},
-                                           {"--r", 1, "R", &TakesUnit},
-                                           {"--c", 1, "C", &TakesUnit},
-                                           {"--series", 1, "a series name"},
-                                           {"--r-series", 1, "a series name"},
-                                           {"--c-series", 1, "a series name"},
-                                           {"--r-range", 2, "LOW and HIGH"},
-                                           {"--tol-r", 1, "a percentage"},
-                                           {"--tol-c", 1, "a percentage"},
-                                           {"--source", 1, "R", &TakesUnit},
-                                           {"--load", 1, "R", &TakesUnit},
-                                           {"--json", 0, ""}};
+  static constexpr OptionRule Options[] = {
+      {"--f", 1, "FREQ", &TakesUnit},     {"--r", 1, "R", &TakesUnit},
+      {"--c", 1, "C", &TakesUnit},        {"--series", 1, "a series name"},
+      {"--r-series", 1, "a series name"}, {"--c-series", 1, "a series name"},
+      {"--r-range", 2, "LOW and HIGH"},   {"--tol-r", 1, "a percentage"},
+      {"--tol-c", 1, "a percentage"},     {"--source", 1, "R", &TakesUnit},
+      {"--load", 1, "R", &TakesUnit},     {"--json", 0, ""}};
   ParsedArgs parsed;
   if (const auto code = ParseOptions(self, Help, Options, args, parsed, io)) return *code;
   if (!parsed.operands.empty()) {
@@ -299,10 +294,10 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
       const std::string low = Engineering(static_cast<double>(a.reach.low), "Ом");
       const std::string high =
           a.reach.high ? Engineering(static_cast<double>(*a.reach.high), "Ом") : std::string();
-      const std::string reach = !a.reach.high       ? "at least " + low + " (R = 0)"
-                                : a.reach.low == 0 ? "at most " + high + " (the load)"
-                                                   : "from " + low + " (R = 0) to " + high +
-                                                         " (the load)";
+      const std::string reach = !a.reach.high ? "at least " + low + " (R = 0)"
+                                : a.reach.low == 0
+                                    ? "at most " + high + " (the load)"
+                                    : "from " + low + " (R = 0) to " + high + " (the load)";
       return fail("no resistance gives " + a.target4 + " with C = " +
                   Shown(Kind::Capacitance, *q.c) + " under this loading: C must see " +
                   Engineering(a.needed, "Ом") + ", and this source and load let it see " + reach);
@@ -322,8 +317,8 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     }
     std::vector<std::string> labels;
     for (std::size_t i = 1; i <= a.rows.size(); ++i) labels.push_back(std::to_string(i));
-    io.out << "Best pairs for " << a.target4 << " (R " << rSeries->name << ", C "
-           << cSeries->name << "):\n";
+    io.out << "Best pairs for " << a.target4 << " (R " << rSeries->name << ", C " << cSeries->name
+           << "):\n";
     PrintRows(io.out, q, a, labels);
     if (a.anyOutside) {
       io.out << "* no scaling of this R * C has R from " << Engineering(q.range.rLow, "Ом")
@@ -346,8 +341,8 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     io.out << out.dump(2) << '\n';
     return status;
   }
-  io.out << (foundR ? "R" : "C") << " for " << a.target4 << " with "
-         << (foundR ? "C = " : "R = ") << Shown(givenKind, given);
+  io.out << (foundR ? "R" : "C") << " for " << a.target4 << " with " << (foundR ? "C = " : "R = ")
+         << Shown(givenKind, given);
   if (loadingGiven) {
     if (parsed.has("--source")) io.out << ", source " << Shown(Kind::Resistance, source);
     if (parsed.has("--load")) io.out << ", load " << Shown(Kind::Resistance, load);
