@@ -29,10 +29,11 @@ namespace {
 constexpr std::string_view Help =
     "Finds the component that gives the cut-off frequency FREQ with the other one given, from\n"
     "the window's formula f = 1 / (2 * 3.14 * R * C), which reads 0.05 % above 1 / (2 pi R C).\n"
-    "It prints the exact value, then the nearest values of the series below and above it (a\n"
-    "standard value equal to the exact one is both). Every row shows the cut-off the window\n"
-    "shows for that pair, computed by the window's own scheme, the same with four significant\n"
-    "digits, and its deviation from FREQ.\n\n"
+    "It prints the exact value (the window's own arithmetic turned round, in as many digits as\n"
+    "it has), then the nearest values of the series below and above it (a standard value equal\n"
+    "to the exact one is both). Every row shows the cut-off the window shows for that pair,\n"
+    "computed by the window's own scheme, the same with four significant digits (rounded half\n"
+    "away from zero, as the heading's), and its deviation from FREQ.\n\n"
     "With neither --r nor --c it searches pairs of standard values and lists the five best\n"
     "R * C products, one row each, smallest deviation first. Each product is shown as the pair\n"
     "a designer would build: R from 1 kOhm to 100 kOhm (see --r-range) and C from 100 pF, R\n"
@@ -57,14 +58,15 @@ constexpr std::string_view Help =
     "                      \"message\"}}\n"
     "  -h, --help          show this help\n\n"
     "Values are written as the window's boxes take them with a unit of its lists (4.7 kohm,\n"
-    "100 нФ) or in engineering notation: 4k7, 4.7k, 100n, 2u2, 1M, 10R, with or without a unit\n"
-    "(kΩ, Ohm, µF, uF, in any case). A resistor's lone 'm' is refused: milli or mega? FREQ\n"
+    "100 нФ) or in engineering notation: 4k7, 4.7k, R47, 100n, n47, 2u2, 1M, 10R, with a prefix\n"
+    "or a unit (kΩ, Ohm, µF, uF, in any case). A resistor's lone 'm' is refused: milli or mega? FREQ\n"
     "must lie from 0.001 to 1000000000 Гц, R (given or found) from 0.001 Ом to 1000 МОм, C\n"
     "from 0.001 пФ to 1000000 мкФ.\n\n"
     "Exit status: 0 success; 1 the window cannot compute the exact value's pair (its error box\n"
-    "text goes to standard error); 2 an argument is not valid UTF-8, a value is not a positive\n"
-    "number, is out of range or has an unknown unit, the series is unknown, or no R gives FREQ\n"
-    "under the load; 64 wrong usage; 74 standard output could not be written.\n";
+    "text goes to standard error); 2 an argument is not valid UTF-8, a value has no unit, is not\n"
+    "a number, is out of range or ambiguous, the series is unknown, or no R gives FREQ under the\n"
+    "load (the message says what C must see and what the loading lets it see); 64 wrong usage;\n"
+    "70 an internal error; 74 an input or output error.\n";
 
 constexpr std::string_view RangeR = "0.001 Ом to 1000 МОм";
 constexpr std::string_view RangeC = "0.001 пФ to 1000000 мкФ";
