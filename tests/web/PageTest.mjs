@@ -357,6 +357,23 @@ try {
     console.log('info: screenshot ' + screenshot);
   }
 
+  // A browser that cannot run the calculator says so on the page, in Russian.
+  for (const [what, prepare] of [
+           ['without scripts', (p) => p.setJavaScriptEnabled(false)],
+           ['without WebAssembly',
+            (p) => p.evaluateOnNewDocument(() => delete globalThis.WebAssembly)]]) {
+    const bare = await browser.newPage();
+    await prepare(bare);
+    await bare.goto(url);
+    await new Promise((done) => setTimeout(done, 300));
+    const shown = await bare.$$eval('.rcf-failure', (s) => s.filter((e) => e.offsetHeight > 0)
+                                                            .map((e) => e.textContent));
+    check(`${what} the page says why it cannot work`, shown.length === 1 &&
+          /^Калькулятор не может работать/.test(shown[0]) &&
+          (await bare.$$('.rcf-window')).length === 0, JSON.stringify(shown));
+    await bare.close();
+  }
+
   if (conformanceDir) {
     // GoogleTest's own report goes to the console; the page notes the program's result.
     const suite = await browser.newPage();
