@@ -33,8 +33,8 @@ Module['rcfDom'] = (function() {
     caption.className = 'rcf-caption';
     const title = document.createElement('span');
     title.id = 'rcf-caption-' + id;
+    // The heading alone says the caption: a region named after it would have it read twice.
     caption.appendChild(title);
-    panel.setAttribute('aria-labelledby', title.id);
     const client = document.createElement('div');
     client.className = 'rcf-client';
     const status = document.createElement('div');
@@ -150,6 +150,7 @@ Module['rcfDom'] = (function() {
     const menu = document.createElement('ul');
     menu.className = 'rcf-menu';
     menu.setAttribute('role', 'menu');
+    menu.setAttribute('aria-label', 'Меню: ' + entry.title.textContent);
     menu.tabIndex = -1;
     entry.commands.forEach((command, index) => {
       const item = document.createElement('li');
@@ -158,7 +159,10 @@ Module['rcfDom'] = (function() {
       const keys = shortcutText(command.shortcut);
       item.textContent = command.text;
       if (keys !== '') {
+        // The item's name is its text; the shortcut is told apart as its key.
+        item.setAttribute('aria-keyshortcuts', keys.replace(/Ctrl/, 'Control'));
         const hint = document.createElement('span');
+        hint.setAttribute('aria-hidden', 'true');
         hint.className = 'rcf-shortcut';
         hint.textContent = keys;
         item.appendChild(hint);
@@ -289,6 +293,7 @@ Module['rcfDom'] = (function() {
     button.textContent = '\u25be';
     const entry = {kind: 'combo', el: box, field, list, button, label: null};
     const open = (on) => {
+      if (on) markChosen(entry);
       list.hidden = !on;
       field.setAttribute('aria-expanded', on ? 'true' : 'false');
     };
@@ -347,6 +352,13 @@ Module['rcfDom'] = (function() {
     nodes.set(id, entry);
   }
 
+  // The item whose text the field shows is the chosen one, for a screen reader too.
+  function markChosen(entry) {
+    for (const item of entry.list.children) {
+      item.setAttribute('aria-selected', item.textContent === entry.field.value ? 'true' : 'false');
+    }
+  }
+
   // A picture as inline SVG, made by the program from its own figure.
   function createCanvas(id, windowId) {
     const win = node(windowId);
@@ -354,13 +366,24 @@ Module['rcfDom'] = (function() {
     el.className = 'rcf-control rcf-canvas';
     el.setAttribute('role', 'img');
     el.hidden = true;
+    const told = document.createElement('p');
+    told.id = 'rcf-told-' + id;
+    told.className = 'rcf-sr';
+    told.hidden = true;
+    el.setAttribute('aria-describedby', told.id);
     win.client.insertBefore(el, win.status);
-    nodes.set(id, {kind: 'canvas', el});
+    win.client.insertBefore(told, win.status);
+    nodes.set(id, {kind: 'canvas', el, told});
   }
 
   function setSvg(id, markup) {
     const entry = node(id);
-    if (entry !== undefined) entry.el.innerHTML = markup;
+    if (entry === undefined) return;
+    entry.el.innerHTML = markup;
+    // Read instead of seen: the picture's titles and marked points, without the axes' scale
+    // marks (numbers with at most a short unit).
+    entry.told.textContent = [...entry.el.querySelectorAll('text')].map((t) => t.textContent)
+        .filter((t) => /:|\p{L}{4}/u.test(t)).join('. ');
   }
 
   // Through the asynchronous clipboard where the page may use it, else the older copy command.
@@ -446,6 +469,7 @@ Module['rcfDom'] = (function() {
     if (entry === undefined) return;
     entry.el.remove();
     if (entry.label) entry.label.remove();
+    if (entry.told) entry.told.remove();
     nodes.delete(id);
   }
 
@@ -509,7 +533,7 @@ Module['rcfDom'] = (function() {
         entry.el.setAttribute('aria-atomic', 'true');
       }
     }
-    if (entry.kind === 'window' || entry.kind === 'button') {
+    if (entry.kind === 'window' || entry.kind === 'button' || entry.kind === 'canvas') {
       if (text === '') {
         entry.el.removeAttribute('aria-label');
       } else {
@@ -529,6 +553,7 @@ Module['rcfDom'] = (function() {
     const field = fieldOf(entry);
     field.value = text;
     field.setSelectionRange(text.length, text.length);
+    if (entry.kind === 'combo') markChosen(entry);
   }
 
   function setSelection(id, start, end) {

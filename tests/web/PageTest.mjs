@@ -9,6 +9,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import axe from 'axe-core';
 
 const [pageDir, cli, screenshot, conformanceDir] = process.argv.slice(2);
 if (!pageDir || !cli) {
@@ -106,7 +107,48 @@ try {
     same(`${what}: results of ${inputs.join(' ')}`, await results(), calc(...inputs).results);
   };
 
+  // axe-core's rules on the page as it stands: no serious or critical violation.
+  const accessible = async (what) => {
+    if (!(await page.evaluate(() => typeof axe === 'object'))) await page.evaluate(axe.source);
+    const found = await page.evaluate(async () => (await axe.run(document, {
+      resultTypes: ['violations']})).violations.filter((v) => ['serious', 'critical'].includes(
+          v.impact)).map((v) => v.id + ' at ' + v.nodes.map((n) => n.target.join(' ')).join(', ')));
+    same(`${what}: no serious or critical accessibility violation`, found, []);
+  };
+  // What a screen reader is told, from the browser's accessibility tree.
+  const told = async (element) => page.accessibility.snapshot({root: element, interestingOnly: false});
+  // The text inside a heading or item is its name again, not a second reading.
+  const namesIn = (tree, name) =>
+      (tree.name === name && !['StaticText', 'InlineTextBox', 'generic'].includes(tree.role)) +
+      (tree.children || []).reduce((n, c) => n + namesIn(c, name), 0);
+
   await shownMatches('at start');
+  await accessible('the calculator');
+  {
+    const main = await page.$('.rcf-window');
+    const caption = await main.$eval('.rcf-caption', (h) => h.textContent);
+    same('the window\'s caption is heard once', namesIn(await told(main), caption), 1);
+    // White on the caption bar's either end, and on the box's caption, at 4.5:1 or more.
+    const ratios = await page.evaluate(() => {
+      const luminance = (rgb) => 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2];
+      const linear = (text) => text.match(/\d+/g).slice(0, 3).map(Number).map((c) => c / 255)
+          .map((c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4));
+      const ratio = (fore, back) => (luminance(linear(fore)) + 0.05) / (luminance(linear(back)) + 0.05);
+      const bar = getComputedStyle(document.querySelector('.rcf-caption'));
+      const ends = bar.backgroundImage.match(/rgb\([^)]*\)/g);
+      const box = document.createElement('dialog');
+      box.className = 'rcf-box';
+      box.innerHTML = '<h2>x</h2>';
+      document.body.appendChild(box);
+      const heading = getComputedStyle(box.firstChild);
+      const all = [...ends.map((end) => ratio(bar.color, end)),
+                   ratio(heading.color, heading.backgroundColor)];
+      box.remove();
+      return all;
+    });
+    check('white captions stand out at 4.5:1 or more', ratios.length === 3 &&
+          ratios.every((r) => r >= 4.5), JSON.stringify(ratios));
+  }
   same('the units start as the window\'s', [await value(await field(RU)), await value(await field(CU))],
        ['кОм', 'мкФ']);
 
@@ -159,6 +201,7 @@ try {
       same('its text is the command-line tool\'s error', shown.text.replace(/\r\n/g, '\n'),
            want.error);
       check('it is modal and has the focus', shown.modal && shown.focusInside);
+      await accessible('the error box');
       same('the times read 0, the frequency keeps its text', (await results()).slice(0, 2),
            want.results.slice(0, 2));
       await page.keyboard.press('Enter');
@@ -185,6 +228,10 @@ try {
     const items = await page.evaluate((e) => [...document.getElementById(
         e.getAttribute('aria-controls')).children].map((li) => li.textContent), cu);
     same('the capacitance list opens with its units', items, ['мкФ', 'нФ', 'пФ']);
+    const options = (await told(await page.evaluateHandle((e) => document.getElementById(
+        e.getAttribute('aria-controls')), cu))).children || [];
+    same('its options tell which one is chosen', options.map((o) => [o.name, o.selected === true]),
+         [['мкФ', true], ['нФ', false], ['пФ', false]]);
     await page.evaluate((e) => document.getElementById(e.getAttribute('aria-controls'))
         .children[2].dispatchEvent(new MouseEvent('mousedown', {bubbles: true})), cu);
     await settle();
@@ -241,6 +288,13 @@ try {
     same('a right click opens the context menu',
          await page.$$eval('.rcf-menu li', (s) => s.map((e) => e.firstChild.textContent)),
          ['Копировать результаты', 'Графики…', 'Подбор номиналов…', 'О программе']);
+    const menu = await told(await page.$('.rcf-menu'));
+    same('the menu and its items are heard by their names, the shortcuts as keys',
+         [menu.name, ...(menu.children || []).map((i) => [i.role, i.name, i.keyshortcuts || ''])],
+         ['Меню: Калькулятор RC-фильтра', ['menuitem', 'Копировать результаты', 'Control+Shift+C'],
+          ['menuitem', 'Графики…', 'F2'], ['menuitem', 'Подбор номиналов…', 'F3'],
+          ['menuitem', 'О программе', '']]);
+    await accessible('the open menu');
     await page.keyboard.press('Escape');
     check('Escape closes it, the focus back in R', (await page.$('.rcf-menu')) === null &&
           await (await field(R)).evaluate((e) => document.activeElement === e));
@@ -262,6 +316,15 @@ try {
       check('the plot is of these R and C and marks the cut-off',
             texts.some((t) => t.includes('R = 4.7 кОм, C = 10 мкФ')) &&
             texts.some((t) => t.includes(want[2] + ' Гц')), JSON.stringify(texts.slice(0, 6)));
+      const picture = await told(await plot.$('.rcf-canvas'));
+      check('the plot is heard by its name, kind, cut-off and -3 dB point',
+            picture.role === 'image' && picture.name === 'График' &&
+            picture.description.includes(`частота среза ${want[2]} Гц`) &&
+            picture.description.includes('Амплитудно-частотная характеристика') &&
+            picture.description.includes(`−3 дБ: ${want[2]} Гц`) &&
+            !/10 мГц|Усиление, дБ\. -?\d/.test(picture.description),
+            JSON.stringify([picture.role, picture.name, picture.description]));
+      await accessible('the plot window');
       await plot.$eval('.rcf-close', (b) => b.click());
       check('its close button hides it', await plot.evaluate((w) => w.hidden));
     }
@@ -277,6 +340,7 @@ try {
     const values = (await windowTitled('Подбор номиналов')).asElement();
     check('F3 opens the standard-values window',
           values !== null && await values.evaluate((w) => !w.hidden));
+    await accessible('the standard-values window');
     // An item of a list taken with the mouse: its button, then the item.
     const pick = async (label, start) => {
       const f = await field(label);
