@@ -13,6 +13,7 @@ Module['rcfDom'] = (function() {
   let lastWindow = 0;
   let openBox = null;
   let openBoxClosed = null;
+  const LongPress = 500;  // milliseconds, as phones take a press for a long one
 
   function send(id, kind, text, a, b) {
     Module['ccall']('rcf_web_event', null, ['number', 'number', 'string', 'number', 'number'],
@@ -33,8 +34,10 @@ Module['rcfDom'] = (function() {
     caption.className = 'rcf-caption';
     const title = document.createElement('span');
     title.id = 'rcf-caption-' + id;
-    // The heading alone says the caption: a region named after it would have it read twice.
+    // The heading alone says the caption (a region named after it would have it read twice), and
+    // says only the caption, not the names of the buttons on its bar.
     caption.appendChild(title);
+    caption.setAttribute('aria-labelledby', title.id);
     const client = document.createElement('div');
     client.className = 'rcf-client';
     const status = document.createElement('div');
@@ -46,6 +49,7 @@ Module['rcfDom'] = (function() {
     const entry = {kind: 'window', el: panel, caption, title, client, status, menu: null,
                    commands: []};
     if (closable) {
+      panel.classList.add('rcf-closable');
       const close = document.createElement('button');
       close.type = 'button';
       close.className = 'rcf-close';
@@ -66,6 +70,28 @@ Module['rcfDom'] = (function() {
         e.preventDefault();
       }
     });
+    // A long press opens the menu where a right click would; a finger that moves scrolls instead.
+    let press = null;
+    const release = () => {
+      if (press !== null) clearTimeout(press.timer);
+      press = null;
+    };
+    panel.addEventListener('pointerdown', (e) => {
+      release();
+      if (e.pointerType === 'mouse' || entry.commands.length === 0 ||
+          e.target.classList.contains('rcf-edit')) {
+        return;
+      }
+      const x = e.clientX, y = e.clientY;
+      press = {x, y, timer: setTimeout(() => {
+        press = null;
+        openMenu(id, entry, x, y);
+      }, LongPress)};
+    });
+    panel.addEventListener('pointermove', (e) => {
+      if (press !== null && Math.hypot(e.clientX - press.x, e.clientY - press.y) > 10) release();
+    });
+    for (const end of ['pointerup', 'pointercancel']) panel.addEventListener(end, release);
     // Edit boxes keep the browser's own edit menu.
     panel.addEventListener('contextmenu', (e) => {
       if (entry.commands.length === 0 || e.target.classList.contains('rcf-edit')) return;
@@ -137,6 +163,35 @@ Module['rcfDom'] = (function() {
       const [text, fn, letter, modifiers] = part.split('\x1f');
       return {text, shortcut: [Number(fn), letter, Number(modifiers)]};
     });
+    toolsButton(id, entry);
+  }
+
+  // A window with a menu shows a button for it on its caption bar: a phone has no right click.
+  function toolsButton(id, entry) {
+    if (entry.commands.length === 0) {
+      if (entry.tools) entry.tools.remove();
+      entry.tools = null;
+      return;
+    }
+    if (entry.tools) return;
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'rcf-tools';
+    button.textContent = '\u2630';
+    button.setAttribute('aria-label', 'Меню');
+    button.setAttribute('aria-haspopup', 'menu');
+    // The menu takes the focus from where it was, not from this button.
+    button.addEventListener('mousedown', (e) => e.preventDefault());
+    button.addEventListener('click', () => {
+      if (entry.menu !== null) {
+        closeMenu(entry);
+        return;
+      }
+      const r = button.getBoundingClientRect();
+      openMenu(id, entry, r.left, r.bottom);
+    });
+    entry.caption.insertBefore(button, entry.title);
+    entry.tools = button;
   }
 
   function shortcutText([fn, letter, modifiers]) {
@@ -170,8 +225,10 @@ Module['rcfDom'] = (function() {
       item.addEventListener('click', () => pick(id, entry, index));
       menu.appendChild(item);
     });
-    menu.style.left = x + 'px';
-    menu.style.top = y + 'px';
+    // The menu lies inside the window, whose zoom scales its place as well.
+    const zoom = Number(entry.el.style.zoom) || 1;
+    menu.style.left = x / zoom + 'px';
+    menu.style.top = y / zoom + 'px';
     entry.menuReturn = document.activeElement;
     entry.menu = menu;
     entry.el.appendChild(menu);
@@ -252,6 +309,10 @@ Module['rcfDom'] = (function() {
     input.spellcheck = false;
     input.autocomplete = 'off';
     input.maxLength = 32767;
+    // Numbers are typed with a point, an exponent and suffixes in Latin letters. "decimal" gives
+    // a Russian phone only a comma and "numeric" no separator at all; the URL layout is Latin and
+    // keeps "." on its first page in every language.
+    input.inputMode = 'url';
     windowsCaretKeys(input);
     input.addEventListener('input', () =>
         send(id, EventInput, input.value, input.selectionStart, input.selectionEnd));
@@ -317,6 +378,15 @@ Module['rcfDom'] = (function() {
     });
     field.addEventListener('input', () =>
         send(id, EventInput, field.value, field.selectionStart, field.selectionEnd));
+    // A finger cannot hit the small button: a tap on the field opens the list too.
+    let touched = false;
+    field.addEventListener('pointerdown', (e) => {
+      touched = e.pointerType !== 'mouse';
+    });
+    field.addEventListener('click', () => {
+      if (touched && list.hidden && !field.disabled) toggle();
+      touched = false;
+    });
     field.addEventListener('keydown', (e) => {
       if (e.key === 'ArrowDown' && e.altKey) {
         e.preventDefault();
@@ -479,12 +549,35 @@ Module['rcfDom'] = (function() {
     if (entry === undefined) return;
     const s = entry.el.style;
     s.width = width + 'px';
-    s.height = height + 'px';
+    // A window's caption bar may be taller on a touch screen; its client area keeps its size.
+    s.height = entry.kind === 'window' ? `calc(${height}px + var(--rcf-caption-extra, 0px))`
+                                       : height + 'px';
     if (entry.kind !== 'window') {
       s.left = left + 'px';
       s.top = top + 'px';
+    } else {
+      fitWidth(entry);
     }
   }
+
+  // The calculator, wider than the page, is scaled down as a whole, its layout kept; a tool
+  // window keeps its scale and scrolls inside instead.
+  function fitWidth(entry) {
+    if (entry.el.classList.contains('rcf-closable')) return;
+    // Read from the style, not the layout, which is still being built.
+    const page = getComputedStyle(document.body);
+    const room = window.innerWidth - parseFloat(page.paddingLeft) - parseFloat(page.paddingRight);
+    const width = parseFloat(entry.el.style.width);
+    const zoom = room > 0 && width > room ? room / width : 1;
+    entry.el.style.zoom = zoom === 1 ? '' : String(zoom);
+    entry.el.style.setProperty('--rcf-zoom', String(zoom));
+    if (entry.menu !== null) closeMenu(entry);
+  }
+  window.addEventListener('resize', () => {
+    for (const entry of nodes.values()) {
+      if (entry.kind === 'window') fitWidth(entry);
+    }
+  });
 
   function setVisible(id, on) {
     const entry = node(id);

@@ -108,9 +108,9 @@ try {
   };
 
   // axe-core's rules on the page as it stands: no serious or critical violation.
-  const accessible = async (what) => {
-    if (!(await page.evaluate(() => typeof axe === 'object'))) await page.evaluate(axe.source);
-    const found = await page.evaluate(async () => (await axe.run(document, {
+  const accessible = async (what, on = page) => {
+    if (!(await on.evaluate(() => typeof axe === 'object'))) await on.evaluate(axe.source);
+    const found = await on.evaluate(async () => (await axe.run(document, {
       resultTypes: ['violations']})).violations.filter((v) => ['serious', 'critical'].includes(
           v.impact)).map((v) => v.id + ' at ' + v.nodes.map((n) => n.target.join(' ')).join(', ')));
     same(`${what}: no serious or critical accessibility violation`, found, []);
@@ -126,7 +126,7 @@ try {
   await accessible('the calculator');
   {
     const main = await page.$('.rcf-window');
-    const caption = await main.$eval('.rcf-caption', (h) => h.textContent);
+    const caption = await main.$eval('.rcf-caption span', (t) => t.textContent);
     same('the window\'s caption is heard once', namesIn(await told(main), caption), 1);
     // White on the caption bar's either end, and on the box's caption, at 4.5:1 or more.
     const ratios = await page.evaluate(() => {
@@ -419,6 +419,118 @@ try {
     const panel = await page.$('.rcf-window');
     await panel.screenshot({path: screenshot});
     console.log('info: screenshot ' + screenshot);
+  }
+
+  // On a phone, 375 × 667 at device scale 2, with touch only: everything reached by taps.
+  {
+    const phone = await browser.newPage();
+    const phoneProblems = [];
+    phone.on('pageerror', (e) => phoneProblems.push(e.message));
+    const touchScreen = (width, height) => ({width, height, deviceScaleFactor: 2, isMobile: true,
+                                             hasTouch: true});
+    await phone.emulate({viewport: touchScreen(375, 667),
+                         userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile Safari/537.36'});
+    await phone.goto(url);
+    await phone.waitForFunction(() => {
+      const live = document.querySelectorAll('[aria-live] > span:first-child');
+      return live.length === 3 && [...live].every((s) => s.textContent !== '0');
+    }, {timeout: 10000});
+    const pause = (ms) => new Promise((done) => setTimeout(done, ms));
+    // The rectangles of the controls in the calculator that lie outside the viewport.
+    const outside = () => phone.evaluate(() => [...document.querySelector('.rcf-window')
+        .querySelectorAll('.rcf-control')].filter((e) => e.getClientRects().length > 0).map((e) => {
+          const r = e.getBoundingClientRect();
+          return [e.textContent || e.id, r.left, r.right, r.bottom];
+        }).filter(([, l, r, b]) => l < 0 || r > innerWidth || b > innerHeight));
+    // What a finger taps, smaller than 24 × 24 px: a list counts as its field and button together.
+    const small = () => phone.evaluate(() => [...document.querySelectorAll(
+        'input:not(.rcf-combo input), .rcf-combo, button:not(.rcf-drop), [role=menuitem], ' +
+        '[role=option]')].filter((e) => e.getClientRects().length > 0 && !e.closest('dialog'))
+        .map((e) => [e.textContent || e.getAttribute('aria-label') || e.id,
+                     e.getBoundingClientRect()]).filter(([, r]) => r.width < 24 || r.height < 24)
+        .map(([n, r]) => `${n} ${r.width.toFixed(1)}x${r.height.toFixed(1)}`));
+    const fieldOn = async (label) => (await phone.evaluateHandle((name) => [...document
+        .querySelectorAll('label')].find((l) => l.textContent === name).control, label)).asElement();
+    const phoneResults = () => phone.$$eval('[aria-live] > span:first-child',
+                                            (s) => s.map((e) => e.textContent));
+    const phoneInputs = async () => Promise.all([R, RU, C, CU].map(async (l) => value(await fieldOn(l))));
+
+    same('on a phone the whole calculator is in view', await outside(), []);
+    same('on a phone every target of the calculator is 24 px or more', await small(), []);
+    await accessible('on a phone the calculator', phone);
+    const cu = await fieldOn(CU);
+    await cu.tap();
+    await pause(50);
+    const list = await phone.evaluateHandle((e) => document.getElementById(
+        e.getAttribute('aria-controls')), cu);
+    check('a tap on a unit opens its list', await list.evaluate((l) => !l.hidden));
+    same('its items are 24 px or more', await small(), []);
+    const nano = await list.evaluateHandle((l) => [...l.children].find((i) => i.textContent === 'нФ'));
+    await nano.asElement().tap();
+    await pause(50);
+    same('a tap on an item chooses it', await value(cu), 'нФ');
+    same('with the desktop\'s results', await phoneResults(), calc(...(await phoneInputs())).results);
+
+    const tools = await phone.$('.rcf-window .rcf-caption button[aria-haspopup=menu]');
+    check('the calculator\'s caption has a tools button', tools !== null);
+    const menuItems = () => phone.$$eval('.rcf-menu li', (s) => s.map((e) => e.firstChild.textContent));
+    const wantMenu = ['Копировать результаты', 'Графики…', 'Подбор номиналов…', 'О программе'];
+    if (tools !== null) {
+      await tools.tap();
+      await pause(50);
+      same('a tap on it opens the menu', await menuItems(), wantMenu);
+      same('whose items are 24 px or more', await small(), []);
+      await (await phone.$$('.rcf-menu li'))[1].tap();
+      await pause(100);
+      const plot = (await phone.$$('.rcf-window'))[1];
+      check('its "Графики…" opens the plot window', plot !== undefined &&
+            await plot.evaluate((w) => !w.hidden));
+      same('the page does not grow wider than the phone',
+           await phone.evaluate(() => document.documentElement.scrollWidth <= innerWidth), true);
+      if (plot !== undefined) {
+        const close = await plot.$('.rcf-close');
+        await close.tap();
+        await pause(50);
+        check('a tap on its close button hides it', await plot.evaluate((w) => w.hidden));
+      }
+    }
+    // A long press on the window opens the same menu.
+    const main = await (await phone.$('.rcf-window')).boundingBox();
+    await phone.touchscreen.touchStart(main.x + 40, main.y + main.height - 40);
+    await pause(800);
+    await phone.touchscreen.touchEnd();
+    await pause(50);
+    same('a long press opens the menu', await menuItems(), wantMenu);
+    const items = await phone.$$('.rcf-menu li');
+    if (items.length === 4) {
+      await items[2].tap();
+      await pause(100);
+      const values = (await phone.$$('.rcf-window'))[2];
+      check('its "Подбор номиналов…" opens the standard-values window',
+            values !== undefined && await values.evaluate((w) => !w.hidden));
+      same('the page does not grow wider than the phone',
+           await phone.evaluate(() => document.documentElement.scrollWidth <= innerWidth), true);
+      same('every target there is 24 px or more', await small(), []);
+      await accessible('on a phone the standard-values window', phone);
+      const apply = values === undefined ? null : await values.$('button[aria-label="Применить"]');
+      if (apply !== null) {
+        const before = await phoneInputs();
+        await apply.tap();
+        await pause(100);
+        const after = await phoneInputs();
+        check('a tap on "Применить" puts its pair into the calculator',
+              JSON.stringify(after) !== JSON.stringify(before), JSON.stringify(after));
+        same('whose results are the desktop\'s', await phoneResults(), calc(...after).results);
+      }
+    }
+    await phone.$$eval('.rcf-close', (s) => s.forEach((b) => b.click()));
+    // The narrowest phones.
+    await phone.setViewport(touchScreen(320, 568));
+    await pause(100);
+    same('at 320 px the whole calculator is still in view', await outside(), []);
+    same('and its targets are 24 px or more', await small(), []);
+    same('no errors on the phone', phoneProblems, []);
+    await phone.close();
   }
 
   // A browser that cannot run the calculator says so on the page, in Russian.
