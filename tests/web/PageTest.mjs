@@ -6,6 +6,7 @@
 // Usage: node PageTest.mjs PAGE-DIR RCFILTER-CLI [SCREENSHOT.png [CONFORMANCE-DIR]]
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -531,6 +532,68 @@ try {
     same('and its targets are 24 px or more', await small(), []);
     same('no errors on the phone', phoneProblems, []);
     await phone.close();
+  }
+
+  // Served over http: the module streams in, the page can be installed, and once visited it
+  // works offline.
+  {
+    const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
+                   '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json',
+                   '.svg': 'image/svg+xml', '.png': 'image/png'};
+    const server = http.createServer((request, answer) => {
+      const name = new URL(request.url, 'http://x').pathname.slice(1) || 'index.html';
+      const file = path.join(pageDir, path.basename(name));
+      if (!fs.existsSync(file)) {
+        answer.writeHead(404).end();
+        return;
+      }
+      answer.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+      answer.end(fs.readFileSync(file));
+    });
+    await new Promise((done) => server.listen(0, '127.0.0.1', done));
+    const served = `http://127.0.0.1:${server.address().port}/`;
+    // In the browser's own profile (a temporary one): an incognito one cannot install pages.
+    const visitor = await browser.newPage();
+    const asked = [];
+    const visitorProblems = [];
+    visitor.on('request', (r) => asked.push(path.basename(new URL(r.url()).pathname)));
+    visitor.on('pageerror', (e) => visitorProblems.push(e.message));
+    visitor.on('console', (m) => {
+      if (m.type() === 'error' || m.type() === 'warning') visitorProblems.push(m.text());
+    });
+    const resultsShown = () => visitor.waitForFunction(() => {
+      const live = document.querySelectorAll('[aria-live] > span:first-child');
+      return live.length === 3 && [...live].every((e) => e.textContent !== '0');
+    }, {timeout: 10000});
+    const visitorResults = () => visitor.$$eval('[aria-live] > span:first-child',
+                                                (e) => e.map((x) => x.textContent));
+    await visitor.goto(served);
+    await resultsShown();
+    check('over http the page takes the module itself, not the copy for the disk',
+          asked.includes('rcfilter.wasm') && !asked.includes('rcfilter-wasm.js'), asked.join(' '));
+    const controlled = await visitor.evaluate(() => navigator.serviceWorker.ready.then(() =>
+        new Promise((done) => {
+          if (navigator.serviceWorker.controller) done(true);
+          navigator.serviceWorker.addEventListener('controllerchange', () => done(true));
+          setTimeout(() => done(false), 5000);
+        })));
+    check('a service worker takes the page', controlled);
+    const cdp = await visitor.createCDPSession();
+    const manifest = await cdp.send('Page.getAppManifest');
+    same('its manifest reads without errors', manifest.errors, []);
+    same('the page can be installed', (await cdp.send('Page.getInstallabilityErrors'))
+        .installabilityErrors.map((e) => e.errorId), []);
+    const online = await visitorResults();
+    server.closeAllConnections();
+    await new Promise((done) => server.close(done));
+    await visitor.setOfflineMode(true);
+    asked.length = 0;
+    await visitor.reload();
+    await resultsShown();
+    same('offline, the reloaded page shows its results again', await visitorResults(), online);
+    same('the same as the desktop\'s', online, calc('1', 'кОм', '1', 'мкФ').results);
+    same('no errors there', visitorProblems, []);
+    await visitor.close();
   }
 
   // A browser that cannot run the calculator says so on the page, in Russian.
