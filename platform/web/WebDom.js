@@ -635,7 +635,22 @@ Module['rcfDom'] = (function() {
     }
   }
 
+  // On a page that asks for it (Module.rcfFocusInFirstFrame), a focus given before the first
+  // frame is given in that frame: a focus forces a layout, and one while the window is being built
+  // lays out half a window, to be done again once the window is whole.
+  let focusWaits = Module['rcfFocusInFirstFrame'] === true;
+  let waitingFocus = null;
   function focus(id) {
+    if (focusWaits) {
+      if (waitingFocus === null) {
+        requestAnimationFrame(() => {
+          focusWaits = false;
+          focus(waitingFocus);
+        });
+      }
+      waitingFocus = id;
+      return;
+    }
     const entry = node(id);
     if (entry !== undefined) fieldOf(entry).focus({preventScroll: true});
   }
@@ -694,9 +709,20 @@ Module['rcfDom'] = (function() {
     return (style & 2 ? 'italic ' : '') + (style & 1 ? 'bold ' : '') + size + 'px ' + face;
   }
 
+  // A window measures the same few texts in the same few fonts again and again.
+  const measured = new Map();
   function measure(face, height, style, text, what) {
+    const key = face + '\x1f' + height + '\x1f' + style + '\x1f' + what + '\x1f' + text;
+    let size = measured.get(key);
+    if (size === undefined) {
+      size = measureOnce(font(face, height, style), text, what);
+      measured.set(key, size);
+    }
+    return size;
+  }
+  function measureOnce(shape, text, what) {
     if (measureContext === null) measureContext = document.createElement('canvas').getContext('2d');
-    measureContext.font = font(face, height, style);
+    if (measureContext.font !== shape) measureContext.font = shape;
     const m = measureContext.measureText(text);
     if (what === 0) return Math.ceil(m.width);
     if (what === 1) return Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent);
