@@ -38,7 +38,7 @@
       navigator.serviceWorker.register('service-worker.js').catch((e) => console.warn(e));
     }
   }
-  Module['rcfFocusInFirstFrame'] = true;
+  Module['rcfShowWhole'] = true;
   Module['onAbort'] = () => say(typeof WebAssembly === 'object' ? Failed : Unsupported);
 
   // Over http the module is compiled while it streams in. A page opened from disk may fetch

@@ -27,6 +27,7 @@ Module['rcfDom'] = (function() {
   }
 
   function createWindow(id, closable) {
+    startBuilding();
     const panel = document.createElement('section');
     panel.className = 'rcf-window';
     panel.hidden = true;
@@ -635,19 +636,26 @@ Module['rcfDom'] = (function() {
     }
   }
 
-  // On a page that asks for it (Module.rcfFocusInFirstFrame), a focus given before the first
-  // frame is given in that frame: a focus forces a layout, and one while the window is being built
-  // lays out half a window, to be done again once the window is whole.
-  let focusWaits = Module['rcfFocusInFirstFrame'] === true;
+  // On a page that asks for it (Module.rcfShowWhole), the windows built at the start are first
+  // shown once the first tick after the build has filled them (at the latest after ShowWhole ms),
+  // never with their texts still empty; a focus given before then waits too, as a focus forces a
+  // layout, and one while a window is being built lays out half a window.
+  const ShowWhole = 100;
+  let building = Module['rcfShowWhole'] === true;
   let waitingFocus = null;
+  function startBuilding() {
+    if (!building || root().style.visibility === 'hidden') return;
+    root().style.visibility = 'hidden';
+    setTimeout(built, ShowWhole);
+  }
+  function built() {
+    if (!building) return;
+    building = false;
+    root().style.visibility = '';
+    if (waitingFocus !== null) focus(waitingFocus);
+  }
   function focus(id) {
-    if (focusWaits) {
-      if (waitingFocus === null) {
-        requestAnimationFrame(() => {
-          focusWaits = false;
-          focus(waitingFocus);
-        });
-      }
+    if (building) {
       waitingFocus = id;
       return;
     }
@@ -826,7 +834,12 @@ Module['rcfDom'] = (function() {
   function setTimer(id, milliseconds, on) {
     if (timers.has(id)) clearInterval(timers.get(id));
     timers.delete(id);
-    if (on) timers.set(id, setInterval(() => Module['_rcf_web_timer'](id), Math.max(1, milliseconds)));
+    if (on) {
+      timers.set(id, setInterval(() => {
+        Module['_rcf_web_timer'](id);
+        built();
+      }, Math.max(1, milliseconds)));
+    }
   }
 
   return {createWindow, createEdit, createCombo, createStatic, createCanvas, createButton, setSvg,

@@ -57,6 +57,19 @@ try {
   const requests = [];
   page.on('request', (r) => requests.push(r.url()));
   // What the page copies, seen on its way to the clipboard.
+  // Every frame until the results show notes whether it would paint the window without them.
+  await page.evaluateOnNewDocument(() => {
+    window.framesWithoutResults = 0;
+    const frame = () => {
+      const window_ = document.querySelector('.rcf-window:not([hidden])');
+      const shown = window_ !== null && getComputedStyle(window_).visibility === 'visible';
+      const live = [...document.querySelectorAll('[aria-live] > span:first-child')];
+      const filled = live.length === 3 && live.every((s) => s.textContent !== '0');
+      if (shown && !filled) window.framesWithoutResults++;
+      if (!filled) requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  });
   await page.evaluateOnNewDocument(() => {
     window.copiedTexts = [];
     const write = navigator.clipboard.writeText.bind(navigator.clipboard);
@@ -75,6 +88,8 @@ try {
     return live.length === 3 && [...live].every((s) => s.textContent !== '0');
   }, {timeout: 10000});
   console.log(`info: first results ${Date.now() - started} ms after navigation`);
+  same('no frame shows the window before its results', await page.evaluate(
+      () => window.framesWithoutResults), 0);
 
   // The page's controls, found as a screen-reader user finds them: by their labels.
   const field = async (label) => {
