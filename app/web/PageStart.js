@@ -42,26 +42,23 @@
   Module['onAbort'] = () => say(typeof WebAssembly === 'object' ? Failed : Unsupported);
 
   // Over http the module is compiled while it streams in. A page opened from disk may fetch
-  // nothing from file:, so there the module comes inside a script (rcfilter-wasm.js, base64),
-  // which the browser decodes itself when fetching it as a data: address.
-  function fromDisk() {
-    return new Promise((done, fail) => {
-      const script = document.createElement('script');
-      script.src = 'rcfilter-wasm.js';
-      script.onload = () => done(new Response(Uint8Array.fromBase64 ?
-          Uint8Array.fromBase64(self.rcfWasm) : Uint8Array.from(atob(self.rcfWasm), (c) => c.charCodeAt(0)),
-          {headers: {'Content-Type': 'application/wasm'}}));
-      script.onerror = () => fail(new Error('rcfilter-wasm.js was not loaded'));
-      document.head.appendChild(script);
-    });
-  }
+  // nothing from file:, so there the module comes inside a script (rcfilter-wasm.js, base64).
+  // Either is asked for at once, to arrive while the rest of this script runs.
+  const source = location.protocol !== 'file:' ? fetch('rcfilter.wasm') : new Promise((done, fail) => {
+    const script = document.createElement('script');
+    script.src = 'rcfilter-wasm.js';
+    script.onload = () => done(new Response(Uint8Array.fromBase64 ?
+        Uint8Array.fromBase64(self.rcfWasm) : Uint8Array.from(atob(self.rcfWasm), (c) => c.charCodeAt(0)),
+        {headers: {'Content-Type': 'application/wasm'}}));
+    script.onerror = () => fail(new Error('rcfilter-wasm.js was not loaded'));
+    document.head.appendChild(script);
+  });
   function compile(response, imports) {
     // A host that serves the module under another media type gets it compiled once it is in.
     return WebAssembly.instantiateStreaming(response.clone(), imports)
         .catch(() => response.arrayBuffer().then((b) => WebAssembly.instantiate(b, imports)));
   }
   Module['instantiateWasm'] = (imports, receive) => {
-    const source = location.protocol === 'file:' ? fromDisk() : fetch('rcfilter.wasm');
     source.then((response) => compile(response, imports))
         .then((result) => receive(result.instance, result.module))
         .catch((e) => {
