@@ -1,8 +1,9 @@
 // The calculator page in headless Chromium, typed into as a user types: every result it shows is
 // compared with what the Linux build's rcfilter-cli prints for the same inputs; then the error
-// box, focus and Tab, the names screen readers hear, and that the page asks for nothing on the
-// network. One browser, one page session for all of it; then, with CONFORMANCE-DIR, the window
-// layer's conformance suite in a page of its own.
+// box, focus and Tab, the names screen readers hear, axe-core's rules, and that the page asks for
+// nothing on the network. Then the page on a phone, by taps only; served over http, installed and
+// reloaded offline; without scripts and without WebAssembly; and, with CONFORMANCE-DIR, the
+// window layer's conformance suite in a page of its own. One browser for all of it.
 // Usage: node PageTest.mjs PAGE-DIR RCFILTER-CLI [SCREENSHOT.png [CONFORMANCE-DIR]]
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
