@@ -502,6 +502,7 @@ try {
       const plot = (await phone.$$('.rcf-window'))[1];
       check('its "Графики…" opens the plot window', plot !== undefined &&
             await plot.evaluate((w) => !w.hidden));
+      same('every target of the plot window is 24 px or more', await small(), []);
       same('the page does not grow wider than the phone',
            await phone.evaluate(() => document.documentElement.scrollWidth <= innerWidth), true);
       if (plot !== undefined) {
