@@ -47,6 +47,12 @@ ProductKey Reduced(std::int64_t m, int e) {
   return {m, e};
 }
 
+// The power of ten of x's leading digit, or one off: the callers settle it with exact steps, so
+// the machine's logarithm only saves them the walk.
+int RoughDecade(Extended x) {
+  return static_cast<int>(std::floor(std::log10(static_cast<double>(x))));
+}
+
 // A product near the target, built from one mantissa of each series.
 struct Candidate {
   Extended error = 0;  // |target / product - 1|
@@ -118,7 +124,7 @@ std::vector<Candidate> Candidates(const ESeries& rs, const ESeries& cs, Extended
   for (const std::int16_t r : rs.values) {
     // C values are values[i mod n] * 10^(i div n); find the last i whose product is <= target.
     const Extended q = target / r;
-    int decade = DecadeOf(static_cast<double>(q));
+    int decade = RoughDecade(q);
     while (ScaleDown(q, decade) < 1) --decade;
     while (ScaleDown(q, decade + 1) >= 1) ++decade;
     const int exponent = decade - cs.digits + 1;
@@ -279,7 +285,7 @@ Extended WindowTauFor(double frequency) {
 }
 
 std::pair<Decimal, Decimal> Neighbours(const ESeries& series, Extended x) {
-  int decade = DecadeOf(Store(x));
+  int decade = RoughDecade(x);
   while (ScaleDown(x, decade) < 1) --decade;  // the double may round up to a power of ten
   while (ScaleDown(x, decade + 1) >= 1) ++decade;
   const int exponent = decade - series.digits + 1;
