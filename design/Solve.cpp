@@ -429,10 +429,23 @@ std::vector<Design> SearchDesigns(PairCalculator& calculator, const Question& q)
     Extended r = 0, c = 0;
     Decimal rd, cd;
   };
-  const auto better = [](const Best& a, const Best& b) {
+  // Worst cases equal in exact arithmetic (59 kOhm with 2.7 nF, 5.9 kOhm with 27 nF) tie, and
+  // then R nearest the middle of the preferred range wins, as in the pair search.
+  const Extended middle = Extended(q.range.rLow) * q.range.rHigh;
+  const auto offCentre = [&](Extended r) {
+    const Extended square = r * r;
+    return square > middle ? square / middle : middle / square;
+  };
+  const auto better = [&](const Best& a, const Best& b) {
     if (a.fits != b.fits) return a.fits;
     if (a.preferred != b.preferred) return a.preferred;
-    return a.worst < b.worst;
+    if (b.worst == HUGE_VAL) return true;
+    if (Abs(a.worst - b.worst) > b.worst * Extended(1e-9) + Extended(1e-15)) {
+      return a.worst < b.worst;
+    }
+    const Extended ca = offCentre(a.r), cb = offCentre(b.r);
+    if (Abs(ca / cb - 1) > Extended(1e-9)) return ca < cb;
+    return a.r < b.r;
   };
   std::vector<Design> designs;
   for (const Option& ro : options(Kind::Resistance)) {
