@@ -455,8 +455,9 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     }
     io.out << (fits ? "Designs for " : "No design keeps ") << a.target4 << " within ±" << limit
            << (fits ? ", cheapest first:\n" : " at its corners; the closest:\n");
-    std::vector<std::vector<std::string>> table = {
-        {"", "R type", "C type", "R", "C", "f", "f over the corners", "worst", ""}};
+    std::vector<std::vector<std::string>> table = {{"", "R type", "C type", "R", "C",
+                                                    q.loaded ? "f loaded" : "f",
+                                                    "f over the corners", "worst", ""}};
     bool x7r = false, electrolytic = false, outside = false;
     for (std::size_t i = 0; i < a.designs.size(); ++i) {
       const Design& d = a.designs[i];
@@ -468,8 +469,10 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
       table.push_back({std::to_string(i + 1), d.rType ? std::string(d.rType->name) : "given",
                        d.cType ? std::string(d.cType->name) : "given",
                        Shown(Kind::Resistance, d.pair.r), Shown(Kind::Capacitance, d.pair.c),
-                       d.pair.failed() ? "-" : d.pair.frequency4, d.pair.bandText, worst,
-                       Marks(d.pair)});
+                       q.loaded          ? d.pair.loadedFrequency4
+                       : d.pair.failed() ? "-"
+                                         : d.pair.frequency4,
+                       d.pair.bandText, worst, Marks(d.pair)});
     }
     for (const std::string& line :
          Columns(table, {false, false, false, false, false, true, false, true, false})) {
