@@ -275,6 +275,41 @@ check_pairs("1000", "r", "E12")
 check_pairs("3183", "r", "E6")
 check_pairs("50", "c", "E12")
 
+
+
+def check_typed(f, rt, ct):
+    """The pair search with part types: every pair inside both types' values, tolerance bands of
+    the types' tolerances, and the best as near as the best product of all such pairs."""
+    rc, j = run("--f", f, "--r-type", rt, "--c-type", ct)
+    what = f"solve --f {f} --r-type {rt} --c-type {ct}"
+    f = Fraction(f)
+    (rs, tr, rlo, rhi, _), (cs, tc, clo, chi, _) = R_TYPES[rt], C_TYPES[ct]
+    check(rc == 0 and j["types"] == {"r": rt, "c": ct} and j["tolerance"] == {
+        "r": float(tr), "c": float(tc)}, f"{what}: exit {rc}, types, tolerance")
+    pairs = j.get("pairs", [])
+    check(len(pairs) == 5, f"{what}: {len(pairs)} pairs")
+    tau = float(1 / (2 * PI * f))
+    cvals = values(cs, clo, chi)
+    near = sorted((abs(tau / (float(r) * float(c)) - 1), r, c)
+                  for r in values(rs, rlo, rhi) for c in cvals)[:20]
+    best = min(abs(cutoff(r, c) / f - 1) for _, r, c in near)
+    for n, p in enumerate(pairs):
+        r, c = exact_of(p["r"], "r"), exact_of(p["c"], "c")
+        check(rlo <= r <= rhi and clo <= c <= chi, f"{what} pair {n + 1}: outside its type")
+        low, high = worst(r, c, tr, tc, f)[1:]
+        check(abs(Fraction(p["band"]["low"]) / low - 1) < Fraction(1, 10 ** 12) and
+              abs(Fraction(p["band"]["high"]) / high - 1) < Fraction(1, 10 ** 12),
+              f"{what} pair {n + 1}: band")
+        if n == 0:
+            check(abs(cutoff(r, c) / f - 1) <= best * (1 + Fraction(1, 10 ** 9)),
+                  f"{what}: best {r} {c} against {best}")
+
+
+check_typed("1000", "metal", "c0g1")
+check_typed("20000", "thick", "c0g")
+check_typed("3", "precision", "film")
+check_typed("0.01", "thick", "electrolytic")
+
 for f in failures:
     print("FAIL:", f)
 print(f"{'no' if not failures else len(failures)} failures")
