@@ -1,5 +1,5 @@
-// The window's formula turned round, the standard neighbours of a value and the pair search, and
-// the rows every front end shows for them.
+// The window's formula turned round, the standard neighbours of a value, the pair search, parts
+// of two values and designs to a tolerance, and the rows every front end shows for them.
 #include "design/Solve.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The design question and its answer: the part a wanted cut-off needs with the other one given
-// (the exact value and the series values around it) or the best standard pairs, each row with what
-// the window shows for it and the design tools' own figures. Every front end shows these rows;
-// none computes anything of its own.
+// (the exact value, the series values around it, a part of two values), the best standard pairs,
+// or the part types that keep a tolerance; each row with what the window shows for it and the
+// design tools' own figures. Every front end shows these rows; none computes anything of its own.
 #pragma once
 
 #include <optional>

@@ -215,6 +215,15 @@ expect 64 '' 'rcfilter-cli: give --r or --c, not both' -- solve --f 50 --r 1 koh
 expect 64 '' 'rcfilter-cli: --r needs R' -- solve --f 50 --r
 expect 64 '' 'rcfilter-cli: --source and --load need --r or --c' -- solve --f 50 --load 10k
 expect 64 '' 'rcfilter-cli: --r-range is for the pair search, without --r and --c' -- solve --f 50 --r 1k --r-range 1k 10k
+expect 64 '' 'rcfilter-cli: --r-type sets the series and tolerance: drop --r-series and --tol-r' -- solve --f 1k --r-type metal --r-series E24
+expect 64 '' 'rcfilter-cli: --within tries every type itself, of single parts' -- solve --f 1k --within 3 --c-type film
+expect 64 '' 'rcfilter-cli: --r-type and --r-combine are for a resistor to be found' -- solve --f 1k --r 1k --r-combine
+expect 64 '' 'rcfilter-cli: --c-type and --c-combine are for a capacitor to be found' -- solve --f 1k --c 1n --c-type film
+expect 2 '' "rcfilter-cli: --c-type: unknown type 'metal' (x7r c0g film c0g1 pp1 electrolytic)" -- solve --f 1k --c-type metal
+expect 2 '' "rcfilter-cli: --r-type: unknown type 'x' (thick metal precision)" -- solve --f 1k --r-type x
+expect 2 '' "rcfilter-cli: --within: not a percentage above 0 and under 50: '0'" -- solve --f 1k --within 0
+expect_first 0 'Designs for 1.000 кГц within ±3.000 %, cheapest first:' -- solve --f 1k --within 3
+expect_first 1 'No design keeps 1.000 кГц within ±0.100 % at its corners; the closest:' -- solve --f 1k --within 0.1
 expect 64 '' "rcfilter-cli: unexpected argument '50'" -- solve 50
 expect_first 0 'Usage: rcfilter-cli solve --f FREQ [--r R [RUNIT] | --c C [CUNIT]] [--series NAME] [--r-series NAME] [--c-series NAME] [--r-range LOW HIGH] [--tol-r P] [--tol-c P] [--source R [RUNIT]] [--load R [RUNIT]] [--r-type NAME] [--c-type NAME] [--within P] [--r-combine] [--c-combine] [--json]' -- solve --help
 
