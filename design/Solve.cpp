@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <span>
+#include <tuple>
 
 #include "design/Digits.h"
 #include "design/Format.h"
@@ -365,8 +366,31 @@ std::vector<Row> SearchCombined(PairCalculator& calculator, const Question& q, b
       }
     }
   }
-  std::stable_sort(found.begin(), found.end(),
-                   [](const Found& a, const Found& b) { return a.error < b.error; });
+  // The same parts scaled by a decade in R and back in C make the same cut-off: one of them is
+  // listed, R nearest the middle of the preferred range, as the plain search shows a product.
+  const auto shape = [](const Found& f) {
+    const auto of = [](const Choice& ch) {
+      return std::tuple{ch.join, ch.first.mantissa, ch.second.mantissa,
+                        ch.join == Join::None ? 0 : ch.first.exponent - ch.second.exponent};
+    };
+    return std::tuple{of(f.r), of(f.c), f.r.first.exponent + f.c.first.exponent};
+  };
+  const Extended middle = Extended(q.range.rLow) * q.range.rHigh;
+  const auto offCentre = [&](const Found& f) {
+    const Extended square = f.r.value * f.r.value;
+    return square > middle ? square / middle : middle / square;
+  };
+  std::stable_sort(found.begin(), found.end(), [&](const Found& a, const Found& b) {
+    if (shape(a) != shape(b)) return shape(a) < shape(b);
+    return offCentre(a) < offCentre(b);
+  });
+  found.erase(std::unique(found.begin(), found.end(),
+                          [&](const Found& a, const Found& b) { return shape(a) == shape(b); }),
+              found.end());
+  std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    if (a.error != b.error) return a.error < b.error;
+    return a.r.value < b.r.value;
+  });
   std::vector<Row> rows;
   for (const Found& f : found) {
     if (rows.size() == q.count) break;
