@@ -34,14 +34,14 @@ constexpr std::string_view Help =
     "standard value equal to the exact one is both). Every row shows the cut-off the window\n"
     "shows for that pair, computed by the window's own scheme, the same with four significant\n"
     "digits, and its deviation from FREQ.\n\n"
-    "A combined part goes to the window as its combined value, which its row shows after '='.\n"
-    "Without --c-type the pair search takes no electrolytic capacitor while R up to 1 MOhm\n"
-    "avoids one; rows that still need one are marked 'e'.\n\n"
     "With neither --r nor --c it searches pairs of standard values and lists the five best\n"
     "R * C products, one row each, smallest deviation first. Each product is shown as the pair\n"
     "a designer would build: R from 1 kOhm to 100 kOhm (see --r-range) and C from 100 pF, R\n"
     "nearest the middle of its range on a log scale; where no scaling of the product fits,\n"
-    "the nearest is shown and marked with '*'.\n\n"
+    "the nearest is shown and marked with '*'. Without --c-type it takes no electrolytic\n"
+    "capacitor (above 10 uF) while R up to 1 MOhm avoids one; rows that still need one are\n"
+    "marked 'e'. A combined part goes to the window as its combined value, which its row\n"
+    "shows after '='.\n\n"
     "Options:\n"
     "  --f FREQ            the wanted cut-off frequency in Hz: 1000, 1k, 2.5kHz (required)\n"
     "  --r R [RUNIT]       the resistance you have; solve for C\n"
@@ -79,9 +79,10 @@ constexpr std::string_view Help =
     "must lie from 0.001 to 1000000000 Гц, R (given or found) from 0.001 Ом to 1000 МОм, C\n"
     "from 0.001 пФ to 1000000 мкФ.\n\n"
     "Exit status: 0 success; 1 the window cannot compute the exact value's pair (its error box\n"
-    "text goes to standard error); 2 an argument is not valid UTF-8, a value is not a positive\n"
-    "number, is out of range or has an unknown unit, the series is unknown, or no R gives FREQ\n"
-    "under the load; 64 wrong usage; 74 standard output could not be written.\n";
+    "text goes to standard error), or no design keeps the tolerance of --within; 2 an argument\n"
+    "is not valid UTF-8, a value is not a positive number, is out of range or has an unknown\n"
+    "unit, the series or a type is unknown, or no R gives FREQ under the load; 64 wrong usage;\n"
+    "74 standard output could not be written.\n";
 
 constexpr std::string_view RangeR = "0.001 Ом to 1000 МОм";
 constexpr std::string_view RangeC = "0.001 пФ to 1000000 мкФ";
