@@ -260,5 +260,103 @@ TEST(Solve, PairSearchMarksProductsThatFitNowhere) {
   EXPECT_EQ(found.rows[0].r.text + " " + found.rows[0].c.text, "160 100");  // 160 ohms, 100 pF
 }
 
+// Without a capacitor type no capacitor above 10 µF is taken while R up to 1 MΩ avoids one; where
+// none does, the rows say they need an electrolytic.
+TEST(Solve, PairSearchWidensRBeforeAPolarCapacitor) {
+  PlainCalculator calculator;
+  const struct {
+    double f;
+    bool electrolytic;
+  } rows[] = {{0.5, false}, {0.2, false}, {0.02, true}, {0.001, true}};
+  for (const auto& row : rows) {
+    const Answer a = Solve(calculator, Search(row.f, "E24", "E12"));
+    ASSERT_EQ(a.rows.size(), 5u) << row.f;
+    for (const Row& r : a.rows) {
+      EXPECT_EQ(r.electrolytic, row.electrolytic) << row.f << " " << r.r.text << " " << r.c.text;
+      EXPECT_EQ(r.c.value > NonPolarMaxC, row.electrolytic) << row.f;
+      if (!row.electrolytic) {
+        EXPECT_LE(r.r.value, WidenedRHigh * (1 + 1e-12)) << row.f;
+      }
+    }
+  }
+}
+
+// A combined part: its value is what its parts make, the window is given that value, and it is
+// never further from the target than the nearest single value.
+TEST(Solve, CombinedPartIsItsPartsJoined) {
+  PlainCalculator calculator;
+  const struct {
+    double f;
+    bool foundR;
+    Decimal given;
+    const char* series;
+  } rows[] = {{1000, true, {10, -8}, "E24"},
+              {1000, true, {10, -8}, "E96"},
+              {50, false, {47, 2}, "E12"},
+              {12345, false, {10, 2}, "E6"},
+              {0.7, true, {10, -7}, "E12"}};
+  for (const auto& row : rows) {
+    Question q = Search(row.f, row.series, row.series);
+    (row.foundR ? q.c : q.r) =
+        ComponentOf(row.foundR ? Kind::Capacitance : Kind::Resistance, row.given);
+    (row.foundR ? q.rCombine : q.cCombine) = true;
+    q.tolR = q.tolC = Extended(5) / 100;
+    q.tolerance = true;
+    const Answer a = Solve(calculator, q);
+    ASSERT_EQ(a.rows.size(), 4u) << row.f;
+    const Row& combined = a.rows[3];
+    EXPECT_EQ(combined.role, Row::Role::Combination);
+    const Combined& parts = row.foundR ? combined.rParts : combined.cParts;
+    const Component& part = row.foundR ? combined.r : combined.c;
+    const double a1 = parts.first.value, b1 = parts.second.value;
+    if (parts.join != Join::None) {
+      EXPECT_GE(a1, b1);
+      EXPECT_TRUE(row.foundR || parts.join == Join::Parallel);
+      const double joined = parts.join == Join::Series ? a1 + b1 : a1 * b1 / (a1 + b1);
+      EXPECT_NEAR(part.value / joined, 1, 1e-14) << row.f;
+    }
+    EXPECT_LE(std::abs(combined.deviation),
+              std::min(std::abs(a.rows[1].deviation), std::abs(a.rows[2].deviation)) + 1e-12);
+    const Band band = ToleranceBand(combined.r.value, combined.c.value, q.tolR, q.tolC, {});
+    EXPECT_EQ(combined.bandLow, StoreDouble(band.low));
+    EXPECT_EQ(combined.bandHigh, StoreDouble(band.high));
+  }
+}
+
+// Designs to a tolerance: every design fits at its four corners, inside its types' values, the
+// cheapest first; where none fits, the closest one alone.
+TEST(Solve, DesignsKeepTheirCornersCheapestFirst) {
+  PlainCalculator calculator;
+  for (const double percent : {3.0, 12.0, 25.0}) {
+    Question q = Search(1000, "E24", "E12");
+    q.within = Extended(percent) / 100;
+    const Answer a = Solve(calculator, q);
+    ASSERT_FALSE(a.designs.empty()) << percent;
+    int cost = 0;
+    for (const Design& d : a.designs) {
+      ASSERT_TRUE(d.rType && d.cType);
+      EXPECT_TRUE(d.fits);
+      EXPECT_GE(d.rType->costRank + d.cType->costRank, cost);
+      cost = d.rType->costRank + d.cType->costRank;
+      EXPECT_TRUE(InRange(d.pair.r.value, d.rType->low, d.rType->high));
+      EXPECT_TRUE(InRange(d.pair.c.value, d.cType->low, d.cType->high));
+      for (const Extended r : {1 - d.rType->tolerance(), 1 + d.rType->tolerance()}) {
+        for (const Extended c : {1 - d.cType->tolerance(), 1 + d.cType->tolerance()}) {
+          const double f =
+              StoreDouble(CutoffOfTau(Extended(d.pair.r.value) * r * d.pair.c.value * c));
+          EXPECT_LE(std::abs(f / 1000 - 1), percent / 100 + 1e-12)
+              << d.rType->name << " " << d.cType->name << " " << percent;
+        }
+      }
+    }
+  }
+  Question q = Search(1000, "E24", "E12");
+  q.within = Extended(1) / 1000;
+  const Answer none = Solve(calculator, q);
+  ASSERT_EQ(none.designs.size(), 1u);
+  EXPECT_FALSE(none.designs[0].fits);
+  EXPECT_GT(none.designs[0].worstDeviation, 0.001);
+}
+
 }  // namespace
 }  // namespace rcf::design
