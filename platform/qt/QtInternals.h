@@ -329,6 +329,8 @@ class QtSystem final : public WindowSystem {
   // QtTools.cpp.
   std::unique_ptr<CanvasControl> createCanvas(Window& parent) override;
   std::unique_ptr<ButtonControl> createButton(Window& parent) override;
+  // QtTable.cpp.
+  std::unique_ptr<TableControl> createTable(Window& parent) override;
   std::string askSavePath(const SaveFileRequest& request) override;
   bool setClipboardText(std::string_view utf8) override;
   std::string clipboardText() override;

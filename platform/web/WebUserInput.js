@@ -7,7 +7,8 @@ Module['rcfUser'] = (function() {
     comboParts: (id) => Module['rcfDom'].comboParts(id),
   };
   const keyNames = ['Tab', 'Enter', 'Escape', 'Backspace', 'Delete', 'ArrowLeft', 'ArrowRight',
-                    'Home', 'End', 'ArrowUp', 'ArrowDown', 'F2', 'F3', 'F10', 'ContextMenu'];
+                    'Home', 'End', 'ArrowUp', 'ArrowDown', 'F2', 'F3', 'F10', 'ContextMenu',
+                    'PageUp', 'PageDown'];
 
   // Replaces the selection with text as far as the length limit allows; a field reports the edit
   // whenever it replaced a selection or inserted something, even the same text.

@@ -64,6 +64,10 @@ UINT VirtualKey(Key key) {
       return VK_F10;
     case Key::Menu:
       return VK_APPS;
+    case Key::PageUp:
+      return VK_PRIOR;
+    case Key::PageDown:
+      return VK_NEXT;
   }
   return 0;
 }
@@ -78,7 +82,7 @@ HMENU OpenMenuHandle() {
 
 bool Extended(UINT vk) {
   return vk == VK_DELETE || vk == VK_LEFT || vk == VK_RIGHT || vk == VK_HOME || vk == VK_END ||
-         vk == VK_UP || vk == VK_DOWN;
+         vk == VK_UP || vk == VK_DOWN || vk == VK_PRIOR || vk == VK_NEXT;
 }
 
 class Win32UserInput final : public UserInput {

@@ -54,7 +54,7 @@ class ControlTest : public ::testing::Test {
   }
 
   // One control of each kind the elements use: an edit, both lists, a static text and, where the
-  // backend has them, a button.
+  // backend has them, a button and a table.
   std::vector<std::unique_ptr<Control>> everyKind() {
     std::vector<std::unique_ptr<Control>> controls;
     controls.push_back(edit());
@@ -62,6 +62,7 @@ class ControlTest : public ::testing::Test {
     controls.push_back(list(false, {10, 70, 80, 21}));
     controls.push_back(sys().createStatic(*window));
     if (auto button = sys().createButton(*window)) controls.push_back(std::move(button));
+    if (auto table = sys().createTable(*window)) controls.push_back(std::move(table));
     return controls;
   }
 
@@ -551,6 +552,7 @@ TEST_F(ControlTest, TheWebSystemRefusesAnotherSystemsOwnerAndParent) {
   EXPECT_THROW(sys().createStatic(*foreignWindow), std::invalid_argument);
   EXPECT_THROW(sys().createButton(*foreignWindow), std::invalid_argument);
   EXPECT_THROW(sys().createCanvas(*foreignWindow), std::invalid_argument);
+  EXPECT_THROW(sys().createTable(*foreignWindow), std::invalid_argument);
   // Its own are still taken.
   const auto owner = sys().createApplicationWindow();
   const auto owned = sys().createWindow(owner.get());
