@@ -301,6 +301,8 @@ class Window : public Control {
   virtual void setOnShown(std::function<void()> handler) = 0;
   virtual void setOnActivation(std::function<void(bool active)> handler) = 0;
   virtual void setOnMoved(std::function<void()> handler) = 0;
+  // Each time the window's size changes, by the user or the program, once it has its new size.
+  virtual void setOnResized(std::function<void()> handler) = 0;
 
   // Writes what the window's client area shows to a PNG file; false where nothing is drawn.
   virtual bool saveImage(const std::string& path) = 0;

@@ -230,6 +230,7 @@ class FormWidget final : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   // Enter that no control took presses the default button.
@@ -282,6 +283,7 @@ class QtWindow final : public QtControl<WindowCommon> {
   bool closeRequested();
   void shown();
   void moved();
+  void resized();
   void activationChanged(bool on);
   void tab(bool forward);
   bool tabNavigation() const { return tabNavigation_; }

@@ -211,7 +211,10 @@ class WebWindow : public WebControl<WindowCommon> {
 
   // The window's size limits bound the outer size; its client area is that less the frame.
   void setGeometry(const Rect& rect) override {
-    if (alive_) WebControl<WindowCommon>::setGeometry(withinSizeLimits(rect));
+    if (!alive_) return;
+    const Rect old = rect_;
+    WebControl<WindowCommon>::setGeometry(withinSizeLimits(rect));
+    if (rect_.width != old.width || rect_.height != old.height) reportResized();
   }
 
   // The children as tab stops; current: the index of `from` among them, -1 when absent.

@@ -1048,6 +1048,7 @@ LRESULT Win32Window::message(UINT msg, WPARAM wParam, LPARAM lParam) {
           reportActivation(true);
         }
       }
+      if (wParam != SIZE_MINIMIZED) reportResized();  // last: the handler may end the window
       break;
     case WM_COMMAND:
       if (Win32Node* child = childOf(reinterpret_cast<HWND>(lParam)))

@@ -714,6 +714,31 @@ TEST_F(ControlTest, AFixedFrameAndSizeLimitsKeepTheSize) {
   EXPECT_EQ(window->geometry().height, 200);
 }
 
+// A window that follows its size sees the new one inside the report, by the user's drag or the
+// program's own call; a move alone is no change of size.
+TEST_F(ControlTest, AChangeOfSizeIsReportedWithTheNewSize) {
+  std::vector<Size> seen;
+  window->setOnResized([&] {
+    const Rect r = window->geometry();
+    seen.push_back({r.width, r.height});
+  });
+  show();
+  user().settle();
+  seen.clear();
+  user().dragSize(*window, {500, 400});
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), (Size{500, 400}));
+  seen.clear();
+  window->setGeometry({150, 120, 420, 300});
+  user().settle();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), (Size{420, 300}));
+  seen.clear();
+  window->setGeometry({170, 130, 420, 300});
+  user().settle();
+  EXPECT_EQ(seen, std::vector<Size>{});
+}
+
 TEST_F(ControlTest, ARefusedCloseKeepsTheWindowAndAnAcceptedOneEndsTheLoop) {
   bool allow = false;
   int asked = 0;
