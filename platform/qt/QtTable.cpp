@@ -113,7 +113,7 @@ class QtTable final : public QtControl<TableCommon> {
     }
     t->clearSelection();
     t->setCurrentIndex(QModelIndex());
-    t->resizeColumnsToContents();
+    fit();
   }
   int rowCount() const override { return widget_ ? table()->rowCount() : 0; }
   std::string cellText(int row, int column) const override {
@@ -137,7 +137,7 @@ class QtTable final : public QtControl<TableCommon> {
   }
   void setFont(const Font& font) override {
     QtControl<TableCommon>::setFont(font);
-    if (widget_) table()->resizeColumnsToContents();
+    if (widget_) fit();
   }
 
   // The widget's keys; answers whether the table took the key.
@@ -183,6 +183,11 @@ class QtTable final : public QtControl<TableCommon> {
   };
 
   QTableWidget* table() const { return static_cast<QTableWidget*>(widget_.data()); }
+  // Columns as wide as their texts, rows as high as a line of the font.
+  void fit() {
+    table()->resizeColumnsToContents();
+    table()->resizeRowsToContents();
+  }
   void select(int row) {
     QTableWidget* t = table();
     if (row < 0 || row >= t->rowCount()) {
