@@ -31,8 +31,7 @@ class Win32Table final : public Win32Control<TableCommon> {
             CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                             WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
                                 LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
-                            0, 0, 0, 0, window.hwnd(), nullptr, GetModuleHandleW(nullptr),
-                            nullptr),
+                            0, 0, 0, 0, window.hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr),
             true) {
     if (hwnd_ != nullptr) {
       SendMessageW(hwnd_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER,
@@ -128,8 +127,8 @@ class Win32Table final : public Win32Control<TableCommon> {
   LRESULT notify(const NMHDR& header) override {
     if (header.code == LVN_ITEMCHANGED) {
       const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-      const bool selected = (change.uNewState & LVIS_SELECTED) != 0 &&
-                            (change.uOldState & LVIS_SELECTED) == 0;
+      const bool selected =
+          (change.uNewState & LVIS_SELECTED) != 0 && (change.uOldState & LVIS_SELECTED) == 0;
       if (selected && !quiet_ && change.iItem != reported_) {
         reported_ = change.iItem;
         Guarded([this] {

@@ -724,10 +724,13 @@ TEST_F(ControlTest, AChangeOfSizeIsReportedWithTheNewSize) {
   });
   show();
   user().settle();
-  seen.clear();
-  user().dragSize(*window, {500, 400});
-  ASSERT_FALSE(seen.empty());
-  EXPECT_EQ(seen.back(), (Size{500, 400}));
+  // The page's panels have no border to drag: there only the program sizes a window.
+  if (test::TheBackend().name != "web") {
+    seen.clear();
+    user().dragSize(*window, {500, 400});
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), (Size{500, 400}));
+  }
   seen.clear();
   window->setGeometry({150, 120, 420, 300});
   user().settle();
