@@ -8,33 +8,19 @@ build: deps
 	cmake --preset default >/dev/null
 	cmake --build --preset default
 
-build-asan: deps
-	cmake --preset asan >/dev/null
-	cmake --build --preset asan
-
-build-fuzz: deps
-	cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz
-
-# rcfilter.exe and rcfilter-cli.exe, cross-built with MinGW-w64 (tested under Wine).
-build-windows: deps
-	cmake --preset windows >/dev/null
-	cmake --build --preset windows
-
-# The tests of the number code again, with the extended format in software (no Qt).
-build-soft: deps
-	cmake --preset soft >/dev/null
-	cmake --build --preset soft
-
-# rcfilter-cli and the number tests (runtime, formula) for ARM64, run under qemu-user; rcfilter-cli.js
-# for WebAssembly, run under node; both are compared with the default build's rcfilter-cli.
-build-aarch64: build
-	cmake --preset aarch64 >/dev/null
-	cmake --build --preset aarch64
-
-build-wasm: build
-	cmake --preset wasm >/dev/null
-	cmake --build --preset wasm
+# build-PRESET configures and builds that CMake preset:
+#   asan     the unit tests under ASan + UBSan;
+#   fuzz     the clang libFuzzer targets;
+#   windows  rcfilter.exe and rcfilter-cli.exe, cross-built with MinGW-w64 (tested under Wine);
+#   soft     the tests of the number code again, with the extended format in software (no Qt);
+#   aarch64  rcfilter-cli and the number tests (runtime, formula) for ARM64, run under qemu-user;
+#   wasm     rcfilter-cli.js for WebAssembly, run under node, and the web page.
+# The last two are compared with the default build's rcfilter-cli, so they build it first.
+presets := asan fuzz windows soft aarch64 wasm
+$(addprefix build-,$(presets)): build-%: deps
+	cmake --preset $* >/dev/null
+	cmake --build --preset $*
+build-aarch64 build-wasm: build
 
 # The calculator as a web page: build/wasm/web/index.html and rcfilter.js; opens from disk.
 web: deps

@@ -6,12 +6,18 @@
 #include <numbers>
 
 #include "design/Format.h"
-#include "design/Notation.h"
 #include "runtime/NumberText.h"
 
 namespace rcf::design {
 
 namespace {
+
+using platform::AnchorEnd;
+using platform::AnchorMiddle;
+using platform::AnchorStart;
+using platform::Color;
+using platform::Picture;
+using platform::PicturePoint;
 
 constexpr double GainTop = 5, GainBottom = -65;  // dB
 constexpr int Decades = 3;                       // either side of the cut-off
@@ -41,23 +47,27 @@ Layout LayoutFor(double w, double h) {
 // Draws into a figure, scaled for its size.
 class Canvas {
  public:
-  Canvas(Figure& f, double scale) : f_(f), s_(scale) {}
+  Canvas(Picture& f, double scale) : f_(f), s_(scale) {}
   double scale() const { return s_; }
-  void line(double x0, double y0, double x1, double y1, Rgb c, double width, bool dashed = false) {
-    f_.items.push_back(Polyline{{{x0, y0}, {x1, y1}}, c, width, dashed});
+  void line(double x0, double y0, double x1, double y1, Color c, double width,
+            bool dashed = false) {
+    f_.items.push_back(platform::PictureLine{{{x0, y0}, {x1, y1}}, c, width, dashed});
   }
-  void polyline(std::vector<Point> points, Rgb c, double width) {
-    f_.items.push_back(Polyline{std::move(points), c, width, false});
+  void polyline(std::vector<PicturePoint> points, Color c, double width) {
+    f_.items.push_back(platform::PictureLine{std::move(points), c, width, false});
   }
-  void frame(const Box& b) { f_.items.push_back(Frame{b.x, b.y, b.w, b.h, Ink}); }
-  void dot(double x, double y, Rgb c) { f_.items.push_back(Marker{{x, y}, 5 * s_, c}); }
-  void text(std::string utf8, double x, double y, double size, Anchor h, Anchor v,
-            bool bold = false, bool vertical = false) {
-    f_.items.push_back(TextRun{std::move(utf8), {x, y}, size * s_, h, v, bold, vertical});
+  void frame(const Box& b) { f_.items.push_back(platform::PictureFrame{b.x, b.y, b.w, b.h, Ink}); }
+  void dot(double x, double y, Color c) {
+    f_.items.push_back(platform::PictureDot{{x, y}, 5 * s_, c});
+  }
+  void text(std::string utf8, double x, double y, double size, int h, int v, bool bold = false,
+            bool turned = false) {
+    f_.items.push_back(
+        platform::PictureText{std::move(utf8), {x, y}, size * s_, h, v, bold, turned});
   }
 
  private:
-  Figure& f_;
+  Picture& f_;
   double s_;
 };
 
@@ -78,29 +88,29 @@ void GridAndLabels(Canvas& c, const Box& b, const Axis& y, double from, double t
   for (double v = from; step > 0 ? v <= to + 1e-9 : v >= to - 1e-9; v += step) {
     const double py = y.at(v);
     c.line(b.x, py, b.x + b.w, py, GridColour, 1);
-    c.text(RealToText(v) + unit, b.x - 6 * c.scale(), py, 11, Anchor::End, Anchor::Middle);
+    c.text(RealToText(v) + unit, b.x - 6 * c.scale(), py, 11, AnchorEnd, AnchorMiddle);
   }
 }
 
 constexpr std::string_view Formula = "f = 1/(2·3.14·R·C), на 0.05 % выше 1/(2πRC)";
 
 void Titles(Canvas& c, const Layout& l, double w, const std::string& title) {
-  c.text(title, w / 2, 10 * l.scale, 15, Anchor::Middle, Anchor::Start, true);
-  c.text(std::string(Formula), w / 2, 32 * l.scale, 11, Anchor::Middle, Anchor::Start);
+  c.text(title, w / 2, 10 * l.scale, 15, AnchorMiddle, AnchorStart, true);
+  c.text(std::string(Formula), w / 2, 32 * l.scale, 11, AnchorMiddle, AnchorStart);
 }
 
 std::string FilterName(FilterKind k) { return k == FilterKind::LowPass ? "ФНЧ" : "ФВЧ"; }
 
 }  // namespace
 
-double EstimatedWidth(const TextRun& t) {
+double EstimatedWidth(const platform::PictureText& t) {
   std::size_t characters = 0;
   for (const char ch : t.utf8) characters += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
   return static_cast<double>(characters) * t.size * (t.bold ? 0.62 : 0.58);
 }
 
-Figure BodeFigure(const PlotInput& in, int width, int height) {
-  Figure f{width, height, {255, 255, 255}, "", {}};
+Picture BodeFigure(const PlotInput& in, int width, int height) {
+  Picture f{width, height, platform::RgbColor(255, 255, 255), "", {}, ""};
   const double w = width, h = height;
   const Layout l = LayoutFor(w, h);
   Canvas c(f, l.scale);
@@ -118,9 +128,9 @@ Figure BodeFigure(const PlotInput& in, int width, int height) {
   f.title = "RC-" + FilterName(in.filter) + ": " + in.title;
   Titles(c, l, w, f.title + ", частота среза " + in.frequencyText + " Гц");
   c.text("Амплитудно-частотная характеристика", gain.x + gain.w / 2, gain.y - 8 * l.scale, 13,
-         Anchor::Middle, Anchor::End);
+         AnchorMiddle, AnchorEnd);
   c.text("Фазо-частотная характеристика", phase.x + phase.w / 2, phase.y - 8 * l.scale, 13,
-         Anchor::Middle, Anchor::End);
+         AnchorMiddle, AnchorEnd);
 
   // Decade and in-between grid lines at round frequencies.
   const double lowest = std::log10(fc) - Decades;
@@ -133,20 +143,20 @@ Figure BodeFigure(const PlotInput& in, int width, int height) {
       }
       if (m == 1) {
         c.text(Compact(std::pow(10.0, e), "Гц"), x.at(u), phase.y + phase.h + 6 * l.scale, 11,
-               Anchor::Middle, Anchor::Start);
+               AnchorMiddle, AnchorStart);
       }
     }
   }
   GridAndLabels(c, gain, yGain, 0, GainBottom + 5, -10, "");
   GridAndLabels(c, phase, yPhase, phaseTop, phaseBottom, -15, "°");
-  c.text("Частота", phase.x + phase.w / 2, h - 8 * l.scale, 12, Anchor::Middle, Anchor::End);
-  c.text("Усиление, дБ", 12 * l.scale, gain.y + gain.h / 2, 12, Anchor::Middle, Anchor::Start,
-         false, true);
-  c.text("Фаза, град", 12 * l.scale, phase.y + phase.h / 2, 12, Anchor::Middle, Anchor::Start,
-         false, true);
+  c.text("Частота", phase.x + phase.w / 2, h - 8 * l.scale, 12, AnchorMiddle, AnchorEnd);
+  c.text("Усиление, дБ", 12 * l.scale, gain.y + gain.h / 2, 12, AnchorMiddle, AnchorStart, false,
+         true);
+  c.text("Фаза, град", 12 * l.scale, phase.y + phase.h / 2, 12, AnchorMiddle, AnchorStart, false,
+         true);
 
   // The first-order response at f = fc * 10^u: low-pass 1 / (1 + j r), high-pass j r / (1 + j r).
-  std::vector<Point> g, p;
+  std::vector<PicturePoint> g, p;
   const int samples = static_cast<int>(gain.w);
   for (int i = 0; i <= samples; ++i) {
     const double u = -Decades + 2.0 * Decades * i / samples;
@@ -169,17 +179,17 @@ Figure BodeFigure(const PlotInput& in, int width, int height) {
   c.dot(xc, yPhase.at(phaseAtCut), PhaseColour);
   // Labels on the side away from the curve.
   c.text("−3 дБ: " + in.frequencyText + " Гц", high ? xc + 10 * l.scale : xc - 10 * l.scale,
-         yGain.at(minus3) + 8 * l.scale, 12, high ? Anchor::Start : Anchor::End, Anchor::Start);
+         yGain.at(minus3) + 8 * l.scale, 12, high ? AnchorStart : AnchorEnd, AnchorStart);
   c.text(std::string(high ? "+45°: " : "−45°: ") + in.frequencyText + " Гц",
          high ? xc - 10 * l.scale : xc + 10 * l.scale, yPhase.at(phaseAtCut) + 6 * l.scale, 12,
-         high ? Anchor::End : Anchor::Start, Anchor::Start);
+         high ? AnchorEnd : AnchorStart, AnchorStart);
   c.frame(gain);
   c.frame(phase);
   return f;
 }
 
-Figure StepFigure(const PlotInput& in, int width, int height) {
-  Figure f{width, height, {255, 255, 255}, "", {}};
+Picture StepFigure(const PlotInput& in, int width, int height) {
+  Picture f{width, height, platform::RgbColor(255, 255, 255), "", {}, ""};
   const double w = width, h = height;
   const Layout l = LayoutFor(w, h);
   Canvas c(f, l.scale);
@@ -195,18 +205,18 @@ Figure StepFigure(const PlotInput& in, int width, int height) {
   f.title = "RC-" + FilterName(in.filter) + ": " + in.title;
   Titles(c, l, w, f.title);
   c.text(high ? "Напряжение на резисторе" : "Заряд конденсатора", b.x + b.w / 2, b.y - 8 * l.scale,
-         13, Anchor::Middle, Anchor::End);
+         13, AnchorMiddle, AnchorEnd);
   for (int k = 0; k <= StepSpan; ++k) {
     c.line(x.at(k), b.y, x.at(k), b.y + b.h, GridColour, 1);
     c.text(k == 0 ? std::string("0") : Compact(k * in.tau, "с"), x.at(k), b.y + b.h + 6 * l.scale,
-           11, Anchor::Middle, Anchor::Start);
+           11, AnchorMiddle, AnchorStart);
   }
   GridAndLabels(c, b, y, 100, 0, -10, "");
-  c.text("Время", b.x + b.w / 2, h - 8 * l.scale, 12, Anchor::Middle, Anchor::End);
-  c.text(high ? "Напряжение, %" : "Заряд, %", 12 * l.scale, b.y + b.h / 2, 12, Anchor::Middle,
-         Anchor::Start, false, true);
+  c.text("Время", b.x + b.w / 2, h - 8 * l.scale, 12, AnchorMiddle, AnchorEnd);
+  c.text(high ? "Напряжение, %" : "Заряд, %", 12 * l.scale, b.y + b.h / 2, 12, AnchorMiddle,
+         AnchorStart, false, true);
 
-  std::vector<Point> curve;
+  std::vector<PicturePoint> curve;
   const int samples = static_cast<int>(b.w);
   for (int i = 0; i <= samples; ++i) {
     const double t = StepSpan * i / samples;
@@ -216,7 +226,7 @@ Figure StepFigure(const PlotInput& in, int width, int height) {
 
   const struct {
     double k;
-    Rgb colour;
+    Color colour;
     std::string label;
   } marks[] = {
       {1, MainMark, "τ = " + in.tauText + " сек, " + (high ? "37 %" : "63 %")},
@@ -234,7 +244,7 @@ Figure StepFigure(const PlotInput& in, int width, int height) {
                       : m.k >= 5 ? y.at(response(3)) + 26 * l.scale
                                  : py + 8 * l.scale;
     c.text(m.label, left ? px - 10 * l.scale : px + 10 * l.scale, ty, 12,
-           left ? Anchor::End : Anchor::Start, high ? Anchor::End : Anchor::Start);
+           left ? AnchorEnd : AnchorStart, high ? AnchorEnd : AnchorStart);
   }
   c.frame(b);
   return f;

@@ -1,5 +1,6 @@
 // Writing a whole file or nothing: the bytes go to a temporary file beside it, which then
-// replaces it; a failed write leaves the old file as it was and no cut-off file behind.
+// replaces it; a failed write leaves the old file as it was and no cut-off file behind. The path
+// is UTF-8 on every system.
 #pragma once
 
 #include <string>

@@ -1,10 +1,10 @@
-// A figure as PNG bytes, where this build can paint one (with cairo); elsewhere a message.
+// A picture as PNG bytes, where this build can paint one (with cairo); elsewhere a message.
 #pragma once
 
 #include <string>
 #include <variant>
 
-#include "design/Figure.h"
+#include "platform/Picture.h"
 
 namespace rcf::design {
 
@@ -12,6 +12,11 @@ namespace rcf::design {
 struct PngFailure {
   std::string message;
 };
-std::variant<std::string, PngFailure> PngBytes(const Figure& figure);
+std::variant<std::string, PngFailure> PngBytes(const platform::Picture& picture);
+
+// For a process about to exit that painted a PNG: cairo and fontconfig let go of their caches, so
+// that a leak checker sees only what is ours. Never where anything else may still use them (the
+// window program's toolkit uses fontconfig); does nothing where no PNG was painted.
+void ReleasePngCachesAtExit();
 
 }  // namespace rcf::design

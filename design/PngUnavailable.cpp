@@ -3,8 +3,10 @@
 
 namespace rcf::design {
 
-std::variant<std::string, PngFailure> PngBytes(const Figure& /*figure*/) {
+std::variant<std::string, PngFailure> PngBytes(const platform::Picture& /*picture*/) {
   return PngFailure{"PNG is unavailable in this build (it has no cairo); write an .svg file"};
 }
+
+void ReleasePngCachesAtExit() {}
 
 }  // namespace rcf::design

@@ -130,7 +130,7 @@ class Parser {
 
   // logic := comparison {("and" | "or" | "xor") comparison}, entered with the token before it
   // current.
-  double Expression();
+  double Logic();
 
   const Token& token() const { return token_; }
   std::int16_t Pos() const { return static_cast<std::int16_t>(token_.start); }
@@ -176,8 +176,8 @@ class Parser {
   [[gnu::always_inline]] double Comparison();
   [[gnu::always_inline]] double Sum();
   [[gnu::always_inline]] double Product();
-  [[gnu::always_inline]] double Powers();
-  [[gnu::always_inline]] double BitOperations();
+  [[gnu::always_inline]] double Power();
+  [[gnu::always_inline]] double Bits();
   [[gnu::always_inline]] double Primary();
   [[gnu::always_inline]] void Scan();
   void ScanLong(const unsigned char* s);
@@ -320,7 +320,7 @@ void Parser<Record>::ScanLong(const unsigned char* s) {
 // Each level calls the next one from a single place, so that the levels from here down to the
 // primary fold into this one function: one call per bracket, not seven per operand.
 template <bool Record>
-double Parser<Record>::Expression() {
+double Parser<Record>::Logic() {
   if (depth_ >= MaxNesting) SyntaxError();
   ++depth_;
   double v = 0;
@@ -412,7 +412,7 @@ inline double Parser<Record>::Product() {
   double v = 0;
   Op op = OpNone;
   for (;;) {
-    const double w = Powers();
+    const double w = Power();
     switch (op) {
       case OpNone:
         v = w;
@@ -439,16 +439,16 @@ inline double Parser<Record>::Product() {
 
 // power := bits {"^" bits}, associating to the left
 template <bool Record>
-inline double Parser<Record>::Powers() {
+inline double Parser<Record>::Power() {
   double v = 0;
   bool first = true;
   for (;;) {
-    const double w = BitOperations();
+    const double w = Bits();
     if (first) {
       v = w;
     } else {
       Emit(Code::Power);
-      v = Power(v, w, Pos());
+      v = formula_detail::Power(v, w, Pos());
     }
     first = false;
     if (token_.op != OpCaret) return v;
@@ -458,7 +458,7 @@ inline double Parser<Record>::Powers() {
 
 // bits := primary {("&" | "|" | "!" | "<<" | ">>") primary}
 template <bool Record>
-inline double Parser<Record>::BitOperations() {
+inline double Parser<Record>::Bits() {
   double v = 0;
   Op op = OpNone;
   for (;;) {
@@ -528,7 +528,7 @@ inline double Parser<Record>::Primary() {
       break;
     case TokenKind::Symbol:
       if (token_.op == OpLParen) {
-        v = Expression();
+        v = Logic();
         if (token_.op != OpRParen) SyntaxError();
         break;
       }
@@ -586,7 +586,7 @@ double Parser<Record>::FetchArgument(std::int32_t n) {
 template <bool Record>
 double Parser<Record>::ArgumentForm(std::int32_t n) {
   if (token_.op == OpLBracket) {
-    const double i = Expression();
+    const double i = Logic();
     if (token_.op != OpComma) {
       Emit(Code::ArrayObject, 0, n);
       ArraySource* array = source_.ArrayArgument(n);
@@ -600,7 +600,7 @@ double Parser<Record>::ArgumentForm(std::int32_t n) {
     Emit(Code::MatrixObject, 0, n);
     MatrixSource* matrix = source_.MatrixArgument(n);
     if (matrix == nullptr) Fail(ErrorCalculation);
-    const double j = Expression();
+    const double j = Logic();
     if (token_.op != OpRBracket) SyntaxError();
     Emit(Code::MatrixRead);
     const std::int64_t column = RoundAt(i, Pos());
@@ -613,7 +613,7 @@ double Parser<Record>::ArgumentForm(std::int32_t n) {
   }
   std::vector<double> values;
   do {
-    values.push_back(Expression());
+    values.push_back(Logic());
   } while (token_.op == OpComma);
   if (token_.op != OpRParen) SyntaxError();
   Emit(Code::Call, 0, n, static_cast<std::int32_t>(values.size()));
@@ -641,12 +641,12 @@ double Parser<Record>::BuiltinCall(const Builtin& builtin) {
   }
   Scan();
   if (token_.op != OpLParen) SyntaxError();
-  const double x = Expression();
+  const double x = Logic();
   double s = 1;
   std::uint8_t count = 1;
   if (builtin.Args != Arity::One) {
     if (token_.op == OpComma) {
-      s = Expression();
+      s = Logic();
       count = 2;
     } else if (builtin.Args != Arity::OneOrStep) {
       SyntaxError();
@@ -665,7 +665,7 @@ double Parser<Record>::BuiltinCall(const Builtin& builtin) {
   double v = builtin.Value(CallSite{state_.AngleFactor, Pos()}, x, s);
   if (builtin.Args == Arity::TwoOrMore) {
     while (token_.op == OpComma) {
-      const double w = Expression();
+      const double w = Logic();
       emit(2);
       v = builtin.Value(CallSite{state_.AngleFactor, Pos()}, v, w);
     }
@@ -687,7 +687,7 @@ double Parser<Record>::ExternalName(bool& readNext) {
   readNext = token_.op == OpLParen;
   if (readNext) {
     do {
-      values.push_back(Expression());
+      values.push_back(Logic());
     } while (token_.op == OpComma);
     if (token_.op != OpRParen) SyntaxError();
   }
@@ -717,7 +717,7 @@ EvalResult ScanText(const EvalState& state, ArgumentSource& source, Program* pro
   EvalResult result;
   Parser<Record> parser(state, source, program);
   try {
-    const double value = parser.Expression();
+    const double value = parser.Logic();
     if (static_cast<std::size_t>(parser.token().start) + 1 != state.FormulaText.size()) {
       parser.SyntaxError();
     }

@@ -102,7 +102,7 @@ void Formula::varResult(TData& d, std::uint16_t /*index*/) {
 void Formula::FetchArgument(std::int32_t n, TData& out) {
   const TLink& point = getArg_[static_cast<std::size_t>(n) - 1];
   if (point.Linked()) {
-    Dispatch.Pull(point, out);
+    Dispatch().Pull(point, out);
     if (out.Kind != KindUnlinked) return;
   }
   TakeStoredInput(out);

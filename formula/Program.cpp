@@ -11,24 +11,9 @@ namespace rcf::formula_detail {
 
 namespace {
 
-// x^n by repeated squaring, every product rounded to extended precision. x is squared only while
-// a higher bit of n remains, so a square beyond the extended range means a result beyond it: the
-// infinity reaches the result, where StoreAt fails on it. IntegerPower (runtime/NumberText.h) is
-// the same algorithm for the number text conversions with other failure rules: it fails at the
-// first product beyond the extended range and takes the reciprocal last, where the power rule of
-// the formula language takes the reciprocal of the base first.
-Extended PowerBySquaring(Extended x, std::uint64_t n) {
-  Extended result = 1;
-  if (n == 0) return result;
-  for (;;) {
-    const bool bit = (n & 1) != 0;
-    n >>= 1;
-    if (bit) result *= x;
-    if (n == 0) break;
-    x *= x;
-  }
-  return result;
-}
+// The formula language's products in a power: rounded to extended precision, an infinity let
+// through to the result, where StoreAt fails on it.
+constexpr auto Unchecked = [](Extended a, Extended b) { return a * b; };
 
 // How many values each step takes from the stack and leaves on it.
 int StackEffect(const Instr& instr) {
@@ -89,7 +74,7 @@ bool IntegralExponent(double w, std::int32_t& n) {
 
 double Power(double v, double w, std::int16_t pos) {
   std::int32_t n = 0;
-  if (IntegralExponent(w, n)) return IntegerPower(v, n, pos);
+  if (IntegralExponent(w, n)) return IntegralPower(v, n, pos);
   // R must still fail beyond the 64-bit range.
   if (!(w >= -TwoTo31 && w < TwoTo31)) RoundAt(w, pos);
   if (v == 0 && w > 0) return 0;
@@ -99,12 +84,13 @@ double Power(double v, double w, std::int16_t pos) {
   return StoreAt(std::pow(v, w), pos);
 }
 
-double IntegerPower(double v, std::int32_t n, std::int16_t pos) {
-  if (n > 0) return StoreAt(PowerBySquaring(v, static_cast<std::uint64_t>(n)), pos);
+double IntegralPower(double v, std::int32_t n, std::int16_t pos) {
+  if (n > 0) return StoreAt(PowerBySquaring(v, static_cast<std::uint64_t>(n), Unchecked), pos);
   // The reciprocal first: a zero base under an exponent of 0 or less divides by zero.
   if (v == 0) FailAt(ErrorCalculation, pos);
   const Extended reciprocal = 1 / static_cast<Extended>(v);
-  return StoreAt(PowerBySquaring(reciprocal, static_cast<std::uint64_t>(-std::int64_t{n})), pos);
+  return StoreAt(
+      PowerBySquaring(reciprocal, static_cast<std::uint64_t>(-std::int64_t{n}), Unchecked), pos);
 }
 
 double BitOperation(std::uint8_t op, double v, double w, std::int16_t pos) {
@@ -416,7 +402,7 @@ EvalResult Program::Replay(const EvalState& state, ArgumentSource& source) const
           if (ip->sub != 0 && ip->a == 2) {
             sp[-1].value = Arithmetic<2>(sp[-1].value, sp[-1].value, ip->pos);
           } else {
-            sp[-1].value = ip->sub != 0 ? IntegerPower(sp[-1].value, ip->a, ip->pos)
+            sp[-1].value = ip->sub != 0 ? IntegralPower(sp[-1].value, ip->a, ip->pos)
                                         : Power(sp[-1].value, ip->value, ip->pos);
           }
           break;

@@ -165,8 +165,9 @@ class Program {
 
 // The steps the scanner and the program share.
 double Power(double v, double w, std::int16_t pos);
-// Power for an exponent w that is the 32-bit integer n.
-double IntegerPower(double v, std::int32_t n, std::int16_t pos);
+// Power for an exponent w that is the 32-bit integer n: the reciprocal of the base first, then
+// PowerBySquaring (runtime/Extended.h), failing where the result is stored.
+double IntegralPower(double v, std::int32_t n, std::int16_t pos);
 double BitOperation(std::uint8_t op, double v, double w, std::int16_t pos);
 double IntegerDivision(bool modulo, double v, double w, std::int16_t pos);
 bool Compare(double a, std::uint8_t op, double b);

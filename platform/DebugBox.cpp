@@ -1,4 +1,4 @@
-// The debug message box on the current window system.
+// The debug message box on the current window system, owned as the state in force says.
 #include "platform/DebugBox.h"
 
 #include <string>
@@ -7,15 +7,13 @@
 
 namespace rcf {
 
-namespace {
-const platform::Window* debugBoxOwner = nullptr;
-}  // namespace
-
-void SetDebugBoxOwner(const platform::Window* owner) { debugBoxOwner = owner; }
+void SetDebugBoxOwner(const platform::Window* owner) {
+  platform::PlatformScope::InForce().debugBoxOwner = owner;
+}
 
 void ShowDebugText(std::string_view s) {
   platform::MessageBoxRequest box;
-  box.owner = debugBoxOwner;
+  box.owner = platform::PlatformScope::InForce().debugBoxOwner;
   box.caption = "String-Debug";
   box.text = std::string(s);
   platform::Current().showMessageBox(box);

@@ -10,7 +10,7 @@ namespace platform {
 class Window;
 }
 
-// The window that owns the debug box; null when there is none.
+// The window that owns the debug box in the window layer state in force; null when none.
 void SetDebugBoxOwner(const platform::Window* owner);
 // A modal box "String-Debug" with s as its message, on the current window system.
 void ShowDebugText(std::string_view s);

@@ -1,6 +1,6 @@
-// A picture a canvas control draws: frames, polylines, dots and text runs in pixels of the
-// picture, in the order given. The program builds it (from a plot's figure); each backend paints
-// it with its own painter, scaled to fit the control and centred.
+// The one picture model: frames, polylines, dots and text runs in pixels of the picture, drawn in
+// the order given. design/ builds plots as pictures; the SVG writer, the PNG painter and each
+// backend's canvas draw the same items (a canvas scaled to fit the control and centred).
 #pragma once
 
 #include <string>
@@ -27,10 +27,14 @@ struct PictureLine {
   std::vector<PicturePoint> points;
   Color color = 0;
   double width = 1;
-  bool dashed = false;
+  bool dashed = false;  // in dashes and gaps of the lengths below
   bool operator==(const PictureLine&) const = default;
 };
 
+// A dashed line's pattern in pixels of the picture, whatever its width: every painter draws it.
+inline constexpr double DashLength = 6, DashGap = 4;
+
+// A filled dot, the mark of a point the plot names.
 struct PictureDot {
   PicturePoint at;
   double radius = 1;
@@ -38,12 +42,16 @@ struct PictureDot {
   bool operator==(const PictureDot&) const = default;
 };
 
-// Where a text stands against its point: 0 its start (or top), 1 its middle, 2 its end (bottom).
+// Where a text stands against its point: horizontally its start, middle or end; vertically its
+// top, middle or bottom.
+enum PictureAnchor : int { AnchorStart = 0, AnchorMiddle = 1, AnchorEnd = 2 };
+
+// Texts are always black.
 struct PictureText {
   std::string utf8;  // UTF-8: plots name tau and pi, which Windows-1251 lacks
   PicturePoint at;
   double size = 12;  // pixels
-  int horizontal = 0, vertical = 0;
+  int horizontal = AnchorStart, vertical = AnchorStart;
   bool bold = false;
   bool turned = false;  // a quarter turn left, read bottom to top
   bool operator==(const PictureText&) const = default;
@@ -54,11 +62,18 @@ using PictureItem = std::variant<PictureFrame, PictureLine, PictureDot, PictureT
 struct Picture {
   int width = 0, height = 0;
   Color background = 0xFFFFFF;
+  std::string title;  // UTF-8, for the picture's metadata
   std::vector<PictureItem> items;
   // Shown instead of the items when not empty (UTF-8), centred.
   std::string message;
   bool operator==(const Picture&) const = default;
 };
+
+// The colour's red, green and blue parts.
+constexpr unsigned RedOf(Color c) { return c & 0xFFu; }
+constexpr unsigned GreenOf(Color c) { return (c >> 8) & 0xFFu; }
+constexpr unsigned BlueOf(Color c) { return (c >> 16) & 0xFFu; }
+constexpr Color RgbColor(unsigned r, unsigned g, unsigned b) { return r | g << 8 | b << 16; }
 
 // A child control that shows a picture; it takes no focus and no input.
 class CanvasControl : public Control {

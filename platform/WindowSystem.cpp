@@ -1,4 +1,5 @@
-// The process-wide current window system, and the Tab order rule both backends share.
+// The window layer's state in force (the current window system and the debug box's owner), and
+// the Tab order rule both backends share.
 #include "platform/WindowSystem.h"
 
 #include <algorithm>
@@ -10,21 +11,28 @@
 namespace rcf::platform {
 
 namespace {
-WindowSystem* current = nullptr;
-}
+PlatformState processState;  // in force outside every scope
+PlatformState* inForce = &processState;
+}  // namespace
+
+PlatformScope::PlatformScope(PlatformState& state) : previous_(inForce) { inForce = &state; }
+
+PlatformScope::~PlatformScope() { inForce = previous_; }
+
+PlatformState& PlatformScope::InForce() { return *inForce; }
 
 WindowSystem::~WindowSystem() {
-  if (current == this) current = nullptr;
+  if (inForce->windows == this) inForce->windows = nullptr;
 }
 
 WindowSystem& Current() {
-  assert(current != nullptr && "no window system installed");
-  return *current;
+  assert(inForce->windows != nullptr && "no window system installed");
+  return *inForce->windows;
 }
 
-void SetCurrent(WindowSystem* system) { current = system; }
+void SetCurrent(WindowSystem* system) { inForce->windows = system; }
 
-bool HasCurrent() { return current != nullptr; }
+bool HasCurrent() { return inForce->windows != nullptr; }
 
 int NextTabStop(const std::vector<TabCandidate>& controls, int current, bool forward) {
   const int count = static_cast<int>(controls.size());

@@ -1,7 +1,7 @@
 // The window layer: what the elements need of a window system, as abstract classes, plus the
-// process-wide current implementation. Texts cross this interface as Windows-1251 bytes; sizes and
-// positions are pixels, which a backend that scales its windows with the display's DPI takes as
-// pixels at 96 per inch (as it does font heights and text extents).
+// current implementation of the session in force. Texts cross this interface as Windows-1251
+// bytes; sizes and positions are pixels, which a backend that scales its windows with the
+// display's DPI takes as pixels at 96 per inch (as it does font heights and text extents).
 #pragma once
 
 #include <cstdint>
@@ -354,7 +354,7 @@ class Timer {
 
 class WindowSystem {
  public:
-  // A system that is the current one stops being it: Current() never answers a dead system.
+  // A system that is the current one in the state in force stops being it.
   virtual ~WindowSystem();
 
   // Screen metrics: the primary screen's full size and its logical pixels per inch (vertical),
@@ -401,7 +401,29 @@ class WindowSystem {
   virtual void quit() = 0;
 };
 
-// The process-wide window system. Set once by the program (or a test) before anything asks.
+// The window layer's part of a session: the current window system and the window that owns the
+// debug box (DebugBox.h).
+struct PlatformState {
+  WindowSystem* windows = nullptr;
+  const Window* debugBoxOwner = nullptr;
+};
+
+// Puts a window layer state in force for its lifetime and then restores the one that was. Scopes
+// nest; without any, a process-wide empty state is in force.
+class PlatformScope {
+ public:
+  explicit PlatformScope(PlatformState& state);
+  ~PlatformScope();
+  PlatformScope(const PlatformScope&) = delete;
+  PlatformScope& operator=(const PlatformScope&) = delete;
+
+  static PlatformState& InForce();
+
+ private:
+  PlatformState* previous_;
+};
+
+// The window system of the state in force. Set by the program (or a test) before anything asks.
 WindowSystem& Current();
 void SetCurrent(WindowSystem* system);
 bool HasCurrent();

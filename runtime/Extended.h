@@ -106,4 +106,23 @@ inline Extended CheckedDiv(Extended a, Extended b) {
   return CheckExtended(a / b);
 }
 
+// x^n by square-and-multiply, every product rounded to extended precision by multiply(a, b). x is
+// squared only while a higher bit of n remains, so a square beyond the extended range means a
+// result beyond it. With CheckedMul the first such product fails; with a plain product the
+// infinity reaches the result. The number text conversions (IntegerPower) use the first, the
+// formula language's power the second.
+template <class Multiply>
+Extended PowerBySquaring(Extended x, std::uint64_t n, Multiply multiply) {
+  Extended result = 1;
+  if (n == 0) return result;
+  for (;;) {
+    const bool bit = (n & 1) != 0;
+    n >>= 1;
+    if (bit) result = multiply(result, x);
+    if (n == 0) break;
+    x = multiply(x, x);
+  }
+  return result;
+}
+
 }  // namespace rcf

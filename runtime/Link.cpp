@@ -6,9 +6,6 @@
 namespace rcf {
 
 namespace {
-void FireNothing(const TLink&, TData&) {}
-void PullNothing(const TLink&, TData&) {}
-
 // The fallback rule's consumption (Link.h): the incoming value has been used up.
 void Consume(TData& d) {
   if (d.Next != nullptr) {
@@ -23,23 +20,22 @@ void Consume(TData& d) {
 // answered for it.
 bool PullLinked(const TLink& point, TData& p) {
   if (!point.Linked()) return false;
-  Dispatch.Pull(point, p);
+  Dispatch().Pull(point, p);
   return p.Kind != KindUnlinked;
 }
+
+// What is in force outside every scope: code that runs before any session (static set-up, tests
+// of single elements) still finds a state, an inert one.
+DispatchState processDispatch;
 }  // namespace
 
-DispatchState Dispatch{&FireNothing, &PullNothing, {}, false};
+DispatchState* DispatchScope::inForce_ = &processDispatch;
 
-void ResetDispatch() {
-  Dispatch.Fire = &FireNothing;
-  Dispatch.Pull = &PullNothing;
-  Dispatch.StartupHandlers.clear();
-  Dispatch.Started = false;
-}
+void ResetDispatch() { Dispatch() = DispatchState{}; }
 
 void EnableDispatch() {
-  Dispatch.Fire = &FireEvent;
-  Dispatch.Pull = &PullLink;
+  Dispatch().Fire = &FireEvent;
+  Dispatch().Pull = &PullLink;
 }
 
 void FireEvent(const TLink& link, TData& d) {
@@ -62,25 +58,25 @@ void PullLink(const TLink& link, TData& d) {
 void FireInt(const TLink& link, std::int32_t v) {
   TData d;
   MakeInt(d, v);
-  Dispatch.Fire(link, d);
+  Dispatch().Fire(link, d);
 }
 
 void FireReal(const TLink& link, double x) {
   TData d;
   MakeReal(d, x);
-  Dispatch.Fire(link, d);
+  Dispatch().Fire(link, d);
 }
 
 void FireText(const TLink& link, std::string s) {
   TData d;
   d.Kind = KindStr;
   d.StrValue = std::move(s);
-  Dispatch.Fire(link, d);
+  Dispatch().Fire(link, d);
 }
 
 void FireNull(const TLink& link) {
   TData d;
-  Dispatch.Fire(link, d);
+  Dispatch().Fire(link, d);
 }
 
 std::string PullText(TData& d, const TLink& point, std::string_view fallback) {
@@ -101,7 +97,7 @@ double PullReal(TData& d, const TLink& point, double fallback) {
   // Operands with a default are mostly not linked: those need no record.
   if (point.Linked()) {
     TData p;
-    Dispatch.Pull(point, p);
+    Dispatch().Pull(point, p);
     if (p.Kind == KindReal) return p.RealValue;  // the usual answer, read without a call
     if (p.Kind != KindUnlinked) return AsReal(p);
   }
@@ -114,7 +110,7 @@ double PullReal(TData& d, const TLink& point, double fallback) {
 
 const TData* PullOperand(const TLink& point, const TData* fallback, TData& pulled) {
   if (point.Linked()) {
-    Dispatch.Pull(point, pulled);
+    Dispatch().Pull(point, pulled);
     if (pulled.Kind != KindUnlinked) {
       pulled.Next = nullptr;
       return &pulled;
@@ -154,7 +150,7 @@ void PullValue(TData& d, const TLink& point, const TData* fallback, TData& resul
 
 void PullRaw(TData& d, const TLink& point) {
   if (point.Linked()) {
-    Dispatch.Pull(point, d);
+    Dispatch().Pull(point, d);
   } else {
     d.Kind = KindUnlinked;
   }
@@ -162,36 +158,36 @@ void PullRaw(TData& d, const TLink& point) {
 
 std::int32_t PullInt(const TLink& point) {
   TData p;
-  Dispatch.Pull(point, p);
+  Dispatch().Pull(point, p);
   return AsInt(p);
 }
 
 ArraySource* PullArray(const TLink& point) {
   if (!point.Linked()) return nullptr;
   TData p;
-  Dispatch.Pull(point, p);
+  Dispatch().Pull(point, p);
   return p.Kind == KindArray ? static_cast<ArraySource*>(p.Source) : nullptr;
 }
 
 MatrixSource* PullMatrix(const TLink& point) {
   if (!point.Linked()) return nullptr;
   TData p;
-  Dispatch.Pull(point, p);
+  Dispatch().Pull(point, p);
   return p.Kind == KindMatrix ? static_cast<MatrixSource*>(p.Source) : nullptr;
 }
 
 void AddStartupHandler(StartupProcedure procedure, void* argument) {
-  Dispatch.StartupHandlers.emplace_back(procedure, argument);
+  Dispatch().StartupHandlers.emplace_back(procedure, argument);
 }
 
 void RunStartupHandlers() {
   // The length is read again before every call: handlers may append further handlers.
-  for (std::size_t i = 0; i < Dispatch.StartupHandlers.size(); ++i) {
-    const auto [procedure, argument] = Dispatch.StartupHandlers[i];
+  for (std::size_t i = 0; i < Dispatch().StartupHandlers.size(); ++i) {
+    const auto [procedure, argument] = Dispatch().StartupHandlers[i];
     procedure(argument);
   }
-  Dispatch.StartupHandlers.clear();
-  Dispatch.Started = true;
+  Dispatch().StartupHandlers.clear();
+  Dispatch().Started = true;
 }
 
 }  // namespace rcf

@@ -50,29 +50,52 @@ TLink MakeLink(std::uint16_t index,
 
 using StartupProcedure = void (*)(void* argument);
 
-// The process-wide state shared by every element: the firing and pulling routines (inert until
-// EnableDispatch), the start-up handler list and Started.
+namespace link_detail {
+// What firing and pulling do before EnableDispatch: nothing at all.
+inline void Inert(const TLink&, TData&) {}
+}  // namespace link_detail
+
+// The dispatch part of a session: the firing and pulling routines (inert until EnableDispatch),
+// the start-up handler list and Started. A default-made one is inert, has no handlers and has not
+// started.
 struct DispatchState {
-  void (*Fire)(const TLink& link, TData& d);
-  void (*Pull)(const TLink& link, TData& d);
+  void (*Fire)(const TLink& link, TData& d) = &link_detail::Inert;
+  void (*Pull)(const TLink& link, TData& d) = &link_detail::Inert;
   std::vector<std::pair<StartupProcedure, void*>> StartupHandlers;
   bool Started = false;
 };
 
-extern DispatchState Dispatch;
+// Puts a dispatch state in force for its lifetime and then restores the one that was. Scopes
+// nest; without any, a process-wide inert state is in force.
+class DispatchScope {
+ public:
+  explicit DispatchScope(DispatchState& state) : previous_(inForce_) { inForce_ = &state; }
+  ~DispatchScope() { inForce_ = previous_; }
+  DispatchScope(const DispatchScope&) = delete;
+  DispatchScope& operator=(const DispatchScope&) = delete;
 
-// Back to the state of process start: inert dispatch, no handlers, not started.
+  // Inline: every hop along a link reads it, one pointer load.
+  static DispatchState& InForce() { return *inForce_; }
+
+ private:
+  static DispatchState* inForce_;
+  DispatchState* previous_;
+};
+
+inline DispatchState& Dispatch() { return DispatchScope::InForce(); }
+
+// The state in force back to a default-made one: inert dispatch, no handlers, not started.
 void ResetDispatch();
 void EnableDispatch();
 
 void FireEvent(const TLink& link, TData& d);
 void PullLink(const TLink& link, TData& d);
 
-inline void FireValue(const TLink& link, TData& d) { Dispatch.Fire(link, d); }
+inline void FireValue(const TLink& link, TData& d) { Dispatch().Fire(link, d); }
 // Inline: a hub makes one per output.
 inline void FireCopy(const TLink& link, const TData& d) {
   TData copy = d;
-  Dispatch.Fire(link, copy);
+  Dispatch().Fire(link, copy);
 }
 void FireInt(const TLink& link, std::int32_t v);
 void FireReal(const TLink& link, double x);

@@ -205,7 +205,7 @@ std::int32_t HexToInt(std::string_view text) {
   return static_cast<std::int32_t>(v);
 }
 
-Extended IntegerPower(std::int32_t k, Extended x) {
+Extended IntegerPower(Extended x, std::int32_t k) {
   if (k == 0) return 1;
   std::uint32_t n = k < 0 ? 0u - static_cast<std::uint32_t>(k) : static_cast<std::uint32_t>(k);
   if (x == 10 && n < ExactPowers) {
@@ -213,14 +213,7 @@ Extended IntegerPower(std::int32_t k, Extended x) {
     // 64-bit significand: no product rounds, so the loop's result is 10^n exactly.
     return k < 0 ? 1 / PowersOfTen[n] : PowersOfTen[n];
   }
-  Extended result = 1;
-  for (;;) {
-    const bool bit = (n & 1) != 0;
-    n >>= 1;
-    if (bit) result = CheckedMul(result, x);
-    if (n == 0) break;
-    x = CheckedMul(x, x);
-  }
+  Extended result = PowerBySquaring(x, n, [](Extended a, Extended b) { return CheckedMul(a, b); });
   // The reciprocal comes last: 10^-k is 1 / 10^k, not a product of rounded tenths.
   if (k < 0) result = CheckedDiv(1, result);
   return result;
@@ -230,7 +223,7 @@ namespace {
 
 // r := 10^k × r with k read from the characters after the exponent mark, rounded as a double.
 double ScaleByExponent(double r, std::string_view after) {
-  return StoreDouble(CheckedMul(IntegerPower(TextToInt(after), 10), r));
+  return StoreDouble(CheckedMul(IntegerPower(10, TextToInt(after)), r));
 }
 
 // The fraction step: r + d × s in extended precision, rounded as a double. r is a finite double
@@ -407,7 +400,7 @@ std::string RealToFixed(double x, std::int32_t width, std::int32_t decimals) {
       const int q = (e2 * 19728) >> 16;  // floor, also for a negative product
       if (q == 0) break;
       k += q;
-      m = CheckedDiv(m, IntegerPower(q, 10));
+      m = CheckedDiv(m, IntegerPower(10, q));
     }
   }
 
@@ -444,6 +437,51 @@ std::string LowerAscii(std::string_view text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return out;
+}
+
+namespace {
+
+bool FormDigit(std::string_view s, std::size_t i) {
+  return i < s.size() && s[i] >= '0' && s[i] <= '9';
+}
+bool FormBlank(std::string_view s, std::size_t i) {
+  return i < s.size() && (s[i] == ' ' || s[i] == '\t');
+}
+bool FormSign(std::string_view s, std::size_t i) {
+  return i < s.size() && (s[i] == '+' || s[i] == '-');
+}
+std::size_t FormDigits(std::string_view s, std::size_t& i) {
+  const std::size_t start = i;
+  while (FormDigit(s, i)) ++i;
+  return i - start;
+}
+
+}  // namespace
+
+bool NumberForm(std::string_view s) {
+  std::size_t i = 0;
+  if (FormSign(s, i)) ++i;
+  if (FormDigits(s, i) > 0) {
+    if (i < s.size() && s[i] == '.') {
+      ++i;
+      FormDigits(s, i);
+    }
+  } else {
+    if (i >= s.size() || s[i] != '.') return false;
+    ++i;
+    if (FormDigits(s, i) == 0) return false;
+  }
+  while (FormBlank(s, i)) ++i;
+  if (i < s.size() && s[i] == 'e') {
+    ++i;
+    while (FormBlank(s, i)) ++i;
+    if (FormSign(s, i)) {
+      ++i;
+      while (FormBlank(s, i)) ++i;
+    }
+    if (FormDigits(s, i) == 0) return false;
+  }
+  return i == s.size();
 }
 
 }  // namespace rcf

@@ -21,7 +21,7 @@ void PullEntry(const std::vector<TLink>& points, std::uint16_t index, TData& d) 
     // PullRaw, with the answering point called from here once dispatch is on: a pull from inside
     // a sub-scheme crosses both the boundary and the holder, and each would add two calls.
     const TLink& point = points[index];
-    if (point.Linked() && Dispatch.Pull == &PullLink) {
+    if (point.Linked() && Dispatch().Pull == &PullLink) {
       point.Handler(point.Target, d, point.Index);
     } else {
       PullRaw(d, point);
@@ -55,14 +55,14 @@ void SubSchemeHolder::EnsureBuilt() {
   assert(creator_ != nullptr && "Creator must be assigned before the holder is used");
   if (creator_ == nullptr) return;
 
-  const bool wasStarted = Dispatch.Started;
-  Dispatch.Started = false;
+  const bool wasStarted = Dispatch().Started;
+  Dispatch().Started = false;
   building_ = true;
   try {
     boundary_ = creator_(*this, parent_, Owner);
   } catch (...) {
     building_ = false;
-    Dispatch.Started = wasStarted;
+    Dispatch().Started = wasStarted;
     throw;
   }
   building_ = false;

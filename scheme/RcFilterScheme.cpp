@@ -8,10 +8,9 @@
 #include "scheme/CapacitanceUnitScheme.h"
 #include "scheme/ResistanceUnitScheme.h"
 #include "scheme/SchemeParts.h"
+#include "ui/Session.h"
 
 namespace rcf {
-
-RcFilterScheme* MainScheme = nullptr;
 
 namespace {
 
@@ -110,8 +109,10 @@ std::unique_ptr<SubSchemeHolder> MakeHolder(MainForm& form, void* owner) {
 
 }  // namespace
 
+RcFilterScheme*& MainScheme() { return UiScope::InForce().mainScheme; }
+
 RcFilterScheme::RcFilterScheme() try {
-  MainScheme = this;
+  MainScheme() = this;
 
   MainWindow = std::make_unique<MainForm>();
   Place(*MainWindow, 0, 0, 375, 240, ButtonFace, 8, Flat);
@@ -240,7 +241,7 @@ RcFilterScheme::RcFilterScheme() try {
   MainWindow->TabNavigation();
 } catch (...) {
   // The elements made so far are gone already; nothing may point at the half-made scheme.
-  if (MainScheme == this) MainScheme = nullptr;
+  if (MainScheme() == this) MainScheme() = nullptr;
 }
 
 RcFilterScheme::~RcFilterScheme() {
@@ -275,7 +276,7 @@ RcFilterScheme::~RcFilterScheme() {
   EditR.reset();
   EditC.reset();
   MainWindow.reset();
-  if (MainScheme == this) MainScheme = nullptr;
+  if (MainScheme() == this) MainScheme() = nullptr;
 }
 
 }  // namespace rcf

@@ -61,8 +61,8 @@ class RcFilterScheme {
   std::unique_ptr<Converter> FreqText;
 };
 
-// The main scheme of the process: set by the constructor on entry, cleared by the destructor, or
-// by the constructor when it fails.
-extern RcFilterScheme* MainScheme;
+// The main scheme of the session in force: set by the constructor on entry, cleared by the
+// destructor, or by the constructor when it fails; the entry point records it again afterwards.
+RcFilterScheme*& MainScheme();
 
 }  // namespace rcf

@@ -10,21 +10,6 @@ namespace rcf {
 
 namespace {
 
-bool Digit(std::string_view s, std::size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; }
-bool Blank(std::string_view s, std::size_t i) {
-  return i < s.size() && (s[i] == ' ' || s[i] == '\t');
-}
-bool Sign(std::string_view s, std::size_t i) {
-  return i < s.size() && (s[i] == '+' || s[i] == '-');
-}
-
-// Skips digits from i; answers how many there were.
-std::size_t Digits(std::string_view s, std::size_t& i) {
-  const std::size_t start = i;
-  while (Digit(s, i)) ++i;
-  return i - start;
-}
-
 platform::TextAlign Align(std::uint8_t alignment) {
   switch (alignment) {
     case 1:
@@ -37,32 +22,6 @@ platform::TextAlign Align(std::uint8_t alignment) {
 }
 
 }  // namespace
-
-bool NumberForm(std::string_view s) {
-  std::size_t i = 0;
-  if (Sign(s, i)) ++i;
-  if (Digits(s, i) > 0) {
-    if (i < s.size() && s[i] == '.') {
-      ++i;
-      Digits(s, i);
-    }
-  } else {
-    if (i >= s.size() || s[i] != '.') return false;
-    ++i;
-    if (Digits(s, i) == 0) return false;
-  }
-  while (Blank(s, i)) ++i;
-  if (i < s.size() && s[i] == 'e') {
-    ++i;
-    while (Blank(s, i)) ++i;
-    if (Sign(s, i)) {
-      ++i;
-      while (Blank(s, i)) ++i;
-    }
-    if (Digits(s, i) == 0) return false;
-  }
-  return i == s.size();
-}
 
 EditBox::EditBox(platform::Window* parent) : WindowElement(parent) {
   if (parent != nullptr) {

@@ -14,15 +14,10 @@
 #include <string_view>
 
 #include "runtime/Link.h"
+#include "runtime/NumberText.h"  // NumberForm, the grammar the box accepts
 #include "ui/WindowElement.h"
 
 namespace rcf {
-
-// number := [sign] mantissa {blank} [exponent]
-// mantissa := digit {digit} ["." {digit}] | "." digit {digit}
-// exponent := "e" {blank} [sign {blank}] digit {digit}
-// The whole (already lowered) text must be one number; blanks are spaces and tabs.
-bool NumberForm(std::string_view lowered);
 
 class EditBox : public WindowElement {
  public:

@@ -6,26 +6,24 @@
 #include <vector>
 
 #include "platform/DebugBox.h"
+#include "ui/Session.h"
 
 namespace rcf {
 
 namespace {
 
-std::unique_ptr<platform::ApplicationWindow> appWindow;
+std::unique_ptr<platform::ApplicationWindow>& App() { return UiScope::InForce().appWindow; }
 
 // The main window elements that exist, so that a child can find the window it lives in.
-std::vector<MainForm*>& Forms() {
-  static std::vector<MainForm*> forms;
-  return forms;
-}
+std::vector<MainForm*>& Forms() { return UiScope::InForce().forms; }
 
 }  // namespace
 
-platform::ApplicationWindow* AppWindow() { return appWindow.get(); }
+platform::ApplicationWindow* AppWindow() { return App().get(); }
 
 void RunMessageLoop() {
   platform::Current().runEventLoop();
-  appWindow.reset();
+  App().reset();
 }
 
 void CenterOnScreen(MainForm& form, int flag) {
@@ -37,6 +35,7 @@ void CenterOnScreen(MainForm& form, int flag) {
 }
 
 MainForm::MainForm() : WindowElement(nullptr) {
+  auto& appWindow = App();
   if (appWindow == nullptr) {
     appWindow = platform::Current().createApplicationWindow();
     OwnsAppWindow = true;
@@ -54,7 +53,7 @@ MainForm::MainForm() : WindowElement(nullptr) {
 }
 
 MainForm::~MainForm() {
-  auto& handlers = Dispatch.StartupHandlers;
+  auto& handlers = Dispatch().StartupHandlers;
   handlers.erase(std::remove_if(handlers.begin(), handlers.end(),
                                 [this](const auto& entry) { return entry.second == this; }),
                  handlers.end());
@@ -67,7 +66,7 @@ MainForm::~MainForm() {
   w.setOnMoved(nullptr);
   LastFocused = nullptr;
   if (OwnsAppWindow) SetDebugBoxOwner(nullptr);
-  if (OwnsAppWindow && appWindow != nullptr) {
+  if (auto& appWindow = App(); OwnsAppWindow && appWindow != nullptr) {
     // Our own window first, then the application window that owned it.
     w.setOnDestroyed(nullptr);
     if (!ControlGone) w.destroy();
@@ -91,7 +90,7 @@ void MainForm::Init() {
   platform::Window& w = window();
   w.setTitle(Caption);
   w.setIcon(Icon);
-  if (OwnsAppWindow && appWindow != nullptr) {
+  if (auto& appWindow = App(); OwnsAppWindow && appWindow != nullptr) {
     appWindow->setTitle(Caption);
     appWindow->setIcon(Icon);
   }
@@ -107,7 +106,7 @@ void MainForm::Init() {
 }
 
 void MainForm::Start() {
-  if (appWindow != nullptr) appWindow->setVisible(Visible != 0);
+  if (App() != nullptr) App()->setVisible(Visible != 0);
   EnableDispatch();
   RunStartupHandlers();
 }

@@ -75,7 +75,7 @@ class MainForm : public WindowElement {
   void Activated(bool active);
 };
 
-// The application window, from the first MainForm until the event loop has ended.
+// The session's application window, from its first MainForm until the event loop has ended.
 platform::ApplicationWindow* AppWindow();
 
 // Runs the event loop until the main window closes, then destroys the application window and

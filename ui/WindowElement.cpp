@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ui/MainForm.h"
+#include "ui/Session.h"
 
 namespace rcf {
 
@@ -100,10 +101,7 @@ void WindowElement::SetupHint() {
   hinted_ = true;
 }
 
-HintManager& HintManager::Shared() {
-  static HintManager manager;
-  return manager;
-}
+HintManager& HintManager::Shared() { return UiScope::InForce().hints; }
 
 void HintManager::Add(platform::Control& control, std::string_view hint) {
   control.setToolTip(hint);

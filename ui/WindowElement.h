@@ -1,6 +1,6 @@
 // WindowElement, the base of every windowed element: the properties the scheme assigns, Init that
 // turns them into a real control, the focus point, and destruction that leaves alone a control
-// the window layer destroyed first. Also the shared tooltip service HintManager.
+// the window layer destroyed first. Also the tooltip service HintManager, one per session.
 //
 // Points:
 //   inSetFocus (method) - gives the keyboard focus to the control (a child first becomes its main
@@ -78,9 +78,10 @@ class WindowElement {
   bool parentIsForm_ = false;
 };
 
-// The shared tooltip service. A control gets a tooltip only when its element has a hint.
+// The tooltip service. A control gets a tooltip only when its element has a hint.
 class HintManager {
  public:
+  // The one of the session in force.
   static HintManager& Shared();
   void Add(platform::Control& control, std::string_view hint);
   void Remove(platform::Control& control);

@@ -1,56 +1,31 @@
-// The hidden calculator keeps a world of its own — window system, link dispatch, main scheme —
-// and lends it to the process only while it works, so that a calculator running on the screen
-// never notices it.
+// The hidden calculator keeps a session of its own — window system, dispatch, application window,
+// forms, tooltips — and puts it in force only while it works, so that a calculator running on the
+// screen never notices it.
 #include "app/calculator/HiddenCalculator.h"
 
 #include <string>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 #include "formula/Formula.h"
+#include "platform/Cp1251.h"
 #include "platform/headless/HeadlessUserInput.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "runtime/Link.h"
 #include "scheme/RcFilterScheme.h"
+#include "ui/Session.h"
 
 namespace rcf {
 
+// The session is made after the window system and goes before it: it points at the system.
 struct HiddenCalculator::Parts {
   platform::HeadlessWindowSystem windows;
   platform::HeadlessUserInput user{windows};
-  DispatchState dispatch{};  // the hidden scheme's own, kept while it is not in use
+  Session session{windows};
   std::unique_ptr<RcFilterScheme> scheme;
 };
 
 namespace {
-
-// While it lives, the hidden parts are the process's current ones; afterwards everything is as
-// it was, and the hidden dispatch state is kept for the next use.
-class Borrowed {
- public:
-  Borrowed(platform::WindowSystem& windows, DispatchState& dispatch)
-      : dispatch_(dispatch),
-        outerWindows_(platform::HasCurrent() ? &platform::Current() : nullptr),
-        outerDispatch_(std::move(Dispatch)),
-        outerMain_(MainScheme) {
-    platform::SetCurrent(&windows);
-    Dispatch = std::move(dispatch_);
-  }
-  ~Borrowed() {
-    dispatch_ = std::move(Dispatch);
-    Dispatch = std::move(outerDispatch_);
-    MainScheme = outerMain_;
-    platform::SetCurrent(outerWindows_);
-  }
-  Borrowed(const Borrowed&) = delete;
-  Borrowed& operator=(const Borrowed&) = delete;
-
- private:
-  DispatchState& dispatch_;
-  platform::WindowSystem* outerWindows_;
-  DispatchState outerDispatch_;
-  RcFilterScheme* outerMain_;
-};
 
 // The error box text of a formula whose last evaluation failed, as the window shows it.
 void AddError(const Formula& formula, std::vector<std::string>& errors) {
@@ -61,36 +36,56 @@ void AddError(const Formula& formula, std::vector<std::string>& errors) {
 }  // namespace
 
 HiddenCalculator::HiddenCalculator() : parts_(std::make_unique<Parts>()) {
-  Borrowed use(parts_->windows, parts_->dispatch);
-  ResetDispatch();  // events raised while the scheme is built must reach nobody
+  // A new session's dispatch is inert: events raised while the scheme is built reach nobody.
+  SessionScope use(parts_->session);
   parts_->scheme = std::make_unique<RcFilterScheme>();
   parts_->scheme->MainWindow->Start();
   parts_->user.wait(10);  // the start-up timer's tick selects the default units
 }
 
 HiddenCalculator::~HiddenCalculator() {
-  Borrowed use(parts_->windows, parts_->dispatch);
+  SessionScope use(parts_->session);
   parts_->scheme.reset();
 }
 
 design::Results HiddenCalculator::Compute(std::string_view resistance, int resistanceUnit,
                                           std::string_view capacitance, int capacitanceUnit) {
-  Borrowed use(parts_->windows, parts_->dispatch);
+  SessionScope use(parts_->session);
   RcFilterScheme& s = *parts_->scheme;
   platform::UserInput& user = parts_->user;
-  for (auto [box, text] : {std::pair{s.EditR.get(), resistance}, {s.EditC.get(), capacitance}}) {
+  design::Results r;
+  // Only what differs from what the boxes and lists hold already, as a user would: every change
+  // runs the whole chain once, and one that changes nothing would run it for the same results.
+  // What the boxes and lists do not take leaves them as they were, and with them the results of
+  // the previous pair: those must not be answered for this one.
+  static constexpr auto resistanceName = "сопротивления"_cp;
+  static constexpr auto capacitanceName = "ёмкости"_cp;
+  const std::string_view ofR = resistanceName, ofC = capacitanceName;
+  for (auto [box, text, of] :
+       {std::tuple{s.EditR.get(), resistance, ofR}, {s.EditC.get(), capacitance, ofC}}) {
     platform::EditControl& edit = box->edit();
+    if (edit.text() == text) continue;
     edit.setSelection(0, static_cast<int>(edit.text().size()));
     user.paste(edit, text);
+    if (edit.text() != text) {
+      r.errors.push_back(std::string("Поле "_cp) + std::string(of) +
+                         std::string(" не приняло «"_cp) + std::string(text) + std::string("»"_cp));
+    }
   }
-  user.chooseItem(s.UnitR->list(), resistanceUnit);
-  user.chooseItem(s.UnitC->list(), capacitanceUnit);
+  for (auto [list, index, of] : {std::tuple{&s.UnitR->list(), resistanceUnit, ofR},
+                                 {&s.UnitC->list(), capacitanceUnit, ofC}}) {
+    if (list->currentIndex() != index) user.chooseItem(*list, index);
+    if (list->currentIndex() != index) {
+      r.errors.push_back(std::string("В списке единиц "_cp) + std::string(of) +
+                         std::string(" нет пункта "_cp) + std::to_string(index));
+    }
+  }
   user.settle();
   parts_->windows.clearMessageBoxes();  // nobody reads them; a long batch must not pile them up
+  if (r.failed()) return r;
 
   // A failed time constant stops the chain: the frequency formula did not run after it, and all
   // three labels still show older values.
-  design::Results r;
   if (s.FormulaTau->ErrorKind() != ErrorNone) {
     AddError(*s.FormulaTau, r.errors);
     return r;

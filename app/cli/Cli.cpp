@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/cli/InputText.h"
+#include "design/Reader.h"
 
 namespace rcf::cli {
 
@@ -27,8 +27,8 @@ void PrintHelp(std::ostream& out) {
   }
   out << "\nRun '" << ProgramName << " COMMAND --help' for the options of a command.\n"
       << "Exit status: 0 success, 1 a result could not be computed, 2 bad input or a failed\n"
-      << "command, 64 wrong usage, 70 an internal error, 74 standard output could not be\n"
-      << "written.\n";
+      << "command, 64 wrong usage, 70 an internal error, 74 an input or output error (standard\n"
+      << "input could not be read or standard output could not be written).\n";
 }
 
 int MainUsageError(std::string_view message, Io io) {
@@ -44,16 +44,18 @@ int MainUsageError(std::string_view message, Io io) {
 int Run(std::span<const std::string_view> args, Io io) {
   // Checked before anything reads them: a malformed sequence would otherwise decode to some
   // other text (an overlong "\xC0\xB1" to "1") and be taken for it.
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (const auto at = FirstInvalidUtf8(args[i])) {
-      io.err << ProgramName << ": argument " << i + 1 << " is not valid UTF-8 text (byte "
-             << *at + 1 << ")\n";
-      return ExitFailed;
-    }
-  }
+  // --json is looked for first, so that even that refusal comes as JSON.
   for (const std::string_view arg : args) {
     if (arg == "--") break;
     if (arg == "--json") io.json = true;
+  }
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (const auto at = design::FirstInvalidUtf8(args[i])) {
+      return Fail(io, "input",
+                  "argument " + std::to_string(i + 1) + " is not valid UTF-8 text (byte " +
+                      std::to_string(*at + 1) + ")",
+                  ExitFailed);
+    }
   }
   if (args.empty()) return MainUsageError("missing command", io);
   const std::string_view first = args[0];
@@ -65,11 +67,18 @@ int Run(std::span<const std::string_view> args, Io io) {
     io.out << ProgramName << ' ' << RCF_VERSION << '\n';
     return ExitOk;
   }
-  if (IsOption(first, false)) return MainUsageError("unknown option '" + Echo(first) + "'", io);
+  if (IsOption(first, false))
+    return MainUsageError("unknown option '" + design::Echo(first) + "'", io);
   for (const Command& command : Commands()) {
-    if (command.name == first) return command.run(args.subspan(1), io);
+    if (command.name != first) continue;
+    try {
+      return command.run(args.subspan(1), io);
+    } catch (const std::exception& e) {
+      // A fault of ours is still a failure the caller can read, in JSON too.
+      return Fail(io, "internal", std::string("internal error: ") + e.what(), ExitInternal);
+    }
   }
-  return MainUsageError("unknown command '" + Echo(first) + "'", io);
+  return MainUsageError("unknown command '" + design::Echo(first) + "'", io);
 }
 
 bool LooksLikeNumber(std::string_view arg) {
@@ -128,8 +137,10 @@ std::optional<int> ParseOptions(const Command& command, std::string_view help,
     for (const OptionRule& o : options) {
       if (o.name == arg) rule = &o;
     }
-    if (rule == nullptr) return UsageError(command, "unknown option '" + Echo(arg) + "'", io);
-    if (parsed.has(arg)) return UsageError(command, "option '" + Echo(arg) + "' given twice", io);
+    if (rule == nullptr)
+      return UsageError(command, "unknown option '" + design::Echo(arg) + "'", io);
+    if (parsed.has(arg))
+      return UsageError(command, "option '" + design::Echo(arg) + "' given twice", io);
     const auto count = static_cast<std::size_t>(rule->valueCount);
     if (args.size() - i - 1 < count) {
       return UsageError(command, std::string(arg) + " needs " + std::string(rule->needs), io);

@@ -10,11 +10,11 @@ namespace {
 
 constexpr std::array<Command, 5> Table = {{
     {"calc",
-     "calc [--json] [--tol-r P] [--tol-c P] [--source R RUNIT] [--load R RUNIT] [--] R RUNIT C "
-     "CUNIT",
+     "calc [--json] [--tol-r P] [--tol-c P] [--source R [RUNIT]] [--load R [RUNIT]] [--] R "
+     "[RUNIT] C [CUNIT]",
      "the calculator's three results for R and C", &RunCalc},
-    {"batch", "batch [--json] < LINES", "calc for each line 'R RUNIT C CUNIT' of standard input",
-     &RunBatch},
+    {"batch", "batch [--json] < LINES",
+     "calc for each line 'R [RUNIT] C [CUNIT]' of standard input", &RunBatch},
     {"solve",
      "solve --f FREQ [--r R [RUNIT] | --c C [CUNIT]] [--series NAME] [--r-series NAME] "
      "[--c-series NAME] [--r-range LOW HIGH] [--tol-r P] [--tol-c P] [--source R [RUNIT]] "

@@ -8,10 +8,10 @@ namespace rcf::cli {
 // eval [--degrees] [--fixed WIDTH DECIMALS] [--] FORMULA [ARG...]
 int RunEval(std::span<const std::string_view> args, Io io);
 
-// calc [--json] [--] R RUNIT C CUNIT
+// calc [--json] [options] [--] R [RUNIT] C [CUNIT]
 int RunCalc(std::span<const std::string_view> args, Io io);
 
-// batch [--json] < lines of "R RUNIT C CUNIT"
+// batch [--json] < lines of "R [RUNIT] C [CUNIT]"
 int RunBatch(std::span<const std::string_view> args, Io io);
 
 // solve --f FREQ [--r R RUNIT | --c C CUNIT] [--series NAME] [--json]

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/cli/Commands.h"
-#include "app/cli/InputText.h"
+#include "design/Reader.h"
 #include "formula/Formula.h"
 #include "platform/Cp1251.h"
 #include "runtime/NumberText.h"
@@ -14,8 +14,9 @@ namespace rcf::cli {
 namespace {
 
 constexpr std::string_view Help =
-    "Evaluates FORMULA once. %1..%N read the ARG texts (N = number of ARGs), converted to\n"
-    "numbers as the calculator's edit boxes are; %0 is 0.\n\n"
+    "Evaluates FORMULA once. %1..%N read the ARG texts (N = number of ARGs), each a number as\n"
+    "the calculator's edit boxes take it ('.' the decimal point, an exponent may follow:\n"
+    "4.7, -1e3, .5, 2.5e-3); %0 is 0.\n\n"
     "Options:\n"
     "  --degrees              trigonometric functions in degrees (default: radians)\n"
     "  --fixed WIDTH DECIMALS print the result with DECIMALS decimals, right-justified in at\n"
@@ -28,8 +29,9 @@ constexpr std::string_view Help =
     "  rcfilter-cli eval -- '-%1' 3\n\n"
     "Exit status: 0 success; 1 calculation error (the result could not be computed), reported\n"
     "on standard error as 'calculation error at LINE:COLUMN'; 2 syntax error in FORMULA,\n"
-    "reported as 'syntax error at LINE:COLUMN', or an argument that is not valid UTF-8;\n"
-    "64 wrong usage; 74 standard output could not be written.\n";
+    "reported as 'syntax error at LINE:COLUMN'; or bad input: an argument that is not valid\n"
+    "UTF-8, or an ARG that is not a number; 64 wrong usage; 74 an input or output error\n"
+    "(standard output could not be written).\n";
 
 // A data point answering one command-line text as a string value.
 struct TextArgument {
@@ -73,7 +75,17 @@ int RunEval(std::span<const std::string_view> args, Io io) {
 
   std::vector<TextArgument> texts;
   texts.reserve(operands.size() - 1);
-  for (std::size_t i = 1; i < operands.size(); ++i) texts.push_back({ToCp1251(operands[i])});
+  for (std::size_t i = 1; i < operands.size(); ++i) {
+    // The boxes would quietly make a number of anything ("4,7" reads 47): only a text they take
+    // as a number whole is one.
+    if (!design::WindowNumber(operands[i])) {
+      return Fail(io, "input",
+                  "ARG " + std::to_string(i) + ": not a number: '" + design::Echo(operands[i]) +
+                      "' (write numbers as the calculator's boxes take them: 4.7, -1e3, .5)",
+                  ExitFailed);
+    }
+    texts.push_back({ToCp1251(operands[i])});
+  }
 
   Formula formula;
   formula.SetArgCount(static_cast<std::int32_t>(texts.size()));

@@ -6,14 +6,13 @@
 
 #include "app/cli/Calculator.h"
 #include "app/cli/Commands.h"
-#include "app/cli/InputText.h"
 #include "app/cli/Report.h"
 #include "design/Figure.h"
-#include "design/Notation.h"
+#include "design/Format.h"
 #include "design/OutputFile.h"
 #include "design/Png.h"
-#include "design/Svg.h"
 #include "platform/Cp1251.h"
+#include "platform/Svg.h"
 #include "runtime/NumberText.h"
 
 namespace rcf::cli {
@@ -23,8 +22,8 @@ namespace {
 constexpr std::string_view Help =
     "Draws the response of the filter with resistance R and capacitance C into FILE: SVG when\n"
     "its name ends in .svg, PNG when it ends in .png. R and C are written as in calc (a number\n"
-    "and a unit of the window's lists: 4.7 kohm 100 nf) or in engineering notation, with or\n"
-    "without a unit: 4k7 100n, 4.7kΩ 100nF. The cut-off is the window's\n"
+    "and a unit of the window's lists: 4.7 kohm 100 nf) or in engineering notation with a\n"
+    "prefix or a unit: 4k7 100n, 4.7kΩ 100nF, R47 n47. The cut-off is the window's\n"
     "f = 1 / (2 * 3.14 * R * C), 0.05 % above 1 / (2 pi R C); the subtitle says so.\n\n"
     "Options:\n"
     "  --out FILE         the file to write (required); it is written whole or not at all:\n"
@@ -42,9 +41,9 @@ constexpr std::string_view Help =
     "  -h, --help         show this help\n\n"
     "Texts in the SVG are text, which can be searched, selected and read aloud.\n\n"
     "Exit status: 0 written; 1 the window cannot compute the pair (its error box text goes to\n"
-    "standard error); 2 an argument is not valid UTF-8, a value is not a number, a unit is\n"
-    "unknown, the time constant is negative, FILE cannot be written, or PNG is unavailable in\n"
-    "this build; 64 wrong usage.\n";
+    "standard error); 2 an argument is not valid UTF-8, a value has no unit, is not a number,\n"
+    "is out of range or is ambiguous, the time constant is negative, FILE cannot be written,\n"
+    "or PNG is unavailable in this build; 64 wrong usage.\n";
 
 bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && LowerAscii(text.substr(text.size() - end.size())) == end;
@@ -61,48 +60,6 @@ std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
 std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
   return first == std::string::npos ? std::string() : text.substr(first);
-}
-
-// R [RUNIT] C [CUNIT]: four operands are the window's form, two are engineering notation, and of
-// three the unit stands after whichever value it belongs to.
-std::string ReadPair(std::span<const std::string_view> operands, Inputs& in) {
-  std::vector<std::string_view> r, c;
-  if (operands.size() == 4) {
-    r = {operands[0], operands[1]};
-    c = {operands[2], operands[3]};
-  } else if (operands.size() == 2) {
-    r = {operands[0]};
-    c = {operands[1]};
-  } else {
-    const bool unitAfterR = design::IsUnitWord(design::Kind::Resistance, operands[1]) ||
-                            ResistanceUnit(ToCp1251(operands[1])).has_value();
-    r.assign(operands.begin(), operands.begin() + (unitAfterR ? 2 : 1));
-    c.assign(operands.begin() + (unitAfterR ? 2 : 1), operands.end());
-  }
-  if (r.size() == 2 && c.size() == 2) {
-    const std::string_view four[] = {r[0], r[1], c[0], c[1]};
-    if (ReadInputs(four, in).empty()) return {};
-  }
-  // Not the window's form: each part in engineering notation, then given to the window exactly.
-  for (auto [kind, words, text, box, unit] :
-       {std::tuple{design::Kind::Resistance, &r, &in.resistanceText, &in.resistance,
-                   &in.resistanceUnit},
-        {design::Kind::Capacitance, &c, &in.capacitanceText, &in.capacitance,
-         &in.capacitanceUnit}}) {
-    auto read = ReadComponent(kind, *words);
-    if (words->size() == 2 && std::holds_alternative<std::string>(read)) {
-      // Keep the window's own messages for its own form ("unknown capacitance unit").
-      auto window = ReadWindowComponent(kind, *words);
-      if (auto* problem = std::get_if<std::string>(&window)) return *problem;
-    }
-    if (auto* problem = std::get_if<std::string>(&read)) return *problem;
-    const design::Component& part = std::get<design::Component>(read);
-    *text = part.text;
-    *box = part.text;
-    *unit = part.unit;
-    (kind == design::Kind::Resistance ? in.resistanceValue : in.capacitanceValue) = part.value;
-  }
-  return {};
 }
 
 }  // namespace
@@ -140,9 +97,8 @@ int RunPlot(std::span<const std::string_view> args, Io io) {
   }
 
   Inputs in;
-  if (const std::string problem = ReadPair(parsed.operands, in); !problem.empty()) {
-    io.err << ProgramName << ": " << problem << '\n';
-    return ExitFailed;
+  if (const std::string problem = ReadInputs(parsed.operands, in); !problem.empty()) {
+    return Fail(io, "input", problem, ExitFailed);
   }
   Results results;
   {
@@ -171,13 +127,15 @@ int RunPlot(std::span<const std::string_view> args, Io io) {
   plot.filter = filter == "high" ? design::FilterKind::HighPass : design::FilterKind::LowPass;
 
   const auto [w, h] = size;
-  const design::Figure figure =
+  const platform::Picture figure =
       kind == "bode" ? design::BodeFigure(plot, w, h) : design::StepFigure(plot, w, h);
   std::string bytes;
   if (svg) {
-    bytes = design::SvgDocument(figure);
+    bytes = platform::SvgDocument(figure);
   } else {
-    auto png = PngBytes(figure);
+    // The tool exits after this one picture; nothing else of it uses cairo or fontconfig.
+    design::ReleasePngCachesAtExit();
+    auto png = design::PngBytes(figure);
     if (auto* failure = std::get_if<design::PngFailure>(&png)) {
       io.err << ProgramName << ": cannot draw '" << Echo(file) << "': " << failure->message << '\n';
       return ExitFailed;

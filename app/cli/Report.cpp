@@ -48,7 +48,7 @@ Json BandJson(const design::Band& b) {
   return {{"low", static_cast<double>(b.low)}, {"high", static_cast<double>(b.high)}};
 }
 
-Json LoadingJson(long double frequency, long double gain) {
+Json LoadingJson(double frequency, double gain) {
   return {{"frequency", static_cast<double>(frequency)}, {"gain", static_cast<double>(gain)}};
 }
 

@@ -37,6 +37,6 @@ Json FailureJson(std::string_view kind, std::string_view message);
 // The cut-off's range over the tolerances and what the loading makes of the pair: objects
 // {"low", "high"} in hertz and {"frequency", "gain"}.
 Json BandJson(const design::Band& b);
-Json LoadingJson(long double frequency, long double gain);
+Json LoadingJson(double frequency, double gain);
 
 }  // namespace rcf::cli

@@ -11,12 +11,11 @@
 
 #include "app/cli/Calculator.h"
 #include "app/cli/Commands.h"
-#include "app/cli/InputText.h"
 #include "app/cli/Report.h"
 #include "design/Circuit.h"
 #include "design/ESeries.h"
 #include "design/Format.h"
-#include "design/Notation.h"
+#include "design/Reader.h"
 #include "design/Solve.h"
 #include "platform/Cp1251.h"
 #include "runtime/NumberText.h"
@@ -72,6 +71,21 @@ constexpr std::string_view RangeC = "0.001 пФ to 1000000 мкФ";
 constexpr std::string_view RangeF = "0.001 to 1000000000 Гц";
 
 bool TakesUnit(std::string_view arg) { return !IsOption(arg, false); }
+
+// Every value solve takes, through the one reader: a component of the kind, or without a kind a
+// frequency (its value in hertz); else the message that says what is wrong.
+std::variant<Component, std::string> ReadValue(std::optional<Kind> kind,
+                                               std::span<const std::string_view> words,
+                                               std::string_view what) {
+  if (!kind) {
+    auto f = design::ReadFrequency(words);
+    if (auto* e = std::get_if<design::ValueError>(&f)) return e->message;
+    return Component{std::string(words[0]), 0, std::get<double>(f)};
+  }
+  auto read = design::ReadComponent(*kind, words, what);
+  if (auto* e = std::get_if<design::ValueError>(&read)) return e->message;
+  return std::get<design::Reading>(read).component;
+}
 
 std::string Shown(Kind kind, const Component& c) { return ComponentText(kind, c); }
 
@@ -133,7 +147,7 @@ void PrintRows(std::ostream& out, const Question& q, const Answer& a,
 
 int RunSolve(std::span<const std::string_view> args, Io io) {
   const Command& self = CommandNamed("solve");
-  static constexpr OptionRule Options[] = {{"--f", 1, "FREQ"},
+  static constexpr OptionRule Options[] = {{"--f", 1, "FREQ", &TakesUnit},
                                            {"--r", 1, "R", &TakesUnit},
                                            {"--c", 1, "C", &TakesUnit},
                                            {"--series", 1, "a series name"},
@@ -166,14 +180,10 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
   };
 
   const std::string_view freqText = parsed.values("--f")[0];
-  const auto readF = ReadFrequency(freqText);
-  if (const auto* problem = std::get_if<std::string>(&readF)) {
-    return fail(freqText.size() > EchoLimit ? "frequency: not a value: '" + Echo(freqText) + "'"
-                                            : *problem);
-  }
-  const double frequency = std::get<double>(readF);
-  if (!(frequency > 0)) return fail("frequency: not positive: '" + Echo(freqText) + "'");
-  if (!InRange(frequency, MinF, MaxF)) {
+  const auto readF = ReadValue(std::nullopt, parsed.values("--f"), "frequency");
+  if (const auto* problem = std::get_if<std::string>(&readF)) return fail(*problem);
+  const double frequency = std::get<Component>(readF).value;
+  if (!(frequency > 0) || !InRange(frequency, MinF, MaxF)) {
     return fail("frequency: out of range (" + std::string(RangeF) + "): '" + Echo(freqText) + "'");
   }
 
@@ -194,15 +204,13 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     const bool isR = kind == Kind::Resistance;
     const std::string what = isR ? "resistance" : "capacitance";
     const auto values = parsed.values(option);
-    auto read = ReadComponent(kind, values);
+    auto read = ReadValue(kind, values, what);
     if (auto* problem = std::get_if<std::string>(&read)) return *problem;
     out = std::get<Component>(read);
     std::string shown = Echo(values[0]);
     if (values.size() > 1) shown += " " + Echo(values[1]);
-    if (!(out.value > 0) && !(zeroAllowed && out.value == 0)) {
-      return what + ": not positive: '" + Echo(values[0]) + "'";
-    }
-    if (out.value != 0 && !InRange(out.value, isR ? MinR : MinC, isR ? MaxR : MaxC)) {
+    const bool zero = zeroAllowed && out.value == 0;
+    if (!zero && !InRange(out.value, isR ? MinR : MinC, isR ? MaxR : MaxC)) {
       return what + ": out of range (" + std::string(isR ? RangeR : RangeC) + "): '" + shown + "'";
     }
     return {};
@@ -253,7 +261,7 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
       Component low, high;
       const auto values = parsed.values("--r-range");
       for (const auto& [word, part] : {std::pair{values[0], &low}, {values[1], &high}}) {
-        auto read = ReadComponent(Kind::Resistance, std::span(&word, 1));
+        auto read = ReadValue(Kind::Resistance, std::span(&word, 1), "resistance");
         if (auto* problem = std::get_if<std::string>(&read)) return fail("--r-range: " + *problem);
         *part = std::get<Component>(read);
       }

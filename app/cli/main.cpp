@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "app/cli/Cli.h"
+#include "app/cli/StandardInput.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "runtime/Link.h"
+#include "ui/Session.h"
 #ifdef _WIN32
 #include "platform/win32/Console.h"
 #endif
@@ -22,8 +24,11 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
+  rcf::cli::StandardInput input;  // first, while descriptor 0 is still what the caller left
+  std::istream in(&input);
   rcf::platform::HeadlessWindowSystem windows;
-  rcf::platform::SetCurrent(&windows);
+  rcf::Session session(windows);
+  rcf::SessionScope scope(session);
   rcf::EnableDispatch();
   std::vector<std::string_view> args(argv + 1, argv + argc);
 #ifdef _WIN32
@@ -34,7 +39,7 @@ int main(int argc, char** argv) {
 #endif
   int code = 0;
   try {
-    code = rcf::cli::Run(args, {std::cin, std::cout, std::cerr});
+    code = rcf::cli::Run(args, {in, std::cout, std::cerr});
   } catch (const std::exception& e) {
     std::cerr << rcf::cli::ProgramName << ": internal error: " << e.what() << '\n';
     code = rcf::cli::ExitInternal;
@@ -42,8 +47,10 @@ int main(int argc, char** argv) {
   // Output that never reached its file or pipe is a failure, whatever the command said.
   errno = 0;
   std::cout.flush();
-  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    const int error = errno;
+  const bool failed = !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout);
+  const int error = errno;
+  // A command that reported its failed write ends with that report.
+  if (failed && code != rcf::cli::ExitIo) {
     std::cerr << rcf::cli::ProgramName << ": cannot write standard output"
               << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << '\n';
     return rcf::cli::ExitIo;

@@ -12,9 +12,9 @@
 #include "design/Components.h"
 #include "design/OutputFile.h"
 #include "design/Png.h"
-#include "design/Svg.h"
 #include "formula/Evaluator.h"
 #include "platform/Cp1251.h"
+#include "platform/Svg.h"
 #include "scheme/RcFilterScheme.h"
 
 namespace rcf {
@@ -31,17 +31,6 @@ std::string Shown(const EditBox& box, const ComboBox& unit) {
   const int index = unit.list().currentIndex();
   if (index >= 0) text += " " + unit.list().itemText(index);
   return ToUtf8(text);
-}
-
-platform::Color ColorOf(design::Rgb c) {
-  return static_cast<platform::Color>(c.r) | static_cast<platform::Color>(c.g) << 8 |
-         static_cast<platform::Color>(c.b) << 16;
-}
-
-platform::PicturePoint PointOf(design::Point p) { return {p.x, p.y}; }
-
-int AnchorOf(design::Anchor a) {
-  return a == design::Anchor::Start ? 0 : a == design::Anchor::Middle ? 1 : 2;
 }
 
 // What the plot depends on: the two inputs, the units, the results and whether a formula failed.
@@ -72,49 +61,6 @@ std::string ResultsText(const RcFilterScheme& s) {
   return "R = " + Shown(*s.EditR, *s.UnitR) + "\n" + "C = " + Shown(*s.EditC, *s.UnitC) + "\n" +
          line("τ", *s.ResultTau, *s.UnitSec63) + line("3τ", *s.Result95, *s.UnitSec95) +
          line("f", *s.ResultFreq, *s.UnitHz);
-}
-
-platform::Picture PictureOf(const design::Figure& figure) {
-  platform::Picture p;
-  p.width = figure.width;
-  p.height = figure.height;
-  p.background = ColorOf(figure.background);
-  // Each item is made in place and then filled: g++ 12 at -O3 takes a moved item's fields for
-  // uninitialised, and clang 14 cannot make an aggregate from parentheses.
-  const auto add = [&p]<typename T>(std::in_place_type_t<T> type) -> T& {
-    return std::get<T>(p.items.emplace_back(type));
-  };
-  for (const design::Item& item : figure.items) {
-    if (const auto* f = std::get_if<design::Frame>(&item)) {
-      auto& frame = add(std::in_place_type<platform::PictureFrame>);
-      frame.x = f->x;
-      frame.y = f->y;
-      frame.w = f->w;
-      frame.h = f->h;
-      frame.color = ColorOf(f->colour);
-    } else if (const auto* l = std::get_if<design::Polyline>(&item)) {
-      auto& line = add(std::in_place_type<platform::PictureLine>);
-      for (const design::Point& q : l->points) line.points.push_back(PointOf(q));
-      line.color = ColorOf(l->colour);
-      line.width = l->width;
-      line.dashed = l->dashed;
-    } else if (const auto* m = std::get_if<design::Marker>(&item)) {
-      auto& dot = add(std::in_place_type<platform::PictureDot>);
-      dot.at = PointOf(m->at);
-      dot.radius = m->radius;
-      dot.color = ColorOf(m->colour);
-    } else if (const auto* t = std::get_if<design::TextRun>(&item)) {
-      auto& text = add(std::in_place_type<platform::PictureText>);
-      text.utf8 = t->utf8;
-      text.at = PointOf(t->at);
-      text.size = t->size;
-      text.horizontal = AnchorOf(t->horizontal);
-      text.vertical = AnchorOf(t->vertical);
-      text.bold = t->bold;
-      text.turned = t->vertical90;
-    }
-  }
-  return p;
 }
 
 DesignTools::DesignTools(RcFilterScheme& scheme) : scheme_(scheme) {
@@ -227,8 +173,7 @@ void PlotWindow::refresh(bool force) {
   } else if (!(tau > 0) || !(frequency > 0) || !std::isfinite(tau) || !std::isfinite(frequency)) {
     message = "Нет результатов для графика";
   }
-  figure_ = design::Figure{};
-  platform::Picture picture;
+  figure_ = platform::Picture{};
   if (message.empty()) {
     design::PlotInput in;
     in.title = Shown(*s.EditR, *s.UnitR);
@@ -240,13 +185,12 @@ void PlotWindow::refresh(bool force) {
     in.tau = tau;
     figure_ = kind_->currentIndex() == 1 ? design::StepFigure(in, FigureWidth, FigureHeight)
                                          : design::BodeFigure(in, FigureWidth, FigureHeight);
-    picture = PictureOf(figure_);
   } else {
-    picture.width = FigureWidth;
-    picture.height = FigureHeight;
-    picture.message = message;
+    figure_.width = FigureWidth;
+    figure_.height = FigureHeight;
+    figure_.message = message;
   }
-  if (canvas_) canvas_->setPicture(std::move(picture));
+  if (canvas_) canvas_->setPicture(figure_);
 }
 
 void PlotWindow::save() {
@@ -278,7 +222,7 @@ void PlotWindow::save() {
       bytes = std::move(std::get<std::string>(painted));
     }
   } else {
-    bytes = design::SvgDocument(figure_);
+    bytes = platform::SvgDocument(figure_);
   }
   if (problem.empty()) problem = design::WriteWholeFile(path, bytes);
   if (problem.empty()) return;

@@ -18,9 +18,6 @@ class RcFilterScheme;
 // (UTF-8), the whole texts even where a label shows them cut.
 std::string ResultsText(const RcFilterScheme& scheme);
 
-// A figure as a picture for a canvas, item for item.
-platform::Picture PictureOf(const design::Figure& figure);
-
 class PlotWindow;
 class StandardValuesWindow;
 
@@ -66,8 +63,8 @@ class PlotWindow {
   platform::ButtonControl* saveButton() const { return save_.get(); }
   // Null on a backend that cannot draw.
   platform::CanvasControl* canvas() const { return canvas_.get(); }
-  // The figure last drawn; empty while the message shows.
-  const design::Figure& figure() const { return figure_; }
+  // The plot last drawn; without items while the message shows.
+  const platform::Picture& figure() const { return figure_; }
 
   // Redraws when the main window shows anything new (or at once with force).
   void refresh(bool force = false);
@@ -89,7 +86,7 @@ class PlotWindow {
   std::unique_ptr<platform::Timer> watch_;
   std::string seen_;
   platform::Size laidOut_;
-  design::Figure figure_;
+  platform::Picture figure_;
 
   void fitCanvas();
 };

@@ -58,7 +58,8 @@ int RunProgram(std::string_view commandLine) {
   }
   // Owned by hand: after an exception that escapes everything the scheme is deliberately not
   // taken down (its elements may be in the middle of a chain).
-  auto* scheme = new RcFilterScheme();
+  MainScheme() = new RcFilterScheme();
+  RcFilterScheme* scheme = MainScheme();
   NameForScreenReaders(*scheme);
   {
     // Its windows close before the calculator is taken down.
@@ -67,7 +68,7 @@ int RunProgram(std::string_view commandLine) {
     const auto benchQuit = QuitAfterFirstResults(*scheme);
     RunMessageLoop();
   }
-  delete scheme;
+  delete MainScheme();
   return 0;
 }
 

@@ -13,7 +13,7 @@
 #include "design/Digits.h"
 #include "design/ESeries.h"
 #include "design/Format.h"
-#include "design/Notation.h"
+#include "design/Reader.h"
 #include "formula/Formula.h"
 #include "platform/Cp1251.h"
 #include "runtime/Extended.h"
@@ -40,8 +40,8 @@ constexpr platform::Size MinimumSize = {560, TableTop + 110 + ButtonRow + FrameH
 std::string Shown(Kind kind, const Component& c) { return design::ComponentText(kind, c); }
 
 // A tolerance box: empty is none, else a percentage from 0 to 50.
-std::optional<long double> ReadTolerance(const std::string& text) {
-  if (text.find_first_not_of(' ') == std::string::npos) return 0.0L;
+std::optional<Extended> ReadTolerance(const std::string& text) {
+  if (text.find_first_not_of(' ') == std::string::npos) return Extended(0);
   return design::ReadPercent(text);
 }
 
@@ -264,7 +264,8 @@ void StandardValuesWindow::update() {
   };
 
   const std::string targetText = ToUtf8(target_->text());
-  const auto read = design::ReadFrequency(targetText);
+  const std::string_view targetWords[] = {targetText};
+  const auto read = design::ReadFrequency(targetWords);
   const double* frequency = std::get_if<double>(&read);
   if (frequency == nullptr || !(*frequency > 0) ||
       !design::InRange(*frequency, design::MinF, design::MaxF)) {

@@ -7,6 +7,7 @@
 #include "app/rcfilter/Program.h"
 #include "platform/Cp1251.h"
 #include "platform/qt/QtWindowSystem.h"
+#include "ui/Session.h"
 
 int main(int argc, char** argv) {
   const std::string commandLine = rcf::JoinCommandLine(argc, argv);
@@ -15,7 +16,8 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   auto windows = rcf::platform::CreateQtWindowSystem(qtArgc, qtArgv);
-  rcf::platform::SetCurrent(windows.get());
+  rcf::Session session(*windows);
+  rcf::SessionScope visible(session);
   std::error_code error;
   const std::string module = std::filesystem::read_symlink("/proc/self/exe", error).string();
   return rcf::RunProgramOrDie(commandLine, rcf::ToCp1251(module));

@@ -9,13 +9,16 @@
 #include "platform/WindowSystem.h"
 #include "platform/web/WebWindowSystem.h"
 #include "scheme/RcFilterScheme.h"
+#include "ui/Session.h"
 
 int main() {
   // They live as long as the page.
   static rcf::platform::WebWindowSystem windows;
-  rcf::platform::SetCurrent(&windows);
+  static rcf::Session session(windows);
+  static rcf::SessionScope visible(session);
   try {
-    auto* scheme = new rcf::RcFilterScheme();
+    rcf::MainScheme() = new rcf::RcFilterScheme();
+    rcf::RcFilterScheme* scheme = rcf::MainScheme();
     rcf::NameForScreenReaders(*scheme);
     new rcf::DesignTools(*scheme);
     scheme->MainWindow->Start();

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Picture.h"
@@ -118,7 +119,11 @@ class CanvasWidget final : public QWidget {
   }
   static void draw(QPainter& p, const PictureLine& l) {
     QPen pen(ColorOf(l.color), l.width);
-    if (l.dashed) pen.setStyle(Qt::DashLine);
+    // Qt counts a dash pattern in pen widths.
+    if (l.dashed) {
+      const double unit = std::max(l.width, 0.01);
+      pen.setDashPattern({DashLength / unit, DashGap / unit});
+    }
     p.setPen(pen);
     QPolygonF points;
     for (const PicturePoint& q : l.points) points << QPointF(q.x, q.y);

@@ -13,7 +13,7 @@
 #include "platform/WindowCommon.h"
 #include "platform/web/WebControl.h"
 #include "platform/web/WebInternals.h"
-#include "platform/web/WebSvg.h"
+#include "platform/Svg.h"
 
 namespace rcf::platform {
 
@@ -566,7 +566,8 @@ class WebCanvas : public WebControl<CanvasControl> {
   void setPicture(Picture picture) override {
     if (!alive_) return;
     picture_ = std::move(picture);
-    rcf_js_svg(id_, Svg(picture_).c_str());
+    // The page shows the bytes the shared writer saves.
+    rcf_js_svg(id_, SvgDocument(picture_).c_str());
   }
   const Picture& picture() const override { return picture_; }
 

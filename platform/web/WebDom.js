@@ -347,7 +347,7 @@ Module['rcfDom'] = (function() {
     nodes.set(id, entry);
   }
 
-  // A picture as inline SVG, made by the program from its own figure.
+  // A picture as inline SVG, made by the program from its own picture.
   function createCanvas(id, windowId) {
     const win = node(windowId);
     const el = document.createElement('div');
@@ -358,9 +358,14 @@ Module['rcfDom'] = (function() {
     nodes.set(id, {kind: 'canvas', el});
   }
 
+  // The document is the one a saved plot holds, byte for byte: parsed as SVG (not as HTML, which
+  // would drop its prolog) and kept beside the element so that the two can be compared.
   function setSvg(id, markup) {
     const entry = node(id);
-    if (entry !== undefined) entry.el.innerHTML = markup;
+    if (entry === undefined) return;
+    const parsed = new DOMParser().parseFromString(markup, 'image/svg+xml');
+    entry.el.rcfSource = markup;
+    entry.el.replaceChildren(document.importNode(parsed.documentElement, true));
   }
 
   // Through the asynchronous clipboard where the page may use it, else the older copy command.

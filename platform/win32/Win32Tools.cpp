@@ -124,9 +124,12 @@ class Painter {
   void operator()(const PictureLine& l) const {
     if (l.points.size() < 2) return;
     LOGBRUSH brush{BS_SOLID, ResolveColor(l.color), 0};
+    const DWORD dash[] = {static_cast<DWORD>(at_.length(DashLength)),
+                          static_cast<DWORD>(at_.length(DashGap))};
     const HPEN pen = ExtCreatePen(
-        PS_GEOMETRIC | (l.dashed ? PS_DASH : PS_SOLID) | PS_ENDCAP_FLAT | PS_JOIN_ROUND,
-        static_cast<DWORD>(at_.length(l.width)), &brush, 0, nullptr);
+        PS_GEOMETRIC | (l.dashed ? PS_USERSTYLE : PS_SOLID) | PS_ENDCAP_FLAT | PS_JOIN_ROUND,
+        static_cast<DWORD>(at_.length(l.width)), &brush, l.dashed ? 2 : 0,
+        l.dashed ? dash : nullptr);
     const HGDIOBJ old = SelectObject(dc_, pen);
     std::vector<POINT> points;
     for (const PicturePoint& p : l.points) points.push_back({at_.x(p.x), at_.y(p.y)});

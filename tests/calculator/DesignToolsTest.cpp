@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -19,9 +20,8 @@
 #include "app/rcfilter/StandardValues.h"
 #include "design/Digits.h"
 #include "design/Format.h"
-#include "design/Notation.h"
-#include "design/Svg.h"
 #include "platform/Cp1251.h"
+#include "platform/Svg.h"
 #include "runtime/Link.h"
 #include "runtime/NumberText.h"
 #include "scheme/RcFilterScheme.h"
@@ -239,7 +239,7 @@ TEST_F(DesignToolsTest, ThePlotFollowsTheMainWindow) {
     Look();
     const platform::Picture& picture = plot->canvas()->picture();
     ASSERT_TRUE(picture.message.empty());
-    EXPECT_EQ(picture, PictureOf(plot->figure()));
+    EXPECT_EQ(picture, plot->figure());
     std::vector<platform::PictureFrame> frames;
     const platform::PictureLine* gain = nullptr;
     std::vector<std::pair<double, double>> ticks;  // x, frequency
@@ -290,7 +290,7 @@ TEST_F(DesignToolsTest, ThePlotFollowsTheMainWindow) {
   EXPECT_GT(grown.width, outer.width);
   EXPECT_EQ(plot->canvas()->geometry().width - canvas.width, grown.width - outer.width);
   EXPECT_EQ(plot->canvas()->geometry().height - canvas.height, grown.height - outer.height);
-  EXPECT_EQ(plot->canvas()->picture(), PictureOf(plot->figure()));
+  EXPECT_EQ(plot->canvas()->picture(), plot->figure());
 
   // At most one plot window.
   user().rightClick(*scheme->CaptionR->Control);
@@ -324,7 +324,7 @@ TEST_F(DesignToolsTest, ThePlotIsTheCommandLineToolsFigure) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream cli;
     cli << in.rdbuf();
-    EXPECT_EQ(design::SvgDocument(tools->plot()->figure()), cli.str());
+    EXPECT_EQ(platform::SvgDocument(tools->plot()->figure()), cli.str());
   }
   std::remove(file.c_str());
 }
@@ -386,6 +386,46 @@ TEST_F(DesignToolsTest, SavingThePlotWritesTheCommandLineToolsFile) {
   EXPECT_TRUE(boxes.empty());
 }
 #endif
+
+// The save dialog answers with a UTF-8 path: a folder and files with Cyrillic letters in their
+// names take the plots as any others do.
+TEST_F(DesignToolsTest, SavingIntoAFolderWithCyrillicLettersInItsName) {
+  Enter("1.6", 1, "100", 1);
+  user().pressKey(scheme->EditR->edit(), platform::Key::F2);
+  PlotWindow* plot = tools->plot();
+  ASSERT_NE(plot, nullptr);
+  if (plot->saveButton() == nullptr) GTEST_SKIP() << "this backend has no push buttons yet";
+  const auto FromUtf8 = [](const std::string& s) {
+    return std::filesystem::path(std::u8string(s.begin(), s.end()));
+  };
+  const std::string folder = ::testing::TempDir() + "rcf-tools-" + TheBackend().name + "-Графики";
+  // As the user types it into the dialog: Windows' file dialog reads a slash as a switch.
+  const std::string separator = std::filesystem::path::preferred_separator == '/' ? "/" : "\\";
+  std::filesystem::remove_all(FromUtf8(folder));
+  ASSERT_TRUE(std::filesystem::create_directory(FromUtf8(folder)));
+  const char* const names[] = {"ачх.svg", "переходная.svg"};
+  for (const int kind : {0, 1}) {
+    user().chooseItem(plot->kind(), kind);
+    Look();
+    const std::string file = folder + separator + names[kind];
+    user().whileSaveDialogOpen([&](const platform::SaveFileRequest&) { return file; });
+    user().click(*plot->saveButton());
+    user().whileSaveDialogOpen(nullptr);
+    std::ifstream in(FromUtf8(file), std::ios::binary);
+    std::stringstream saved;
+    saved << in.rdbuf();
+    EXPECT_EQ(saved.str(), platform::SvgDocument(plot->figure())) << names[kind];
+  }
+  EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : ToUtf8(boxes.front().text));
+  // No temporary file is left beside them.
+  std::vector<std::filesystem::path> left;
+  for (const auto& entry : std::filesystem::directory_iterator(FromUtf8(folder))) {
+    left.push_back(entry.path().filename());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::filesystem::path>{FromUtf8(names[0]), FromUtf8(names[1])}));
+  std::filesystem::remove_all(FromUtf8(folder));
+}
 
 std::string Trim(const std::string& text) {
   const auto first = text.find_first_not_of(' ');

@@ -11,6 +11,7 @@
 #include "platform/Cp1251.h"
 #include "platform/qt/QtWindowSystem.h"
 #include "scheme/RcFilterScheme.h"
+#include "ui/Session.h"
 
 namespace rcf {
 namespace {
@@ -87,7 +88,8 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   auto system = platform::CreateQtWindowSystem(qtArgc, argv);
   auto user = platform::CreateQtUserInput(*system);
-  platform::SetCurrent(system.get());
+  Session session(*system);  // the visible scheme's, as the program's main makes it
+  SessionScope visible(session);
   {
     RcFilterScheme s;
     s.MainWindow->Start();
@@ -147,6 +149,5 @@ int main(int argc, char** argv) {
     const std::string cut = output.substr(0, output.rfind('.')) + "-long.png";
     Check(s.MainWindow->window().saveImage(cut), "could not write " + cut);
   }
-  platform::SetCurrent(nullptr);
   return failures == 0 ? 0 : 1;
 }

@@ -15,15 +15,32 @@ expect 0 '   159.236' '' -- eval --fixed 10 3 '1/ (%1 * 3.14 * 2)' 0.001
 expect 0 '159235668.790' '' -- eval --fixed 10 3 '1/ (%1 * %2 * %3 / %4 * 3.14 * 2)' 1 1 1 1000000000
 expect 0 ' 1.41' '' -- eval '2^0.5' --fixed 5 2
 
-# Arguments are texts read by the text-to-real rule; negative numbers are values, not options.
+# Arguments are numbers as the calculator's boxes take them; negative numbers are values, not
+# options.
 expect 0 '-9.4' '' -- eval '%1*2' -4.7
 expect 0 '-4' '' -- eval -- '-2^2'
 expect 0 '-4' '' -- eval '-2^2'
-expect 0 '59' '' -- eval '%1 + %2' '4,7' ' 12'
 expect 0 '-1000' '' -- eval '%1' -1e3
 expect 0 '-0.5' '' -- eval '%1' -.5
-expect 0 '0' '' -- eval '%1' -- -x
-expect 0 '1' '' -- eval '1' unused
+expect 0 '16.7' '' -- eval '%1 + %2' '4.7' '1.2e1'
+expect 0 '1' '' -- eval '1' 5
+
+# Anything else is bad input, never a number made of part of it: exit 2, naming the argument.
+while IFS='|' read -r arg shown; do
+  expect 2 '' "rcfilter-cli: ARG 1: not a number: '$shown' (write numbers as the calculator's boxes take them: 4.7, -1e3, .5)" -- eval '%1' -- "$arg"
+done <<'ROWS'
+4,7|4,7
+1-2|1-2
+abc|abc
+0x1p3|0x1p3
+4k7|4k7
+-x|-x
+ 12| 12
+|
+1e400|1e400
+ROWS
+expect 2 '' "rcfilter-cli: ARG 2: not a number: 'unused' (write numbers as the calculator's boxes take them: 4.7, -1e3, .5)" -- eval '%1' 1 unused
+expect 2 '' "rcfilter-cli: ARG 1: not a number: '\\e]0;x\\a' (write numbers as the calculator's boxes take them: 4.7, -1e3, .5)" -- eval '%1' $'\e]0;x\a'
 expect 0 '0' '' -- eval '%0'
 expect 0 '0.5' '' -- eval --degrees 'sin(30)'
 expect 0 '45' '' -- eval --degrees 'arctg(1)'
@@ -48,7 +65,7 @@ expect 2 '' 'rcfilter-cli: syntax error at 1:4' -- eval 'pi ₽ 1'  # no such le
 
 # Malformed UTF-8 is refused before anything reads it, wherever it stands: overlong forms
 # (C0 B1 would read as "1"), surrogates, bytes F5..FF, code points past U+10FFFF, cut sequences.
-if [ -z "$windows" ]; then
+if [ -z "$windows$node" ]; then
   while read -r index bytes; do
     expect 2 '' "rcfilter-cli: argument 2 is not valid UTF-8 text (byte $index)" -- eval "$(printf %b "$bytes")" 1
   done <<'CASES'

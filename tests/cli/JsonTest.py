@@ -20,10 +20,14 @@ failures = []
 validated = 0
 
 
-def run(*args, stdin=""):
-    """Runs the tool; whatever it prints with --json must be valid against the schema."""
+def run(*args, stdin="", stdin_fd=None):
+    """Runs the tool; whatever it prints with --json must be valid against the schema. Arguments
+    may carry bytes that are no UTF-8 as surrogate escapes."""
     global validated
-    p = subprocess.run([CLI, *args], input=stdin.encode(), capture_output=True)
+    if stdin_fd is None:
+        p = subprocess.run([CLI, *args], input=stdin.encode(), capture_output=True)
+    else:
+        p = subprocess.run([CLI, *args], stdin=stdin_fd, capture_output=True)
     out = p.stdout.decode()
     if "--json" in args:
         try:
@@ -90,7 +94,10 @@ for args in (["1", "кОм", "1", "мкФ"], ["4.7", "kohm", "10", "uf"], ["100"
     tau, tau3, freq = plain.split("\n")[:3]
     check_results(j, tau, tau3, freq, where)
     if code == 1:
-        check(j["error"]["kind"] == "calculation" and j["error"]["message"] + "\n" == err,
+        # Standard error leads with the tool's own sentence; the JSON keeps the box's text.
+        first, _, box = err.partition("\n")
+        check(j["error"]["kind"] == "calculation" and j["error"]["message"] + "\n" == box and
+              first.startswith("rcfilter-cli: ") and first.endswith("."),
               f"{where}: error {j['error']} != stderr {err!r}")
     else:
         check(j["error"] is None, f"{where}: error should be null")
@@ -101,7 +108,7 @@ code, plain, _ = run("calc", "1.6", "kohm", "100", "nf", "--tol-r", "5", "--tol-
 j = json.loads(run("calc", "--json", "1.6", "kohm", "100", "nf", "--tol-r", "5", "--tol-c", "10",
                    "--source", "600", "ohm", "--load", "10", "kohm")[1])
 band_line, loaded_line = plain.split("\n")[3:5]
-check(band_line == f"over the tolerances: {fixed3(j['band']['low']).strip()} … "
+check(band_line == f"loaded, over the tolerances: {fixed3(j['band']['low']).strip()} … "
       f"{fixed3(j['band']['high']).strip()} Гц", f"calc band: {band_line} vs {j['band']}")
 check(loaded_line.startswith(f"loaded: {fixed3(j['loaded']['frequency']).strip()} Гц"),
       f"calc loaded: {loaded_line} vs {j['loaded']}")
@@ -110,7 +117,16 @@ check(j["band"] is None, "calc: no band where the window cannot compute")
 
 # Failures print their JSON object too; the exit code is the one without --json.
 for args, code, kind in ((["calc", "--json", "4,7", "kohm", "1", "uf"], 2, "input"),
-                         (["calc", "--json", "1", "kohm"], 64, "usage"),
+                         (["calc", "--json", "1", "kohm"], 2, "input"),
+                         (["calc", "--json", "1", "kohm", "1", "uf", "1"], 64, "usage"),
+                         (["calc", "--json", "\udcff", "kohm", "1", "uf"], 2, "input"),
+                         (["calc", "--json", "--source", "1e308", "ohm", "--load", "1e-308",
+                           "ohm", "1k", "1u"], 2, "input"),
+                         (["calc", "--json", "--load", "0.001", "ohm", "1e300", "ohm", "1e-300",
+                           "pf"], 2, "input"),
+                         (["calc", "--json", "1m", "1u"], 2, "input"),
+                         (["solve", "--json", "--f", "1", "k", "--c", "1u"], 2, "input"),
+                         (["solve", "--json", "--f", "1k", "--c", "\udcc0"], 2, "input"),
                          (["solve", "--json", "--f", "1k", "--r", "1m"], 2, "input"),
                          (["solve", "--json", "--f", "1k", "--c", "100n", "--load", "1k"], 2,
                           "input"),
@@ -138,6 +154,19 @@ for e, p in zip(elements, plain_lines):
     else:
         check_results(e, *p.split("\t"), f"batch line {e['line']}")
 check(run("batch", "--json")[1] == "[]\n", "batch: empty input is an empty array")
+# A failed read ends the array with an element that says so; the text goes to standard error.
+folder = os.open("/", os.O_RDONLY)
+code, text, err = run("batch", "--json", stdin_fd=folder)
+os.close(folder)
+elements = json.loads(text) if text else []
+check(code == 74 and elements and elements[-1]["error"]["kind"] == "io" and
+      elements[-1]["error"]["message"] in err, f"batch --json < /: {code} {text!r} {err!r}")
+# A line past the cap and a line of control characters are input errors like any other.
+code, text, _ = run("batch", "--json", stdin="1" * 70000 + " kohm 1 uf\n\x1b[2J kohm 1 uf\n")
+elements = json.loads(text)
+check(code == 2 and [e["error"]["message"] for e in elements] ==
+      ["longer than 65536 bytes", "resistance: not a number: '\\e[2J kohm'"],
+      f"batch --json long and control lines: {text!r}")
 
 
 def plain_rows(args):

@@ -6,7 +6,9 @@ leaves the old file as it was. The marks are found by their colours; the axes' r
 ones the command's help states. Usage: PlotTest.py PATH-TO-rcfilter-cli [svg-only]"""
 import math
 import os
+import re
 import resource
+import shutil
 import struct
 import subprocess
 import sys
@@ -247,10 +249,14 @@ for args, code, first in (
         (["1e300", "megohm", "1e300", "uf"], 1, "Ошибка вычисления в элементе MathParser"),
         (["-1", "kohm", "1", "uf"], 2,
          "rcfilter-cli: a negative time constant (-0.001 сек) has no response to draw"),
-        (["1", "kohm", "1", "ohm"], 2, "rcfilter-cli: unknown capacitance unit: 'ohm'"),
-        (["1", "kohm"], 2, "rcfilter-cli: capacitance: not a value: 'kohm'"),
-        (["1m", "1u"], 2, "rcfilter-cli: resistance: '1m': a lone 'm' is ambiguous (milli or "
-                          "mega? write M or meg for megohms)"),
+        (["1", "kohm", "1", "ohm"], 2,
+         "rcfilter-cli: capacitance: no unit: '1 ohm' (its last word is no unit of capacitance)"),
+        (["1", "kohm"], 2, "rcfilter-cli: resistance: no unit: '1' (write 4.7 kohm, 4k7 or 4.7 kΩ)"),
+        (["1m", "1u"], 2, "rcfilter-cli: resistance: ambiguous: '1m' (a lone 'm' is milli or "
+                          "mega: write M or meg for megohms)"),
+        (["1e4932", "kohm", "1", "uf"], 2,
+         "rcfilter-cli: resistance: out of range: '1e4932 kohm' (beyond the doubles)"),
+        (["\x1b]0;t\x07", "1u"], 2, "rcfilter-cli: resistance: not a number: '\\e]0;t\\a'"),
         (["1"], 64, "rcfilter-cli: expected R [RUNIT] C [CUNIT]"),
         (["--out"], 64, "rcfilter-cli: --out needs FILE"),
         (["1", "kohm", "1", "uf", "--kind", "nyquist"], 64,
@@ -272,6 +278,69 @@ for name in ("no/such/dir/x.svg", "no/such/dir/x.png"):
     got = run("1", "kohm", "1", "uf", "--out", os.path.join(work, name))
     wanted = "rcfilter-cli: cannot write" if PNG or name.endswith(".svg") else "rcfilter-cli: cannot draw"
     check(got[0] == 2 and got[2].startswith(wanted), f"{name}: {got}")
+
+# A replaced file keeps its permission bits, whatever the umask; a new one gets the usual ones.
+for mode in (0o600, 0o640, 0o604):
+    target = os.path.join(work, f"mode-{mode:o}.svg")
+    with open(target, "wb") as f:
+        f.write(b"old")
+    os.chmod(target, mode)
+    check(run("1", "kohm", "1", "uf", "--out", target)[0] == 0, f"mode {mode:o}: not written")
+    got = os.stat(target).st_mode & 0o7777
+    check(got == mode and open(target, "rb").read() != b"old", f"mode {mode:o}: became {got:o}")
+fresh = os.path.join(work, "fresh.svg")
+old_umask = os.umask(0o027)
+try:
+    run("1", "kohm", "1", "uf", "--out", fresh)
+finally:
+    os.umask(old_umask)
+check(os.stat(fresh).st_mode & 0o777 == 0o640, f"a new file under umask 027: {os.stat(fresh).st_mode:o}")
+
+# The new file reaches the disk before it replaces the old one, and the folder's entry after
+# (seen through strace where it is installed and allowed to trace).
+strace = shutil.which("strace")
+traced = os.path.join(work, "trace.txt")
+target = os.path.join(work, "synced.svg")
+if strace and subprocess.run([strace, "-o", traced, "-e", "trace=openat,fsync,fdatasync,rename",
+                              CLI, "plot", "1", "kohm", "1", "uf", "--out", target],
+                             capture_output=True).returncode == 0:
+    calls, fds = [], {}
+    for line in open(traced):
+        m = re.match(r'(\w+)\((.*)\)\s+= (-?\d+)', line)
+        if not m:
+            continue
+        name, args, result = m.group(1), m.group(2), int(m.group(3))
+        if name == "openat" and result >= 0:
+            fds[result] = args.split('"')[1]
+        elif name in ("fsync", "fdatasync"):
+            calls.append(("sync", fds.get(int(args), "?")))
+        elif name == "rename":
+            calls.append(("rename", args.split('"')[1], args.split('"')[3]))
+    renames = [i for i, c in enumerate(calls) if c[0] == "rename" and c[2] == target]
+    check(len(renames) == 1, f"synced: renames {calls}")
+    if renames:
+        i, temporary = renames[0], calls[renames[0]][1]
+        check(("sync", temporary) in calls[:i], f"synced: the new file is not synced first: {calls}")
+        check(("sync", work) in calls[i + 1:], f"synced: the folder is not synced after: {calls}")
+else:
+    print("strace is missing or may not trace here: the sync order is not checked")
+
+# Only a PNG loads cairo and what it needs: calc and an SVG plot start without them.
+def loaded(*args):
+    env = dict(os.environ, LD_DEBUG="files")
+    p = subprocess.run([CLI, *args], capture_output=True, env=env)
+    return p.returncode, re.findall(r"file=(\S+) \[0\];\s+needed by|file=(\S+) \[0\];\s+dynamically loaded",
+                                    p.stderr.decode(errors="replace"))
+
+heavy = ("libcairo", "libfontconfig", "libfreetype", "libpng", "libpixman", "libz.")
+for args, wanted in ((["calc", "1", "kohm", "1", "uf"], False),
+                     (["plot", "1", "kohm", "1", "uf", "--out", os.path.join(work, "l.svg")], False),
+                     (["plot", "1", "kohm", "1", "uf", "--out", os.path.join(work, "l.png")], PNG)):
+    code, found = loaded(*args)
+    names = [a or b for a, b in found]
+    some = [n for n in names if any(os.path.basename(n).startswith(h) for h in heavy)]
+    check(code == 0 and names, f"{args[0]}: no loader report ({code})")
+    check(bool(some) == wanted, f"{' '.join(args[:1] + args[-1:])}: loads {some or 'none of them'}")
 
 for f in failures:
     print("FAIL:", f)

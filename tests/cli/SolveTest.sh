@@ -168,17 +168,26 @@ E24 above  1 кОм  159.236  159.2 Гц    0.000 %" '' -- solve --f 159.2356687
 expect_first 0 'Best pairs for 1.000 кГц (R E24, C E12):' -- solve --f 1k --r-range 100k 1M
 
 # What cannot be solved: a clear message and exit 2.
-expect 2 '' "rcfilter-cli: frequency: not a value: '1,5'" -- solve --f 1,5 --c 1 uf
-expect 2 '' "rcfilter-cli: frequency: not positive: '0'" -- solve --f 0 --c 1 uf
-expect 2 '' "rcfilter-cli: frequency: not positive: '-50'" -- solve --f -50 --c 1 uf
-expect 2 '' "rcfilter-cli: frequency: not positive: '1e-400'" -- solve --f 1e-400
+expect 2 '' "rcfilter-cli: frequency: not a number: '1,5'" -- solve --f 1,5 --c 1 uf
+expect 2 '' "rcfilter-cli: frequency: out of range (0.001 to 1000000000 Гц): '0'" -- solve --f 0 --c 1 uf
+expect 2 '' "rcfilter-cli: frequency: out of range: '-50' (negative)" -- solve --f -50 --c 1 uf
+expect 2 '' "rcfilter-cli: frequency: out of range: '1e-400' (beyond the doubles)" -- solve --f 1e-400
+expect 2 '' "rcfilter-cli: frequency: no unit: '1 k' (a prefix without its unit)" -- solve --f 1 k --c 1 uf
+expect_first 0 'R for 1.000 кГц with C = 100 нФ:' -- solve --f 1 kHz --c 100 nF
+expect_first 0 'R for 1.000 кГц with C = 100 нФ:' -- solve --f 1 кГц --c 100n
 expect 2 '' "rcfilter-cli: frequency: out of range (0.001 to 1000000000 Гц): '0.0009'" -- solve --f 0.0009
 expect 2 '' "rcfilter-cli: frequency: out of range (0.001 to 1000000000 Гц): '2e9'" -- solve --f 2e9
-expect 2 '' "rcfilter-cli: capacitance: not a value: 'x uf'" -- solve --f 50 --c x uf
-expect 2 '' "rcfilter-cli: capacitance: not positive: '-0'" -- solve --f 50 --c -0 uf
-expect 2 '' "rcfilter-cli: capacitance: not a value: '1 ohm'" -- solve --f 50 --c 1 ohm
-expect 2 '' "rcfilter-cli: resistance: '1m': a lone 'm' is ambiguous (milli or mega? write M or meg for megohms)" -- solve --f 50 --r 1m
-expect 2 '' "rcfilter-cli: resistance: '1 mOhm': a lone 'm' is ambiguous (milli or mega? write M or meg for megohms)" -- solve --f 50 --r 1 mOhm
+expect 2 '' "rcfilter-cli: capacitance: not a number: 'x uf'" -- solve --f 50 --c x uf
+expect 2 '' "rcfilter-cli: capacitance: out of range (0.001 пФ to 1000000 мкФ): '-0 uf'" -- solve --f 50 --c -0 uf
+expect 2 '' "rcfilter-cli: capacitance: no unit: '1 ohm' (its last word is no unit of capacitance)" -- solve --f 50 --c 1 ohm
+expect 2 '' "rcfilter-cli: capacitance: no unit: '100' (write 100 nf, 100n or 100 nF)" -- solve --f 50 --c 100
+expect 2 '' "rcfilter-cli: source resistance: no unit: '50' (write 4.7 kohm, 4k7 or 4.7 kΩ)" -- solve --f 50 --c 1u --source 50
+expect 2 '' "rcfilter-cli: resistance: ambiguous: '1m' (a lone 'm' is milli or mega: write M or meg for megohms)" -- solve --f 50 --r 1m
+expect 2 '' "rcfilter-cli: resistance: ambiguous: '1 mOhm' (a lone 'm' is milli or mega: write M or meg for megohms)" -- solve --f 50 --r 1 mOhm
+expect 2 '' "rcfilter-cli: resistance: out of range: '1e4932 kohm' (beyond the doubles)" -- solve --f 50 --r 1e4932 kohm
+expect 2 '' "rcfilter-cli: resistance: not a number: '\\e[2J'" -- solve --f 50 --r $'\e[2J'
+expect_first 0 'C for 50.00 Гц with R = 0.47 Ом:' -- solve --f 50 --r R47
+expect_first 0 'R for 50.00 Гц with C = 470 пФ:' -- solve --f 50 --c n47
 expect 2 '' "rcfilter-cli: --tol-r: not a percentage from 0 to 50: '60'" -- solve --f 50 --r 1k --tol-r 60
 expect 2 '' "rcfilter-cli: --r-range: LOW must be positive and below HIGH, both from 0.001 Ом to 1000 МОм" -- solve --f 50 --r-range 10k 1k
 expect 2 '' "rcfilter-cli: resistance: out of range (0.001 Ом to 1000 МОм): '1001 МОм'" -- solve --f 50 --r 1001 МОм

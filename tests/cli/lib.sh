@@ -7,6 +7,9 @@ cases=0
 # most 32767 characters: bytes that are no UTF-8 cannot reach it, and the longest argument there
 # is shorter. Standard input carries bytes as they are on both.
 windows=${RCF_CLI_WINDOWS:-}
+# Under node (RCF_CLI_NODE set) arguments arrive as JavaScript strings, bytes that are no UTF-8
+# as U+FFFD, and the runtime keeps descriptor 0 open whatever the caller did with it.
+node=${RCF_CLI_NODE:-}
 longest=100000  # one argument may hold at most 128 KiB on Linux
 if [ -n "$windows" ]; then longest=30000; fi
 

@@ -84,6 +84,34 @@ TEST_F(LinkTest, NothingIsDeliveredBeforeEnableDispatch) {
   EXPECT_EQ(calls, (std::vector<std::string>{"t:1@0"}));
 }
 
+void Noted(void* argument) { calls.push_back(static_cast<const char*>(argument)); }
+
+TEST_F(LinkTest, AScopePutsItsStateInForceAndRestoresThePreviousOne) {
+  Probe target{"t"};
+  const TLink fire = MakeLink<&Probe::in>(0, &target);
+  char outerName[] = "outer", innerName[] = "inner";
+  EnableDispatch();
+  AddStartupHandler(&Noted, outerName);
+  DispatchState* outer = &Dispatch();
+  {
+    DispatchState inner;  // default-made: inert, no handlers, not started
+    DispatchScope scope(inner);
+    EXPECT_EQ(&Dispatch(), &inner);
+    FireInt(fire, 1);
+    EXPECT_TRUE(calls.empty());
+    AddStartupHandler(&Noted, innerName);
+    EnableDispatch();
+    FireInt(fire, 2);
+    RunStartupHandlers();
+    EXPECT_TRUE(inner.Started);
+  }
+  EXPECT_EQ(&Dispatch(), outer);
+  EXPECT_FALSE(Dispatch().Started);
+  FireInt(fire, 3);  // the outer state is live still, its handler still waits
+  RunStartupHandlers();
+  EXPECT_EQ(calls, (std::vector<std::string>{"t:2@0", "inner", "t:3@0", "outer"}));
+}
+
 TEST_F(LinkTest, MakeLinkCarriesTheIndex) {
   EnableDispatch();
   Probe target{"t"};
@@ -274,11 +302,11 @@ TEST_F(LinkTest, StartupHandlersAppendedDuringTheRunRunInTheSamePass) {
   startupOrder.clear();
   int one = 1;
   AddStartupHandler(&First, &one);
-  EXPECT_FALSE(Dispatch.Started);
+  EXPECT_FALSE(Dispatch().Started);
   RunStartupHandlers();
   EXPECT_EQ(startupOrder, (std::vector<int>{1, 2}));
-  EXPECT_TRUE(Dispatch.Started);
-  EXPECT_TRUE(Dispatch.StartupHandlers.empty());
+  EXPECT_TRUE(Dispatch().Started);
+  EXPECT_TRUE(Dispatch().StartupHandlers.empty());
 }
 
 TEST_F(LinkTest, HubGivesEveryOutputTheValueAsItArrived) {

@@ -133,7 +133,7 @@ TEST(IntegerPower, Values) {
       {-4932, 10, MakeExtended(0x98491F23CA4D5FE0, -16447)},
   };
   for (const auto& row : rows) {
-    EXPECT_EQ(IntegerPower(row.k, row.x), row.expected)
+    EXPECT_EQ(IntegerPower(row.x, row.k), row.expected)
         << row.k << " " << static_cast<double>(row.x);
   }
 }
@@ -153,7 +153,7 @@ TEST(IntegerPower, Failures) {
       {-20000, 0.5, Kind::DivideByZero},  // the power underflows to 0 first
   };
   for (const auto& row : rows) {
-    EXPECT_EQ(FailureOf([&] { IntegerPower(row.k, row.x); }), row.expected) << row.k;
+    EXPECT_EQ(FailureOf([&] { IntegerPower(row.x, row.k); }), row.expected) << row.k;
   }
 }
 

@@ -55,7 +55,7 @@ struct InnerElement {
 class TestScheme : public SubSchemeBase {
  public:
   static SubSchemeBoundary* Create(SubSchemeHolder& holder, platform::Window* parent, void* owner) {
-    creatorCalls.push_back({&holder, parent, owner, Dispatch.Started});
+    creatorCalls.push_back({&holder, parent, owner, Dispatch().Started});
     auto* scheme = new TestScheme(holder, parent, owner);
     return scheme->Boundary.get();
   }
@@ -168,9 +168,9 @@ TEST_F(SubSchemeTest, BuildsOnFirstUseWhenAsked) {
 TEST_F(SubSchemeTest, BuiltBeforeTheStartItsHandlersWaitForTheStart) {
   makeHolder(false);
   EXPECT_FALSE(creatorCalls.at(0).startedDuringBuild);
-  EXPECT_FALSE(Dispatch.Started);
+  EXPECT_FALSE(Dispatch().Started);
   EXPECT_TRUE(log.empty());
-  EXPECT_EQ(Dispatch.StartupHandlers.size(), 2u);
+  EXPECT_EQ(Dispatch().StartupHandlers.size(), 2u);
 
   RunStartupHandlers();
   EXPECT_EQ(log, (std::vector<std::string>{"startup first", "startup second"}));
@@ -181,8 +181,8 @@ TEST_F(SubSchemeTest, BuiltAfterTheStartItsHandlersRunInsideTheBuild) {
   RunStartupHandlers();
   makeHolder(false);
   EXPECT_FALSE(creatorCalls.at(0).startedDuringBuild);
-  EXPECT_TRUE(Dispatch.Started);
-  EXPECT_TRUE(Dispatch.StartupHandlers.empty());
+  EXPECT_TRUE(Dispatch().Started);
+  EXPECT_TRUE(Dispatch().StartupHandlers.empty());
   EXPECT_EQ(log, (std::vector<std::string>{"startup first", "startup second"}));
 }
 
@@ -193,7 +193,7 @@ TEST_F(SubSchemeTest, BuiltInsideARunningChainItsHandlersRunBeforeTheEventGoesIn
   FireInt(holderIn(0), 5);
   EXPECT_EQ(log, (std::vector<std::string>{"startup first", "startup second", "first:int 5",
                                            "outside:int 42"}));
-  EXPECT_TRUE(Dispatch.Started);
+  EXPECT_TRUE(Dispatch().Started);
 }
 
 TEST_F(SubSchemeTest, TheCallersRecordGoesInAndComesOutRewritten) {

@@ -34,7 +34,7 @@ inline double TextToReal(std::string_view text) {
       fraction = true;
     } else if (c == 'E' || c == 'e') {
       const std::int32_t k = TextToInt(text.substr(i + 1));
-      r = StoreDouble(CheckedMul(IntegerPower(k, 10), r));
+      r = StoreDouble(CheckedMul(IntegerPower(10, k), r));
       break;
     }
   }

@@ -24,23 +24,27 @@ class FailingSystem : public platform::HeadlessWindowSystem {
   int made_ = 0;
 };
 
-TEST(RcFilterSchemeTest, AFailedConstructionLeavesNoMainSchemeBehind) {
+TEST(RcFilterSchemeTest, AFailedConstructionLeavesNoMainSchemeOrStartupHandlerBehind) {
   for (const int failAt : {1, 8, 11}) {  // the first caption, the last caption, the last result
     SCOPED_TRACE(failAt);
     FailingSystem system(failAt);
     platform::SetCurrent(&system);
     ResetDispatch();
     EXPECT_THROW(RcFilterScheme scheme, std::runtime_error);
-    EXPECT_EQ(MainScheme, nullptr);
-    EXPECT_TRUE(Dispatch.StartupHandlers.empty());
-    // The system is usable again: a scheme builds on it and is the main one while it lives.
+    EXPECT_EQ(MainScheme(), nullptr);
+    EXPECT_TRUE(Dispatch().StartupHandlers.empty());
+    EXPECT_EQ(AppWindow(), nullptr);
+    // Nothing of the half-made scheme is left in the way: a whole one builds after it.
     {
       FailingSystem healthy(0);
       platform::SetCurrent(&healthy);
       RcFilterScheme scheme;
-      EXPECT_EQ(MainScheme, &scheme);
+      EXPECT_EQ(MainScheme(), &scheme);
+      EXPECT_EQ(Dispatch().StartupHandlers.size(), 1u);
+      EXPECT_NE(AppWindow(), nullptr);
     }
-    EXPECT_EQ(MainScheme, nullptr);
+    EXPECT_EQ(MainScheme(), nullptr);
+    EXPECT_EQ(AppWindow(), nullptr);
     ResetDispatch();
   }
   EXPECT_FALSE(platform::HasCurrent());  // each system ended its term as the current one

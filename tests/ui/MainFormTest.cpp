@@ -97,7 +97,7 @@ TEST_F(MainFormTest, StaysHiddenUntilStartThenShowsOnceWithDispatchOn) {
   ASSERT_NE(AppWindow(), nullptr);
   EXPECT_TRUE(form->OwnsAppWindow);
   start();
-  EXPECT_TRUE(Dispatch.Started);
+  EXPECT_TRUE(Dispatch().Started);
   EXPECT_TRUE(form->window().visible());
   EXPECT_TRUE(form->ShownOnce);
   EXPECT_TRUE(AppWindow()->visible());

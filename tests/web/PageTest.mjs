@@ -1,8 +1,8 @@
 // The calculator page in headless Chromium, typed into as a user types: every result it shows is
 // compared with what the Linux build's rcfilter-cli prints for the same inputs; then the error
 // box, focus and Tab, the names screen readers hear, and that the page asks for nothing on the
-// network. One browser, one page session for all of it; then, with CONFORMANCE-DIR, the window
-// layer's conformance suite in a page of its own.
+// network. One browser, one page session for all of it; then, with CONFORMANCE-DIR, the test
+// programs built as pages there: the window layer's conformance suite and the hidden calculator.
 // Usage: node PageTest.mjs PAGE-DIR RCFILTER-CLI [SCREENSHOT.png [CONFORMANCE-DIR]]
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -353,6 +353,21 @@ try {
       check('the download is the command-line tool\'s plot of the pair, byte for byte',
             fs.existsSync(saved) && fs.readFileSync(saved).equals(fs.readFileSync(cliFile)),
             fs.existsSync(saved) ? fs.statSync(saved).size + ' bytes' : 'nothing downloaded');
+      // What the canvas shows: the document it was given, and the elements it holds.
+      const shown = await page.$eval('.rcf-window:not([hidden]) .rcf-canvas', (el) => ({
+        source: el.rcfSource,
+        elements: el.children.length === 1 ? new XMLSerializer().serializeToString(el.firstChild) : '',
+      }));
+      const savedText = fs.existsSync(saved) ? fs.readFileSync(saved, 'utf8') : '';
+      check('the plot shown is the saved SVG, byte for byte',
+            savedText !== '' && shown.source === savedText,
+            `${(shown.source || '').length} characters shown, ${savedText.length} saved`);
+      const parsedSaved = await page.evaluate((text) => new XMLSerializer().serializeToString(
+          new DOMParser().parseFromString(text, 'image/svg+xml').documentElement), savedText);
+      check('the plot\'s elements are the saved document\'s, element for element',
+            shown.elements !== '' && shown.elements === parsedSaved);
+      check('the plot shown is the command-line tool\'s plot of the pair, byte for byte',
+            shown.source === fs.readFileSync(cliFile, 'utf8'));
     }
     await page.$$eval('.rcf-close', (s) => s.forEach((b) => b.click()));
     fs.rmSync(downloads, {recursive: true, force: true});
@@ -375,13 +390,18 @@ try {
     console.log('info: screenshot ' + screenshot);
   }
 
-  if (conformanceDir) {
-    // GoogleTest's own report goes to the console; the page notes the program's result.
+  // Test programs as pages of their own: GoogleTest's report goes to the console; the page notes
+  // the program's result.
+  const suites = [
+    ['index.html', 'the window layer\'s conformance suite on the web backend'],
+    ['hidden-calculator.html', 'the hidden calculator beside the page\'s own, on the web backend'],
+  ];
+  for (const [file, name] of conformanceDir ? suites : []) {
     const suite = await browser.newPage();
     const output = [];
     suite.on('console', (m) => output.push(m.text()));
     suite.on('pageerror', (e) => output.push('page error: ' + e.message));
-    await suite.goto('file://' + path.resolve(conformanceDir, 'index.html'));
+    await suite.goto('file://' + path.resolve(conformanceDir, file));
     let result = null;
     try {
       await suite.waitForFunction(() => window.rcfTestResult !== undefined, {timeout: 60000});
@@ -390,7 +410,8 @@ try {
       output.push('the suite did not finish: ' + e.message);
     }
     console.log(output.join('\n'));
-    same('the window layer\'s conformance suite on the web backend', result, 0);
+    same(name, result, 0);
+    await suite.close();
   }
 } finally {
   await browser.close();

@@ -20,6 +20,7 @@
 #include "platform/Cp1251.h"
 #include "platform/win32/Win32WindowSystem.h"
 #include "scheme/RcFilterScheme.h"
+#include "ui/Session.h"
 
 namespace rcf {
 namespace {
@@ -247,7 +248,8 @@ int main(int argc, char** argv) {
   Check(!cases.empty(), "no cases on standard input");
   auto system = platform::CreateWin32WindowSystem();
   auto user = platform::CreateWin32UserInput(*system);
-  platform::SetCurrent(system.get());
+  Session session(*system);  // the visible scheme's, as the program's main makes it
+  SessionScope visible(session);
   {
     RcFilterScheme s;
     s.MainWindow->Start();
@@ -297,7 +299,6 @@ int main(int argc, char** argv) {
     moveTo(dpi);
     runCases(dpi, "moved back");
   }
-  platform::SetCurrent(nullptr);
   std::printf("%d failure(s)\n", failures);
   return failures == 0 ? 0 : 1;
 }

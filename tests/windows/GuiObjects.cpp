@@ -14,6 +14,7 @@
 #include "platform/Picture.h"
 #include "platform/win32/Win32WindowSystem.h"
 #include "scheme/RcFilterScheme.h"
+#include "ui/Session.h"
 
 namespace {
 
@@ -72,7 +73,8 @@ int main() {
   using namespace rcf;
   auto system = platform::CreateWin32WindowSystem();
   auto user = platform::CreateWin32UserInput(*system);
-  platform::SetCurrent(system.get());
+  Session session(*system);  // the visible scheme's, as the program's main makes it
+  SessionScope visible(session);
   int failures = 0;
   {
     RcFilterScheme s;
@@ -132,6 +134,5 @@ int main() {
       ++failures;
     }
   }
-  platform::SetCurrent(nullptr);
   return failures == 0 ? 0 : 1;
 }

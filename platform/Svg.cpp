@@ -1,9 +1,10 @@
-// Writing a figure as SVG 1.1: one element per item, numbers with two decimals, texts escaped.
-#include "design/Svg.h"
+// Writing a picture as SVG 1.1: one element per item, numbers with two decimals, texts escaped.
+#include "platform/Svg.h"
 
+#include <algorithm>
 #include <cstdio>
 
-namespace rcf::design {
+namespace rcf::platform {
 
 namespace {
 
@@ -16,9 +17,9 @@ std::string Number(double v) {
   return s == "-0" ? "0" : s;
 }
 
-std::string Colour(Rgb c) {
+std::string Colour(Color c) {
   char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", c.r, c.g, c.b);
+  std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", RedOf(c), GreenOf(c), BlueOf(c));
   return buffer;
 }
 
@@ -47,27 +48,26 @@ std::string Escaped(std::string_view text) {
 
 // The baseline below a text's anchor point: a sans-serif face's capitals stand about 0.72 of the
 // size above it, its descenders 0.21 below.
-double BaselineShift(const TextRun& t) {
+double BaselineShift(const PictureText& t) {
   switch (t.vertical) {
-    case Anchor::Start:
+    case AnchorStart:
       return 0.75 * t.size;
-    case Anchor::Middle:
+    case AnchorMiddle:
       return 0.36 * t.size;
-    case Anchor::End:
+    default:
       return -0.21 * t.size;
   }
-  return 0;
 }
 
-void Write(std::string& out, const Frame& f) {
+void Write(std::string& out, const PictureFrame& f) {
   out += "<rect x=\"" + Number(f.x) + "\" y=\"" + Number(f.y) + "\" width=\"" + Number(f.w) +
-         "\" height=\"" + Number(f.h) + "\" fill=\"none\" stroke=\"" + Colour(f.colour) + "\"/>\n";
+         "\" height=\"" + Number(f.h) + "\" fill=\"none\" stroke=\"" + Colour(f.color) + "\"/>\n";
 }
 
-void Write(std::string& out, const Polyline& p) {
-  out += "<polyline fill=\"none\" stroke=\"" + Colour(p.colour) + "\" stroke-width=\"" +
+void Write(std::string& out, const PictureLine& p) {
+  out += "<polyline fill=\"none\" stroke=\"" + Colour(p.color) + "\" stroke-width=\"" +
          Number(p.width) + "\" stroke-linejoin=\"round\"";
-  if (p.dashed) out += " stroke-dasharray=\"6 4\"";
+  if (p.dashed) out += " stroke-dasharray=\"" + Number(DashLength) + " " + Number(DashGap) + "\"";
   out += " points=\"";
   for (std::size_t i = 0; i < p.points.size(); ++i) {
     out += (i == 0 ? "" : " ") + Number(p.points[i].x) + "," + Number(p.points[i].y);
@@ -75,40 +75,49 @@ void Write(std::string& out, const Polyline& p) {
   out += "\"/>\n";
 }
 
-void Write(std::string& out, const Marker& m) {
+void Write(std::string& out, const PictureDot& m) {
   out += "<circle cx=\"" + Number(m.at.x) + "\" cy=\"" + Number(m.at.y) + "\" r=\"" +
-         Number(m.radius) + "\" fill=\"" + Colour(m.colour) + "\"/>\n";
+         Number(m.radius) + "\" fill=\"" + Colour(m.color) + "\"/>\n";
 }
 
-void Write(std::string& out, const TextRun& t) {
+void Write(std::string& out, const PictureText& t) {
   static constexpr const char* Anchors[] = {"start", "middle", "end"};
   const double shift = BaselineShift(t);
   // A turned text's baseline runs upwards: its shift goes to the right.
-  const double x = t.vertical90 ? t.at.x + shift : t.at.x;
-  const double y = t.vertical90 ? t.at.y : t.at.y + shift;
+  const double x = t.turned ? t.at.x + shift : t.at.x;
+  const double y = t.turned ? t.at.y : t.at.y + shift;
   out += "<text x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" font-size=\"" + Number(t.size) +
-         "\" text-anchor=\"" + Anchors[static_cast<int>(t.horizontal)] + "\"";
+         "\" text-anchor=\"" + Anchors[std::clamp(t.horizontal, 0, 2)] + "\"";
   if (t.bold) out += " font-weight=\"bold\"";
-  if (t.vertical90) out += " transform=\"rotate(-90 " + Number(x) + " " + Number(y) + ")\"";
+  if (t.turned) out += " transform=\"rotate(-90 " + Number(x) + " " + Number(y) + ")\"";
   out += ">" + Escaped(t.utf8) + "</text>\n";
 }
 
 }  // namespace
 
-std::string SvgDocument(const Figure& figure) {
-  const std::string w = std::to_string(figure.width), h = std::to_string(figure.height);
+std::string SvgDocument(const Picture& picture) {
+  const std::string w = std::to_string(picture.width), h = std::to_string(picture.height);
   std::string out =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
       w + "px\" height=\"" + h + "px\" viewBox=\"0 0 " + w + " " + h +
       "\" font-family=\"sans-serif\">\n";
-  out += "<title>" + Escaped(figure.title) + "</title>\n";
-  out += "<rect width=\"100%\" height=\"100%\" fill=\"" + Colour(figure.background) + "\"/>\n";
-  for (const Item& item : figure.items) {
-    std::visit([&](const auto& i) { Write(out, i); }, item);
+  out += "<title>" + Escaped(picture.title) + "</title>\n";
+  out += "<rect width=\"100%\" height=\"100%\" fill=\"" + Colour(picture.background) + "\"/>\n";
+  if (!picture.message.empty()) {
+    PictureText t;
+    t.utf8 = picture.message;
+    t.at = {picture.width / 2.0, picture.height / 2.0};
+    t.size = 16;
+    t.horizontal = t.vertical = AnchorMiddle;
+    Write(out, t);
+  } else {
+    for (const PictureItem& item : picture.items) {
+      std::visit([&](const auto& i) { Write(out, i); }, item);
+    }
   }
   out += "</svg>\n";
   return out;
 }
 
-}  // namespace rcf::design
+}  // namespace rcf::platform
