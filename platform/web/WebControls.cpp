@@ -10,10 +10,10 @@
 
 #include "platform/Cp1251.h"
 #include "platform/Picture.h"
+#include "platform/Svg.h"
 #include "platform/WindowCommon.h"
 #include "platform/web/WebControl.h"
 #include "platform/web/WebInternals.h"
-#include "platform/Svg.h"
 
 namespace rcf::platform {
 
