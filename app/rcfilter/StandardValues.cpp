@@ -115,7 +115,7 @@ StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(sch
   };
 
   labels_.push_back(label("Частота среза, Гц:"_cp, {10, 12, 150, 18}));
-  target_ = edit({165, 10, 110, 21}, "Частота среза, Гц"_cp);
+  target_ = edit({165, 10, 150, 21}, "Частота среза, Гц"_cp);
   labels_.push_back(label("Дана деталь:"_cp, {10, 42, 150, 18}));
   givenPart_ = list({165, 40, 150, 21}, "Дана деталь"_cp);
   givenPart_->addItem("Конденсатор C"_cp);
