@@ -3,8 +3,8 @@
 #include "design/Solve.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cfloat>
+#include <cmath>
 #include <span>
 
 #include "design/Digits.h"
@@ -83,7 +83,7 @@ bool Better(const Fit& fit, Extended r, const Fit& best, Extended bestR) {
 // The pair shown for a product, from every pair of mantissas that forms it; and whether it lies
 // in the preferred ranges.
 std::pair<std::pair<Decimal, Decimal>, bool> Choose(const PairRange& s, ProductKey key,
-                                                     std::span<const Candidate> forms) {
+                                                    std::span<const Candidate> forms) {
   Decimal bestR, bestC;
   Fit best{HUGE_VAL, HUGE_VAL};
   Extended bestRValue = HUGE_VAL;
@@ -185,8 +185,8 @@ std::vector<Row> SearchPairs(PairCalculator& calculator, const Question& q, bool
     std::size_t j = i;
     while (j < candidates.size() && candidates[j].key == candidates[i].key) ++j;
     // Each form of a product appears once per mantissa pair; equal keys lie side by side.
-    const auto [parts, preferred] =
-        Choose(q.range, candidates[i].key, std::span<const Candidate>(candidates).subspan(i, j - i));
+    const auto [parts, preferred] = Choose(
+        q.range, candidates[i].key, std::span<const Candidate>(candidates).subspan(i, j - i));
     Row row = Complete(calculator, Row::Role::Pair, ComponentOf(Kind::Resistance, parts.first),
                        ComponentOf(Kind::Capacitance, parts.second), q);
     row.preferred = preferred;
@@ -215,7 +215,8 @@ Component ExactComponent(Kind found, Extended value) {
     const double number = Store(ScaleDown(value, UnitExponent(found, c.unit)));
     c.text = ShortestText(number);
     // A value a hair below a unit's step may read as the step ("1000" ohms): the next unit up.
-    const int up = UnitFor(found, Store(ScaleDown(TextToReal(c.text), -UnitExponent(found, c.unit))));
+    const int up =
+        UnitFor(found, Store(ScaleDown(TextToReal(c.text), -UnitExponent(found, c.unit))));
     if (up == c.unit) break;
     c.unit = up;
   }
@@ -239,8 +240,8 @@ Component ExactComponent(Kind found, Extended tau, const Component& given) {
     const Extended f = WindowFactor(found, c.unit);
     // The steps turned round land within an ulp or two of a number the window takes back to
     // the same time constant; of those near it, the one with the fewest digits.
-    const double first = foundR ? Store(Store(Store(tau * gf) / g) / f)
-                                : Store(Store(tau * f) / Store(g * gf));
+    const double first =
+        foundR ? Store(Store(Store(tau * gf) / g) / f) : Store(Store(tau * f) / Store(g * gf));
     c.text = ShortestText(first);
     double x = first;
     for (int i = 0; i < 4; ++i) x = std::nextafter(x, 0.0);
@@ -249,7 +250,8 @@ Component ExactComponent(Kind found, Extended tau, const Component& given) {
       const std::string text = ShortestText(x);
       if (text.size() < c.text.size() || windowTau(first, f) != wanted) c.text = text;
     }
-    const int up = UnitFor(found, Store(ScaleDown(TextToReal(c.text), -UnitExponent(found, c.unit))));
+    const int up =
+        UnitFor(found, Store(ScaleDown(TextToReal(c.text), -UnitExponent(found, c.unit))));
     if (up == c.unit) break;
     c.unit = up;
   }
@@ -262,7 +264,8 @@ Extended WindowTauFor(double frequency) {
   // the formula turned round: the one with the fewest digits, as a user would have typed it.
   const double first = StoreDouble(TauFor(frequency));
   double best = first, x = first;
-  std::size_t bestDigits = ShortestText(first).size() + (Store(CutoffOfTau(first)) == frequency ? 0 : 100);
+  std::size_t bestDigits =
+      ShortestText(first).size() + (Store(CutoffOfTau(first)) == frequency ? 0 : 100);
   for (int i = 0; i < 4; ++i) x = std::nextafter(x, 0.0);
   for (int i = 0; i < 9; ++i, x = std::nextafter(x, HUGE_VAL)) {
     if (Store(CutoffOfTau(x)) != frequency) continue;

@@ -32,15 +32,15 @@ struct PairRange {
 };
 
 struct Question {
-  double frequency = 0;              // the wanted cut-off, in hertz
-  std::optional<Component> r, c;     // at most one: the part given; neither: the pair search
+  double frequency = 0;           // the wanted cut-off, in hertz
+  std::optional<Component> r, c;  // at most one: the part given; neither: the pair search
   ESeries rSeries, cSeries;
-  Extended tolR = 0, tolC = 0;       // fractions
-  bool tolerance = false;            // whether to show the cut-off's range over them
+  Extended tolR = 0, tolC = 0;  // fractions
+  bool tolerance = false;       // whether to show the cut-off's range over them
   Loading loading;
   PairRange range;
-  std::size_t count = 5;             // pairs listed
-  bool loaded = false;               // whether the rows show what the loading makes of them
+  std::size_t count = 5;  // pairs listed
+  bool loaded = false;    // whether the rows show what the loading makes of them
 };
 
 // One row of an answer: a pair as the window computes it and what the design tools add.
@@ -57,7 +57,7 @@ struct Row {
   std::string deviationText;
   double loadedFrequency = 0;  // with the loading, and its four digits
   std::string loadedFrequency4;
-  double gain = 1;             // the loading's DC gain, and with four decimals
+  double gain = 1;  // the loading's DC gain, and with four decimals
   std::string gainText;
   double bandLow = 0, bandHigh = 0;  // over the tolerances, and as "943.0 Гц … 1.064 кГц"
   std::string bandText;

@@ -29,10 +29,11 @@ namespace {
 constexpr std::string_view Help =
     "Finds the component that gives the cut-off frequency FREQ with the other one given, from\n"
     "the window's formula f = 1 / (2 * 3.14 * R * C), which reads 0.05 % above 1 / (2 pi R C).\n"
-    "It prints the exact value, then the nearest values of the series below and above it (a\n"
-    "standard value equal to the exact one is both). Every row shows the cut-off the window\n"
-    "shows for that pair, computed by the window's own scheme, the same with four significant\n"
-    "digits, and its deviation from FREQ.\n\n"
+    "It prints the exact value (the window's own arithmetic turned round, in as many digits as\n"
+    "it has), then the nearest values of the series below and above it (a standard value equal\n"
+    "to the exact one is both). Every row shows the cut-off the window shows for that pair,\n"
+    "computed by the window's own scheme, the same with four significant digits (rounded half\n"
+    "away from zero, as the heading's), and its deviation from FREQ.\n\n"
     "With neither --r nor --c it searches pairs of standard values and lists the five best\n"
     "R * C products, one row each, smallest deviation first. Each product is shown as the pair\n"
     "a designer would build: R from 1 kOhm to 100 kOhm (see --r-range) and C from 100 pF, R\n"
@@ -57,14 +58,15 @@ constexpr std::string_view Help =
     "                      \"message\"}}\n"
     "  -h, --help          show this help\n\n"
     "Values are written as the window's boxes take them with a unit of its lists (4.7 kohm,\n"
-    "100 нФ) or in engineering notation: 4k7, 4.7k, 100n, 2u2, 1M, 10R, with or without a unit\n"
-    "(kΩ, Ohm, µF, uF, in any case). A resistor's lone 'm' is refused: milli or mega? FREQ\n"
+    "100 нФ) or in engineering notation: 4k7, 4.7k, R47, 100n, n47, 2u2, 1M, 10R, with a prefix\n"
+    "or a unit (kΩ, Ohm, µF, uF, in any case). A resistor's lone 'm' is refused: milli or mega? FREQ\n"
     "must lie from 0.001 to 1000000000 Гц, R (given or found) from 0.001 Ом to 1000 МОм, C\n"
     "from 0.001 пФ to 1000000 мкФ.\n\n"
     "Exit status: 0 success; 1 the window cannot compute the exact value's pair (its error box\n"
-    "text goes to standard error); 2 an argument is not valid UTF-8, a value is not a positive\n"
-    "number, is out of range or has an unknown unit, the series is unknown, or no R gives FREQ\n"
-    "under the load; 64 wrong usage; 74 standard output could not be written.\n";
+    "text goes to standard error); 2 an argument is not valid UTF-8, a value has no unit, is not\n"
+    "a number, is out of range or ambiguous, the series is unknown, or no R gives FREQ under the\n"
+    "load (the message says what C must see and what the loading lets it see); 64 wrong usage;\n"
+    "70 an internal error; 74 an input or output error.\n";
 
 constexpr std::string_view RangeR = "0.001 Ом to 1000 МОм";
 constexpr std::string_view RangeC = "0.001 пФ to 1000000 мкФ";
@@ -147,18 +149,13 @@ void PrintRows(std::ostream& out, const Question& q, const Answer& a,
 
 int RunSolve(std::span<const std::string_view> args, Io io) {
   const Command& self = CommandNamed("solve");
-  static constexpr OptionRule Options[] = {{"--f", 1, "FREQ", &TakesUnit},
-                                           {"--r", 1, "R", &TakesUnit},
-                                           {"--c", 1, "C", &TakesUnit},
-                                           {"--series", 1, "a series name"},
-                                           {"--r-series", 1, "a series name"},
-                                           {"--c-series", 1, "a series name"},
-                                           {"--r-range", 2, "LOW and HIGH"},
-                                           {"--tol-r", 1, "a percentage"},
-                                           {"--tol-c", 1, "a percentage"},
-                                           {"--source", 1, "R", &TakesUnit},
-                                           {"--load", 1, "R", &TakesUnit},
-                                           {"--json", 0, ""}};
+  static constexpr OptionRule Options[] = {
+      {"--f", 1, "FREQ", &TakesUnit},     {"--r", 1, "R", &TakesUnit},
+      {"--c", 1, "C", &TakesUnit},        {"--series", 1, "a series name"},
+      {"--r-series", 1, "a series name"}, {"--c-series", 1, "a series name"},
+      {"--r-range", 2, "LOW and HIGH"},   {"--tol-r", 1, "a percentage"},
+      {"--tol-c", 1, "a percentage"},     {"--source", 1, "R", &TakesUnit},
+      {"--load", 1, "R", &TakesUnit},     {"--json", 0, ""}};
   ParsedArgs parsed;
   if (const auto code = ParseOptions(self, Help, Options, args, parsed, io)) return *code;
   if (!parsed.operands.empty()) {
@@ -299,10 +296,10 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
       const std::string low = Engineering(static_cast<double>(a.reach.low), "Ом");
       const std::string high =
           a.reach.high ? Engineering(static_cast<double>(*a.reach.high), "Ом") : std::string();
-      const std::string reach = !a.reach.high       ? "at least " + low + " (R = 0)"
-                                : a.reach.low == 0 ? "at most " + high + " (the load)"
-                                                   : "from " + low + " (R = 0) to " + high +
-                                                         " (the load)";
+      const std::string reach = !a.reach.high ? "at least " + low + " (R = 0)"
+                                : a.reach.low == 0
+                                    ? "at most " + high + " (the load)"
+                                    : "from " + low + " (R = 0) to " + high + " (the load)";
       return fail("no resistance gives " + a.target4 + " with C = " +
                   Shown(Kind::Capacitance, *q.c) + " under this loading: C must see " +
                   Engineering(a.needed, "Ом") + ", and this source and load let it see " + reach);
@@ -322,8 +319,8 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     }
     std::vector<std::string> labels;
     for (std::size_t i = 1; i <= a.rows.size(); ++i) labels.push_back(std::to_string(i));
-    io.out << "Best pairs for " << a.target4 << " (R " << rSeries->name << ", C "
-           << cSeries->name << "):\n";
+    io.out << "Best pairs for " << a.target4 << " (R " << rSeries->name << ", C " << cSeries->name
+           << "):\n";
     PrintRows(io.out, q, a, labels);
     if (a.anyOutside) {
       io.out << "* no scaling of this R * C has R from " << Engineering(q.range.rLow, "Ом")
@@ -346,8 +343,8 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     io.out << out.dump(2) << '\n';
     return status;
   }
-  io.out << (foundR ? "R" : "C") << " for " << a.target4 << " with "
-         << (foundR ? "C = " : "R = ") << Shown(givenKind, given);
+  io.out << (foundR ? "R" : "C") << " for " << a.target4 << " with " << (foundR ? "C = " : "R = ")
+         << Shown(givenKind, given);
   if (loadingGiven) {
     if (parsed.has("--source")) io.out << ", source " << Shown(Kind::Resistance, source);
     if (parsed.has("--load")) io.out << ", load " << Shown(Kind::Resistance, load);

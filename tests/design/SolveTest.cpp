@@ -27,8 +27,8 @@ class PlainCalculator : public PairCalculator {
   Results Compute(std::string_view r, int ru, std::string_view c, int cu) override {
     ++calls;
     Results out;
-    out.frequencyValue =
-        StoreDouble(CutoffOfTau(ValueOf(Kind::Resistance, r, ru) * ValueOf(Kind::Capacitance, c, cu)));
+    out.frequencyValue = StoreDouble(
+        CutoffOfTau(ValueOf(Kind::Resistance, r, ru) * ValueOf(Kind::Capacitance, c, cu)));
     out.frequency = "f";
     return out;
   }
@@ -73,12 +73,12 @@ TEST(Solve, ExactPartThroughTheWindowsFactors) {
     const char* given;
     int givenUnit;
     Kind found;
-    const char *text;
+    const char* text;
     int unit;
   } rows[] = {
       {1000, "100", 1, Kind::Resistance, "1.592356687898089", 1},
       {1000, "1", 0, Kind::Resistance, "159.2356687898089", 0},  // 1 µF: ohms, not kilo-ohms
-      {159.23566878980893, "1", 0, Kind::Resistance, "1", 1},  // the window's own 1 kΩ, 1 µF
+      {159.23566878980893, "1", 0, Kind::Resistance, "1", 1},    // the window's own 1 kΩ, 1 µF
       {1000, "1.6", 1, Kind::Capacitance, "99.522292993630558", 1},
       {16325, "10", 2, Kind::Capacitance, "0.9754099160172062", 2},
   };
@@ -154,12 +154,7 @@ TEST(Solve, PairSearchListsEachProductOnceInItsPreferredForm) {
         {"6.8 1", "22 1"}}},
       {10000, "E96", "E12", 1e3, 1e5, {{"5.9 1", "2.7 1"}}},
       // A range from 100 kOhm to 1 MOhm (middle 316 kOhm) puts the same products into picofarads.
-      {1000,
-       "E12",
-       "E12",
-       1e5,
-       1e6,
-       {{"330 1", "470 2"}, {"390 1", "390 2"}, {"270 1", "560 2"}}},
+      {1000, "E12", "E12", 1e5, 1e6, {{"330 1", "470 2"}, {"390 1", "390 2"}, {"270 1", "560 2"}}},
   };
   for (const auto& r : rows) {
     PlainCalculator calculator;
