@@ -163,6 +163,30 @@ TEST_F(TableTest, AClickSelectsARowAndADoubleClickActivatesIt) {
   EXPECT_EQ(pressed, 0);
 }
 
+// The table is one tab stop: Tab and Shift+Tab leave it for the window's next and previous ones,
+// never moving among its cells.
+TEST_F(TableTest, TabLeavesTheTableForTheNextTabStop) {
+  auto box = sys().createEdit(*window);
+  box->setGeometry({10, 240, 80, 20});
+  box->setVisible(true);
+  window->setTabNavigation(true);
+  fill(3);
+  showFocused();
+  table->setCurrentRow(1);
+  std::vector<Control*> visited;
+  for (int i = 0; i < 3; ++i) {
+    user().pressKey(*window->focusedControl(), Key::Tab);
+    visited.push_back(window->focusedControl());
+  }
+  user().pressKey(*window->focusedControl(), Key::Tab, ShiftModifier);
+  visited.push_back(window->focusedControl());
+  std::vector<Control*> expected = {ok.get(), box.get(), table.get(), box.get()};
+  if (!ok) expected = {box.get(), table.get(), box.get(), table.get()};
+  EXPECT_EQ(visited, expected);
+  EXPECT_EQ(table->currentRow(), 1);
+  EXPECT_EQ(moves, std::vector<int>{});
+}
+
 TEST_F(TableTest, CtrlCCopiesTheSelectedRowAsTabSeparatedText) {
   if (!sys().setClipboardText("before")) GTEST_SKIP() << "this backend has no clipboard";
   fill(3);
