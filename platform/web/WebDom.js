@@ -525,8 +525,9 @@ Module['rcfDom'] = (function() {
     nodes.set(id, {kind: 'static', el, shown, spoken});
   }
 
+  // What takes the keys and the focus: a list's text field, a table's grid, else the element.
   function fieldOf(entry) {
-    return entry.kind === 'combo' ? entry.field : entry.el;
+    return entry.field !== undefined ? entry.field : entry.el;
   }
 
   function fieldById(id) {
@@ -631,11 +632,13 @@ Module['rcfDom'] = (function() {
         entry.el.setAttribute('aria-atomic', 'true');
       }
     }
-    if (entry.kind === 'window' || entry.kind === 'button' || entry.kind === 'canvas') {
+    if (entry.kind === 'window' || entry.kind === 'button' || entry.kind === 'canvas' ||
+        entry.kind === 'table') {
+      const named = fieldOf(entry);
       if (text === '') {
-        entry.el.removeAttribute('aria-label');
+        named.removeAttribute('aria-label');
       } else {
-        entry.el.setAttribute('aria-label', text);
+        named.setAttribute('aria-label', text);
       }
     }
   }
@@ -851,5 +854,7 @@ Module['rcfDom'] = (function() {
           setEnabled, style, setClass, setTitleAttribute, setName, focus, setValue,
           setSelection, selection, setFieldFlag, setItems, setStaticText, measure, setCaption,
           setStatus, showBox, dismissBox, wake, setTimer, fieldOf: fieldById,
-          comboParts};
+          comboParts, send, watchFocus, node,
+          // A kind of control defined in a file of its own joins the elements here.
+          adopt: (id, entry) => nodes.set(id, entry)};
 })();

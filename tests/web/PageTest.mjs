@@ -350,7 +350,7 @@ try {
     }
   }
 
-  // F3: the standard-values window; 1 kHz with 100 нФ in E24, the row above, "Применить".
+  // F3: the standard-values window; 1 kHz with 100 нФ in E24, the row above clicked, "Применить".
   {
     await (await field(R)).focus();
     await page.keyboard.press('F3');
@@ -381,8 +381,26 @@ try {
     await typeOver('Значение данной детали', '100');
     await pick('Единица данной детали', 'нФ');
     await pick('Ряд резистора', 'E24');
-    same('the row above in E24 is 1.6 кОм', await pick('Пара для главного окна', 'E24 выше'),
-         'E24 выше: 1.6 кОм, 100 нФ');
+    // The rows are a grid under column headers; the row above in E24, clicked.
+    const grid = values === null ? null : await values.$('table[role="grid"][aria-label="Номиналы"]');
+    check('the rows are a grid named for screen readers', grid !== null);
+    if (grid !== null) {
+      const headers = await grid.evaluate((t) => [...t.querySelectorAll('[role="columnheader"]')]
+          .map((h) => h.textContent));
+      same('its column headers', headers.slice(0, 6),
+           ['Вариант', 'R', 'C', 'f в окне', 'f, 4 знака', 'Отклонение']);
+      const above = await grid.evaluate((t) => {
+        const row = [...t.tBodies[0].rows].find((r) => r.cells[0].textContent === 'E24 выше');
+        if (row === undefined) return null;
+        row.cells[0].dispatchEvent(new MouseEvent('click', {bubbles: true}));
+        return [...row.cells].slice(0, 3).map((c) => c.textContent);
+      });
+      await settle();
+      same('the row above in E24 is 1.6 кОм', above, ['E24 выше', '1.6 кОм', '100 нФ']);
+      same('the clicked row is the selected one', await grid.evaluate((t) =>
+        [...t.tBodies[0].rows].filter((r) => r.getAttribute('aria-selected') === 'true')
+            .map((r) => r.cells[0].textContent)), ['E24 выше']);
+    }
     const apply = values === null ? null : await values.$('button[aria-label="Применить"]');
     check('the window has its "Применить" button', apply !== null &&
           await apply.evaluate((b) => b.textContent === 'Применить'));
