@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "design/Circuit.h"
 #include "platform/Picture.h"
 
 namespace rcf::design {
@@ -14,7 +15,6 @@ double EstimatedWidth(const platform::PictureText& t);
 
 // What a plot shows: the pair's texts as the window shows them (UTF-8, trimmed) and the numbers
 // behind them.
-enum class FilterKind { LowPass, HighPass };
 struct PlotInput {
   std::string title;  // "R = 1 кОм, C = 1 мкФ"
   std::string frequencyText, tauText, tau3Text;

@@ -52,6 +52,8 @@ std::optional<ValueError> CheckRange(const Reading& read, std::string_view what,
 // A frequency in hertz of one or two words: "1k", "1kHz", "2.5 МГц", "1e3", "1 kHz"; a bare
 // number is hertz. A sign is read so that a negative frequency is called out of range.
 std::variant<double, ValueError> ReadFrequency(std::span<const std::string_view> words);
+// A time in seconds, alike: "10m", "10 ms", "4.7 мкс", "2us", "0.5 сек"; a bare number is seconds.
+std::variant<double, ValueError> ReadTime(std::span<const std::string_view> words);
 
 // A number as the window's edit boxes take it (UTF-8; only ASCII can be one): the whole text one
 // number in their grammar, within the doubles.
