@@ -484,7 +484,10 @@ bool IsPlainNumber(std::string_view t) {
 }
 
 // percent := {blank} ["+"] number {blank} ["%" {blank}]
-std::optional<Extended> ReadPercent(std::string_view text) {
+namespace {
+
+// The plain number of a percentage's text, without the blanks, the "+" and the "%".
+std::optional<std::string> PercentNumber(std::string_view text) {
   const auto trim = [&text] {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -496,12 +499,28 @@ std::optional<Extended> ReadPercent(std::string_view text) {
   }
   if (text.starts_with('+')) text.remove_prefix(1);
   if (!IsPlainNumber(text)) return std::nullopt;
+  return std::string(text);
+}
+
+}  // namespace
+
+std::optional<Extended> ReadPercent(std::string_view text) {
+  const auto number = PercentNumber(text);
+  if (!number) return std::nullopt;
   // strtod, not from_chars: Emscripten's C++ library has no from_chars for doubles; the program
   // keeps the "C" locale, whose point is ".".
-  const std::string digits(text);
-  const double v = std::strtod(digits.c_str(), nullptr);
+  const double v = std::strtod(number->c_str(), nullptr);
   if (!(v >= 0 && v < 50)) return std::nullopt;
   return Extended(v) / 100;
+}
+
+std::optional<double> ReadCharge(std::string_view text) {
+  const auto number = PercentNumber(text);
+  if (!number) return std::nullopt;
+  // Read as hundredths in one correctly rounded step: 99.9 % is the double nearest 0.999.
+  const double v = std::strtod((*number + "e-2").c_str(), nullptr);
+  if (!(v >= 0 && v < 1)) return std::nullopt;
+  return v;
 }
 
 namespace {

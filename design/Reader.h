@@ -79,6 +79,8 @@ bool IsPlainNumber(std::string_view text);
 // before it and "%" after it, blanks around either ("5", "5 %", "+2.5", "1e1"); nothing when the
 // text is no such number.
 std::optional<Extended> ReadPercent(std::string_view text);
+// A charge in percent, from 0 to under 100, written alike, as the double nearest its fraction.
+std::optional<double> ReadCharge(std::string_view text);
 
 // The offset of the first byte that does not start a well-formed UTF-8 sequence (an overlong
 // form, a surrogate, a code point above U+10FFFF, a stray or missing continuation byte), or

@@ -136,16 +136,6 @@ bool TakesTimeUnit(std::string_view arg) {
   return std::holds_alternative<double>(design::ReadTime(words));
 }
 
-// A charge in percent, from 0 to under 100, as a fraction: a plain number, "%" after it or not.
-std::optional<double> ReadCharge(std::string_view text) {
-  if (!text.empty() && text.back() == '%') text.remove_suffix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (!design::IsPlainNumber(text)) return std::nullopt;
-  const double p = TextToReal(text);
-  if (!(p < 100)) return std::nullopt;
-  return StoreDouble(Extended(p) / 100);
-}
-
 // A readout's number without the sign of a zero, which only tells the last place of the library.
 std::string Readout(double rounded, int decimals) {
   return design::FixedText(rounded == 0 ? 0.0 : rounded, decimals);
@@ -299,7 +289,7 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
     atTime = std::get<double>(t);
   }
   if (parsed.has("--to")) {
-    toCharge = ReadCharge(parsed.values("--to")[0]);
+    toCharge = design::ReadCharge(parsed.values("--to")[0]);
     if (!toCharge) {
       return Fail(io, "input",
                   "--to: not a percentage from 0 to under 100: '" +

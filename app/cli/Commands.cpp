@@ -10,8 +10,8 @@ namespace {
 
 constexpr std::array<Command, 5> Table = {{
     {"calc",
-     "calc [--json] [--tol-r P] [--tol-c P] [--source R [RUNIT]] [--load R [RUNIT]] [--] R "
-     "[RUNIT] C [CUNIT]",
+     "calc [--json] [--filter low|high] [--tol-r P] [--tol-c P] [--source R [RUNIT]] "
+     "[--load R [RUNIT]] [--at FREQ] [--at-time T] [--to P] [--] R [RUNIT] C [CUNIT]",
      "the calculator's three results for R and C", &RunCalc},
     {"batch", "batch [--json] < LINES",
      "calc for each line 'R [RUNIT] C [CUNIT]' of standard input", &RunBatch},

@@ -28,7 +28,7 @@ _rcfilter_cli() {
 
   local command=${COMP_WORDS[1]} options
   case $command in
-    calc) options='--json --tol-r --tol-c --source --load -- --help' ;;
+    calc) options='--json --filter --tol-r --tol-c --source --load --at --at-time --to -- --help' ;;
     batch) options='--json --help' ;;
     eval) options='--degrees --fixed -- --help' ;;
     solve) options='--f --r --c --series --r-series --c-series --r-range --tol-r --tol-c --source --load --json --help' ;;
@@ -55,7 +55,8 @@ _rcfilter_cli() {
       COMPREPLY=($(compgen -W 'E6 E12 E24 E48 E96 E192' -- "$cur"))
       return
       ;;
-    --size | --f | --fixed | --r | --c | --r-range | --tol-r | --tol-c | --source | --load) return ;;
+    --size | --f | --fixed | --r | --c | --r-range | --tol-r | --tol-c | --source | --load | --at | \
+      --at-time | --to) return ;;
   esac
   if [[ $command == solve || $command == calc ]] && ((COMP_CWORD >= 3)); then
     case ${COMP_WORDS[COMP_CWORD - 2]} in
@@ -72,7 +73,7 @@ _rcfilter_cli() {
       ended=1
     elif ((!ended)) && _rcfilter_cli_is_option "$word"; then
       case $word in
-        --out | --kind | --size | --filter | --tol-r | --tol-c) ((i++)) ;;
+        --out | --kind | --size | --filter | --tol-r | --tol-c | --at | --at-time | --to) ((i++)) ;;
         --source | --load) ((i += 2)) ;;
       esac
     else

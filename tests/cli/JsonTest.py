@@ -2,7 +2,9 @@
 """rcfilter-cli --json on calc, batch and solve: every JSON printed is valid against the schema in
 docs/, its texts are the plain output's texts, and its numbers are the doubles behind them.
 Usage: JsonTest.py PATH-TO-rcfilter-cli PATH-TO-SCHEMA"""
+import cmath
 import json
+import math
 import os
 import subprocess
 import sys
@@ -218,6 +220,87 @@ for args in (["--f", "1000"], ["--f", "50", "--series", "E6"]):
         scale = {"Ом": 1, "кОм": 1e3, "МОм": 1e6, "пФ": "e-12", "нФ": "e-9", "мкФ": "e-6"}
         check(row["c"]["value"] == float(row["c"]["text"] + scale[row["c"]["unit"]]),
               f"solve {args} pair {n + 1}: c value")
+
+
+# calc's readouts against the circuit worked out here: the resistance C sees and the pass gain in
+# exact fractions, the response as a complex number. The tool rounds to 0.01 dB, 0.01 degrees,
+# 0.01 % and 4 significant digits, so it must be that close; the plain line says the same.
+def parallel(a, b):
+    return a if b is None else a * b / (a + b)
+
+
+PREFIX = {"": 1, "м": Fraction(1, 10**3), "мк": Fraction(1, 10**6), "н": Fraction(1, 10**9),
+          "п": Fraction(1, 10**12), "к": 10**3, "М": 10**6}
+
+
+def engineering_value(text, unit):
+    """"1.232 мс" as a number: four significant digits and an SI prefix before the unit."""
+    number, word = text.split(" ")
+    check(word.endswith(unit) and len(number.replace(".", "").lstrip("0")) <= 4, f"{text}: form")
+    return float(Fraction(number) * PREFIX[word[:-len(unit)]])
+
+
+for filter_, r, c, source, load, at, at_time, to in (
+        ("low", 1000, Fraction(1, 10**6), 0, None, ["50"], ["1m"], "99"),
+        ("high", 1000, Fraction(1, 10**6), 600, 10000, ["50", "Hz"], ["1", "ms"], "63.2"),
+        ("low", 1600, Fraction(1, 10**7), 600, 10000, ["1k"], ["0.5m"], "50"),
+        ("high", 4700, Fraction(10, 10**9), 0, 1000, ["2.5", "кГц"], ["10", "us"], "95%"),
+        ("low", 100000, Fraction(15, 10**10), 600, None, ["1", "MHz"], ["3", "мс"], "0"),
+        ("high", 22, Fraction(47, 10**6), 0, None, ["5"], ["20", "сек"], "99.9")):
+    args = ["calc", str(r), "ohm", str(c * 10**12), "pf", "--filter", filter_, "--at", *at,
+            "--at-time", *at_time, "--to", to]
+    if source:
+        args += ["--source", str(source), "ohm"]
+    if load:
+        args += ["--load", str(load), "ohm"]
+    where = " ".join(args)
+    code, plain, err = run(*args)
+    jcode, text, _ = run(args[0], "--json", *args[1:])
+    check(code == jcode == 0 and err == "", f"{where}: exit {code} {jcode} {err!r}")
+    j = json.loads(text)
+    if filter_ == "low":
+        seen, gain = parallel(source + r, load), 1 if load is None else Fraction(load, source + r + load)
+    else:
+        seen = source + parallel(r, load)
+        gain = parallel(r, load) / seen
+    tau = float(seen * c)
+    f = j["at"]["frequency"]
+    x = 2 * math.pi * f * tau
+    h = float(gain) * ((1j * x) if filter_ == "high" else 1) / (1 + 1j * x)
+    check(abs(j["at"]["gain_db"] - 20 * math.log10(abs(h))) <= 0.005 + 1e-9,
+          f"{where}: gain {j['at']['gain_db']} vs {20 * math.log10(abs(h))}")
+    check(abs(j["at"]["phase_deg"] - math.degrees(cmath.phase(h))) <= 0.005 + 1e-9,
+          f"{where}: phase {j['at']['phase_deg']} vs {math.degrees(cmath.phase(h))}")
+    delay = tau / (1 + x * x)
+    check(abs(j["at"]["group_delay"] / delay - 1) < 5e-4, f"{where}: group delay")
+    charge = 1 - math.exp(-j["at_time"]["time"] / tau)
+    check(abs(j["at_time"]["charge"] - charge) <= 0.00005 + 1e-12, f"{where}: charge {charge}")
+    p = j["to"]["charge"]
+    check(p == float(Fraction(to.rstrip("%")) / 100), f"{where}: to's charge {p}")
+    want = tau * math.log(1 / (1 - p))
+    check(want == 0 and j["to"]["time"] == 0 or abs(j["to"]["time"] / want - 1) < 5e-4,
+          f"{where}: time to {p}: {j['to']['time']} vs {want}")
+    lines = plain.split("\n")
+    at_line, time_line, to_line = lines[-4:-1]
+    head, rest = at_line.split(": ", 1)
+    check(abs(engineering_value(head[3:], "Гц") - f) <= 5e-4 * f, f"{where}: {head}")
+    db, phase, delay_text = rest.split(", ")
+    check(db == f"{j['at']['gain_db']:.2f} dB" and phase == f"{j['at']['phase_deg']:.2f}°",
+          f"{where}: {at_line}")
+    check(engineering_value(delay_text.removeprefix("group delay "), "с") ==
+          j["at"]["group_delay"], f"{where}: {at_line}")
+    check(time_line.endswith(f": charge {j['at_time']['charge'] * 100:.2f} %"), f"{where}: {time_line}")
+    check(to_line.startswith(f"to {p * 100:.2f} %: ") and
+          (j["to"]["time"] == 0 or engineering_value(to_line.split(": ")[1], "с") ==
+           j["to"]["time"]), f"{where}: {to_line}")
+    if p == 0.99:
+        check(4.60 < j["to"]["time"] / tau < 4.61, f"{where}: 99 % is not 4.6 tau")
+
+for args in (["calc", "--json", "0", "kohm", "1", "uf", "--at", "50", "--at-time", "1m",
+              "--to", "50"],):
+    j = json.loads(run(*args)[1])
+    check(j["at"] is None and j["at_time"] is None and j["to"] is None,
+          "calc: no readouts where the window cannot compute")
 
 # Output that never arrives is a failure with its own exit code (74), on a full disk and on a
 # pipe whose reader is gone; nothing is half-reported as success.

@@ -23,7 +23,7 @@ cases=(
   "$c_units|calc -- -1 ohm -1 _"
   "|calc 1 ohm _"
   "|calc -2"
-  "--json --tol-r --tol-c --source --load -- --help|calc --"
+  "--json --filter --tol-r --tol-c --source --load --at --at-time --to -- --help|calc --"
   "$r_units|calc --load 10 _"
   "$r_units|calc --tol-r 5 --load 10 kohm 1 _"
   "--json --help|batch -"
