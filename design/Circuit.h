@@ -1,7 +1,7 @@
 // What a designer checks after picking R and C: the cut-off when a source drives the filter
 // through its own resistance and a load sits across the output, and the cut-off's range over the
-// parts' tolerances. Every cut-off uses the window's formula f = 1 / (τ * 3.14 * 2), step by step as
-// the window computes it, with 3.14 as the window's formula reads it.
+// parts' tolerances. Every cut-off uses the window's formula f = 1 / (τ * 3.14 * 2), step by step
+// as the window computes it, with 3.14 as the window's formula reads it.
 #pragma once
 
 #include <optional>

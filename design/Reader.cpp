@@ -33,10 +33,9 @@ constexpr Word ResistanceUnits[] = {
     {"ohms", 0, true}, {"ohm", 0, true}, {"ом", 0, true}, {"Ω", 0, false}, {"Ω", 0, false}};
 constexpr Word CapacitanceUnits[] = {{"f", 0, true}, {"ф", 0, true}};
 constexpr Word FrequencyUnits[] = {{"hz", 0, true}, {"гц", 0, true}};
-constexpr Word TimePrefixes[] = {{"мк", -6, true}, {"m", -3, true},  {"м", -3, true},
-                                 {"u", -6, true},  {"µ", -6, false}, {"μ", -6, false},
-                                 {"n", -9, true},  {"н", -9, true},  {"p", -12, true},
-                                 {"п", -12, true}};
+constexpr Word TimePrefixes[] = {
+    {"мк", -6, true}, {"m", -3, true}, {"м", -3, true}, {"u", -6, true},  {"µ", -6, false},
+    {"μ", -6, false}, {"n", -9, true}, {"н", -9, true}, {"p", -12, true}, {"п", -12, true}};
 constexpr Word TimeUnits[] = {{"sec", 0, true}, {"сек", 0, true}, {"s", 0, true}, {"с", 0, true}};
 
 // A lone "m" before a resistor's unit, or "M" before a capacitor's: milli or mega, milli or the
@@ -435,7 +434,8 @@ std::variant<Component, std::string> ReadQuantity(Kind kind, std::string_view va
 namespace {
 
 // A plain quantity of one or two words in the unit of the tables; a bare number is in that unit.
-std::variant<double, ValueError> ReadMeasure(const Tables& t, std::span<const std::string_view> words) {
+std::variant<double, ValueError> ReadMeasure(const Tables& t,
+                                             std::span<const std::string_view> words) {
   const std::string_view what = t.what;
   if (words.empty() || words.size() > 2) {
     return ValueError{Fault::NotANumber, std::string(what) +

@@ -27,13 +27,9 @@ Readout ResponseAt(Extended tau, Extended gain, FilterKind filter, double freque
   return out;
 }
 
-double ChargeAt(Extended tau, double t) {
-  return -std::expm1(-StoreDouble(Extended(t) / tau));
-}
+double ChargeAt(Extended tau, double t) { return -std::expm1(-StoreDouble(Extended(t) / tau)); }
 
-double TimeToCharge(Extended tau, double p) {
-  return StoreDouble(tau * -std::log1p(-p));
-}
+double TimeToCharge(Extended tau, double p) { return StoreDouble(tau * -std::log1p(-p)); }
 
 double RoundedDecimals(double x, int decimals) {
   if (!std::isfinite(x)) return x;

@@ -291,10 +291,10 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
   if (parsed.has("--to")) {
     toCharge = design::ReadCharge(parsed.values("--to")[0]);
     if (!toCharge) {
-      return Fail(io, "input",
-                  "--to: not a percentage from 0 to under 100: '" +
-                      Echo(parsed.values("--to")[0]) + "'",
-                  ExitFailed);
+      return Fail(
+          io, "input",
+          "--to: not a percentage from 0 to under 100: '" + Echo(parsed.values("--to")[0]) + "'",
+          ExitFailed);
     }
   }
   design::Loading loading;
@@ -373,8 +373,8 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
       return beyond("the response");
     }
   }
-  const char* passGain = loading.filter == design::FilterKind::HighPass ? "pass-band gain"
-                                                                         : "DC gain";
+  const char* passGain =
+      loading.filter == design::FilterKind::HighPass ? "pass-band gain" : "DC gain";
   if (io.json) {
     Json j = PairJson(in, r);
     if (tolerance) j["band"] = extras ? BandJson(band) : Json(nullptr);
@@ -387,9 +387,7 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
                        : Json(nullptr);
     }
     if (atTime) {
-      j["at_time"] =
-          extras ? Json{{"time", *atTime}, {"charge", charge}}
-                 : Json(nullptr);
+      j["at_time"] = extras ? Json{{"time", *atTime}, {"charge", charge}} : Json(nullptr);
     }
     if (toCharge) j["to"] = extras ? Json{{"charge", *toCharge}, {"time", timeTo}} : Json(nullptr);
     io.out << j.dump(2) << '\n';
@@ -409,8 +407,8 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
              << design::Engineering(at.groupDelay, "с") << '\n';
     }
     if (atTime && extras) {
-      io.out << "at " << design::Engineering(*atTime, "с") << ": charge " << Readout(charge * 100, 2)
-             << " %\n";
+      io.out << "at " << design::Engineering(*atTime, "с") << ": charge "
+             << Readout(charge * 100, 2) << " %\n";
     }
     if (toCharge && extras) {
       io.out << "to " << Readout(*toCharge * 100, 2) << " %: " << design::Engineering(timeTo, "с")

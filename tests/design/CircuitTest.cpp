@@ -53,7 +53,8 @@ TEST(Circuit, HighPassLoadedCutoffAndGain) {
   };
   for (const auto& r : rows) {
     const Loading l = L(r.source, r.load, High);
-    ExpectNear(Cutoff(static_cast<double>(r.r), static_cast<double>(r.c), l), r.frequency, "cut-off");
+    ExpectNear(Cutoff(static_cast<double>(r.r), static_cast<double>(r.c), l), r.frequency,
+               "cut-off");
     ExpectNear(DcGain(static_cast<double>(r.r), l), r.gain, "gain");
   }
 }

@@ -297,8 +297,8 @@ TEST(Reader, Charges) {
   const struct {
     const char* text;
     double fraction;  // negative: refused
-  } rows[] = {{"99", 0.99},   {"99.9", 0.999}, {"63.2 %", 0.632}, {"0", 0},    {"+50", 0.5},
-              {"99.99", 0.9999}, {"100", -1},  {"150", -1},       {"-1", -1},  {"1O", -1}};
+  } rows[] = {{"99", 0.99},      {"99.9", 0.999}, {"63.2 %", 0.632}, {"0", 0},   {"+50", 0.5},
+              {"99.99", 0.9999}, {"100", -1},     {"150", -1},       {"-1", -1}, {"1O", -1}};
   for (const auto& r : rows) {
     const auto read = ReadCharge(r.text);
     if (r.fraction < 0) {

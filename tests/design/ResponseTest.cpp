@@ -62,8 +62,8 @@ TEST(Response, RoundedAsShown) {
       {99995, 4, true, 1e5},
   };
   for (const auto& r : rows) {
-    const double got = r.significant ? RoundedSignificant(r.x, r.places)
-                                     : RoundedDecimals(r.x, r.places);
+    const double got =
+        r.significant ? RoundedSignificant(r.x, r.places) : RoundedDecimals(r.x, r.places);
     EXPECT_EQ(got, r.want) << r.x;
     EXPECT_FALSE(std::signbit(got) && got == 0) << r.x;
   }
