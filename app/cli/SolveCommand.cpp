@@ -37,7 +37,10 @@ constexpr std::string_view Help =
     "R * C products, one row each, smallest deviation first. Each product is shown as the pair\n"
     "a designer would build: R from 1 kOhm to 100 kOhm (see --r-range) and C from 100 pF, R\n"
     "nearest the middle of its range on a log scale; where no scaling of the product fits,\n"
-    "the nearest is shown and marked with '*'.\n\n"
+    "the nearest is shown and marked with '*'. Under --source or --load the cut-off is the\n"
+    "loaded one and a product's scalings differ: each capacitor of the series is tried with\n"
+    "the resistors either side of the one the loading needs, and each product is shown in its\n"
+    "preferred form nearest FREQ; pairs outside the preferred ranges ('*') only fill the list.\n\n"
     "Options:\n"
     "  --f FREQ            the wanted cut-off frequency in Hz: 1000, 1k, 2.5kHz (required)\n"
     "  --r R [RUNIT]       the resistance you have; solve for C\n"
@@ -50,7 +53,8 @@ constexpr std::string_view Help =
     "  --tol-c P           the capacitor's tolerance in percent\n"
     "  --source R [RUNIT]  the driving source's resistance, in series with R\n"
     "  --load R [RUNIT]    a load resistance across C: the loaded cut-off and the DC gain;\n"
-    "                      with --c, solves for the R that still gives FREQ\n"
+    "                      with --c, solves for the R that still gives FREQ; alone, the\n"
+    "                      pair search uses the loaded cut-off\n"
     "  --json              print one JSON object instead (rcfilter-cli.schema.json):\n"
     "                      \"frequency\", \"series\", and either \"given\", \"exact\", \"below\"\n"
     "                      and \"above\", or \"pairs\"; a failure prints {\"error\": {\"kind\",\n"
@@ -169,9 +173,6 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     return UsageError(self, "give --r or --c, not both", io);
   }
   const bool search = !parsed.has("--r") && !parsed.has("--c");
-  if (search && (parsed.has("--source") || parsed.has("--load"))) {
-    return UsageError(self, "--source and --load need --r or --c", io);
-  }
   if (!search && parsed.has("--r-range")) {
     return UsageError(self, "--r-range is for the pair search, without --r and --c", io);
   }
@@ -325,7 +326,11 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     io.out << "Best pairs for " << a.target4 << " (R " << rSeries->name << ", C "
            << cSeries->name << "):\n";
     PrintRows(io.out, q, a, labels);
-    if (a.anyOutside) {
+    if (a.anyOutside && !q.loading.none()) {
+      io.out << "* outside R from " << Engineering(q.range.rLow, "Ом") << " to "
+             << Engineering(q.range.rHigh, "Ом") << " and C from " << Engineering(q.range.cLow, "Ф")
+             << ": too few pairs inside give the frequency under this loading\n";
+    } else if (a.anyOutside) {
       io.out << "* no scaling of this R * C has R from " << Engineering(q.range.rLow, "Ом")
              << " to " << Engineering(q.range.rHigh, "Ом") << " and C from "
              << Engineering(q.range.cLow, "Ф") << ": the nearest is shown\n";

@@ -302,6 +302,51 @@ for args in (["calc", "--json", "0", "kohm", "1", "uf", "--at", "50", "--at-time
     check(j["at"] is None and j["at_time"] is None and j["to"] is None,
           "calc: no readouts where the window cannot compute")
 
+# The pair search under a loading against a brute force over every preferred pair (R E24 from
+# 1 kOhm to 100 kOhm, C E12 from 100 pF to 10 mF), in exact fractions: the first row is the best
+# such pair, every row's loaded cut-off and gain are the circuit's, best first.
+E24 = [10, 11, 12, 13, 15, 16, 18, 20, 22, 24, 27, 30, 33, 36, 39, 43, 47, 51, 56, 62, 68, 75,
+       82, 91]
+
+
+def series_values(mantissas, low, high):
+    return [Fraction(m) * Fraction(10) ** e for e in range(-14, 9) for m in mantissas
+            if low <= Fraction(m) * Fraction(10) ** e <= high]
+
+
+def loaded_cutoff(r, c, source, load):
+    seen = parallel(source + r, load)
+    return 1 / (2 * Fraction(314, 100) * c * seen), (1 if load is None else
+                                                   Fraction(load) / (source + r + load))
+
+
+R_PREFERRED = series_values(E24, 1000, 100000)
+C_PREFERRED = series_values(E24[::2], Fraction(1, 10**10), Fraction(1, 100))
+for freq, source, load in ((1000, 600, 10000), (1000, 0, 10000), (50, 1000, 47000),
+                           (20000, 50, 2200)):
+    args = ["solve", "--json", "--f", str(freq), "--load", str(load), "ohm"]
+    if source:
+        args += ["--source", str(source), "ohm"]
+    where = " ".join(args)
+    code, text, _ = run(*args)
+    pairs = json.loads(text)["pairs"] if code == 0 else []
+    check(len(pairs) == 5, f"{where}: {code}, {len(pairs)} pairs")
+    best = min(abs(loaded_cutoff(r, c, source, load)[0] / freq - 1)
+               for r in R_PREFERRED for c in C_PREFERRED)
+    deviations = []
+    for n, pair in enumerate(pairs):
+        r, c = Fraction(pair["r"]["value"]), Fraction(pair["c"]["value"])
+        f, gain = loaded_cutoff(Fraction(str(pair["r"]["value"])), Fraction(str(pair["c"]["value"])),
+                                source, load)
+        check(abs(pair["loaded"]["frequency"] / float(f) - 1) < 1e-12 and
+              abs(pair["loaded"]["gain"] - float(gain)) < 1e-15, f"{where} pair {n + 1}: loaded")
+        check(abs(pair["deviation"] - float(f / freq - 1)) < 1e-12, f"{where} pair {n + 1}: dev")
+        check(pair["preferred"], f"{where} pair {n + 1}: outside the preferred ranges")
+        deviations.append(abs(pair["deviation"]))
+    check(deviations == sorted(deviations), f"{where}: not best first: {deviations}")
+    check(deviations and abs(deviations[0] - float(best)) < 1e-12,
+          f"{where}: first row {deviations[:1]}, best pair {float(best)}")
+
 # Output that never arrives is a failure with its own exit code (74), on a full disk and on a
 # pipe whose reader is gone; nothing is half-reported as success.
 for args in (["calc", "1", "kohm", "1", "uf"], ["solve", "--json", "--f", "1k"], ["--help"]):

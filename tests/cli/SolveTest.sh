@@ -204,7 +204,7 @@ expect_first 0 'C for 1.000 МГц with R = 0.001 Ом:' -- solve --f 1e6 --r 0.
 expect 64 '' 'rcfilter-cli: missing --f FREQ' -- solve --c 1 uf
 expect 64 '' 'rcfilter-cli: give --r or --c, not both' -- solve --f 50 --r 1 kohm --c 1 uf
 expect 64 '' 'rcfilter-cli: --r needs R' -- solve --f 50 --r
-expect 64 '' 'rcfilter-cli: --source and --load need --r or --c' -- solve --f 50 --load 10k
+expect_first 0 'Best pairs for 50.00 Гц (R E24, C E12):' -- solve --f 50 --load 10k
 expect 64 '' 'rcfilter-cli: --r-range is for the pair search, without --r and --c' -- solve --f 50 --r 1k --r-range 1k 10k
 expect 64 '' "rcfilter-cli: unexpected argument '50'" -- solve 50
 expect_first 0 'Usage: rcfilter-cli solve --f FREQ [--r R [RUNIT] | --c C [CUNIT]] [--series NAME] [--r-series NAME] [--c-series NAME] [--r-range LOW HIGH] [--tol-r P] [--tol-c P] [--source R [RUNIT]] [--load R [RUNIT]] [--json]' -- solve --help
