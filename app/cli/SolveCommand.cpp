@@ -314,6 +314,11 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
                   std::string(foundR ? RangeR : RangeC) + ")");
   }
 
+  if (search && a.rows.empty()) {
+    return fail("no pair of standard values gives " + a.target4 +
+                " under this loading: the source and the load leave no R for any C from 1 пФ "
+                "to 10 мФ");
+  }
   if (search) {
     if (io.json) {
       out["pairs"] = Json::array();

@@ -205,6 +205,7 @@ expect 64 '' 'rcfilter-cli: missing --f FREQ' -- solve --c 1 uf
 expect 64 '' 'rcfilter-cli: give --r or --c, not both' -- solve --f 50 --r 1 kohm --c 1 uf
 expect 64 '' 'rcfilter-cli: --r needs R' -- solve --f 50 --r
 expect_first 0 'Best pairs for 50.00 Гц (R E24, C E12):' -- solve --f 50 --load 10k
+expect 2 '' 'rcfilter-cli: no pair of standard values gives 1.000 ГГц under this loading: the source and the load leave no R for any C from 1 пФ to 10 мФ' -- solve --f 1G --source 1k
 expect 64 '' 'rcfilter-cli: --r-range is for the pair search, without --r and --c' -- solve --f 50 --r 1k --r-range 1k 10k
 expect 64 '' "rcfilter-cli: unexpected argument '50'" -- solve 50
 expect_first 0 'Usage: rcfilter-cli solve --f FREQ [--r R [RUNIT] | --c C [CUNIT]] [--series NAME] [--r-series NAME] [--c-series NAME] [--r-range LOW HIGH] [--tol-r P] [--tol-c P] [--source R [RUNIT]] [--load R [RUNIT]] [--json]' -- solve --help
