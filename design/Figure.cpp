@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "design/Digits.h"
 #include "design/Format.h"
 #include "runtime/NumberText.h"
 
@@ -94,9 +95,20 @@ void GridAndLabels(Canvas& c, const Box& b, const Axis& y, double from, double t
 
 constexpr std::string_view Formula = "f = 1/(2·3.14·R·C), на 0.05 % выше 1/(2πRC)";
 
-void Titles(Canvas& c, const Layout& l, double w, const std::string& title) {
+// The gain in dB as the subtitle gives it: 0.01 dB is far above the logarithm's last place.
+double GainDb(const PlotInput& in) { return 20 * std::log10(in.gain); }
+
+void Titles(Canvas& c, const Layout& l, double w, const std::string& title, const PlotInput& in) {
   c.text(title, w / 2, 10 * l.scale, 15, AnchorMiddle, AnchorStart, true);
-  c.text(std::string(Formula), w / 2, 32 * l.scale, 11, AnchorMiddle, AnchorStart);
+  std::string subtitle(Formula);
+  if (in.loaded) {
+    const std::string db = FixedText(GainDb(in), 2);
+    subtitle += std::string(in.filter == FilterKind::LowPass ? "; с нагрузкой, усиление на "
+                                                               "постоянном токе "
+                                                             : "; с нагрузкой, усиление в полосе ") +
+                (db == "-0.00" ? "0.00" : db[0] == '-' ? "−" + db.substr(1) : db) + " дБ";
+  }
+  c.text(subtitle, w / 2, 32 * l.scale, 11, AnchorMiddle, AnchorStart);
 }
 
 std::string FilterName(FilterKind k) { return k == FilterKind::LowPass ? "ФНЧ" : "ФВЧ"; }
@@ -126,7 +138,7 @@ Picture BodeFigure(const PlotInput& in, int width, int height) {
   const Axis yPhase{phaseTop, phaseBottom, phase.y, phase.h};
 
   f.title = "RC-" + FilterName(in.filter) + ": " + in.title;
-  Titles(c, l, w, f.title + ", частота среза " + in.frequencyText + " Гц");
+  Titles(c, l, w, f.title + ", частота среза " + in.frequencyText + " Гц", in);
   c.text("Амплитудно-частотная характеристика", gain.x + gain.w / 2, gain.y - 8 * l.scale, 13,
          AnchorMiddle, AnchorEnd);
   c.text("Фазо-частотная характеристика", phase.x + phase.w / 2, phase.y - 8 * l.scale, 13,
@@ -157,12 +169,13 @@ Picture BodeFigure(const PlotInput& in, int width, int height) {
 
   // The first-order response at f = fc * 10^u: low-pass 1 / (1 + j r), high-pass j r / (1 + j r).
   std::vector<PicturePoint> g, p;
+  const double passDb = in.loaded ? GainDb(in) : 0;
   const int samples = static_cast<int>(gain.w);
   for (int i = 0; i <= samples; ++i) {
     const double u = -Decades + 2.0 * Decades * i / samples;
     const double ratio = std::pow(10.0, u);
     const double lowDb = -10 * std::log10(1 + ratio * ratio);
-    const double db = high ? lowDb + 20 * u : lowDb;
+    const double db = (high ? lowDb + 20 * u : lowDb) + passDb;
     const double lowPhase = -std::atan(ratio) * 180 / std::numbers::pi;
     g.push_back({x.at(u), yGain.at(std::max(db, GainBottom))});
     p.push_back({x.at(u), yPhase.at(high ? lowPhase + 90 : lowPhase)});
@@ -173,7 +186,7 @@ Picture BodeFigure(const PlotInput& in, int width, int height) {
   // The cut-off: a dashed line through both panels, the -3 dB point and the ±45 degree point.
   const double xc = x.at(0);
   c.line(xc, gain.y, xc, phase.y + phase.h, GuideColour, 1, true);
-  const double minus3 = -10 * std::log10(2.0);
+  const double minus3 = passDb - 10 * std::log10(2.0);
   const double phaseAtCut = high ? 45 : -45;
   c.dot(xc, yGain.at(minus3), MainMark);
   c.dot(xc, yPhase.at(phaseAtCut), PhaseColour);
@@ -203,7 +216,7 @@ Picture StepFigure(const PlotInput& in, int width, int height) {
   };
 
   f.title = "RC-" + FilterName(in.filter) + ": " + in.title;
-  Titles(c, l, w, f.title);
+  Titles(c, l, w, f.title, in);
   c.text(high ? "Напряжение на резисторе" : "Заряд конденсатора", b.x + b.w / 2, b.y - 8 * l.scale,
          13, AnchorMiddle, AnchorEnd);
   for (int k = 0; k <= StepSpan; ++k) {

@@ -20,6 +20,10 @@ struct PlotInput {
   std::string frequencyText, tauText, tau3Text;
   double frequency = 0, tau = 0;
   FilterKind filter = FilterKind::LowPass;
+  // Under a source and a load: the texts and numbers above are the loaded cut-off and time
+  // constant, and the curve stands this gain (DC or pass band) lower.
+  bool loaded = false;
+  double gain = 1;
 };
 
 // The Bode plot: gain in dB (+5 to -65) and phase in degrees against frequency, three decades

@@ -300,26 +300,8 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
   design::Loading loading;
   loading.filter = filter == "high" ? design::FilterKind::HighPass : design::FilterKind::LowPass;
   const bool loaded = parsed.has("--source") || parsed.has("--load");
-  for (const std::string_view option : {"--source", "--load"}) {
-    if (!parsed.has(option)) continue;
-    const bool isLoad = option == "--load";
-    const std::string what = isLoad ? "load resistance" : "source resistance";
-    const auto words = parsed.values(option);
-    auto read = design::ReadComponent(Kind::Resistance, words, what);
-    if (auto* problem = std::get_if<design::ValueError>(&read)) {
-      return Fail(io, "input", problem->message, ExitFailed);
-    }
-    const design::Reading& value = std::get<design::Reading>(read);
-    if (const auto out = design::CheckRange(value, what, static_cast<double>(design::MinR),
-                                            static_cast<double>(design::MaxR), !isLoad,
-                                            "0.001 Ом to 1000 МОм", words)) {
-      return Fail(io, "input", out->message, ExitFailed);
-    }
-    if (isLoad) {
-      loading.load = value.value;
-    } else {
-      loading.source = value.value;
-    }
+  if (const auto problem = ReadLoading(parsed, loading)) {
+    return Fail(io, "input", *problem, ExitFailed);
   }
 
   Calculator calculator;

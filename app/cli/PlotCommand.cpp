@@ -10,6 +10,7 @@
 #include "design/Figure.h"
 #include "design/Format.h"
 #include "design/OutputFile.h"
+#include "design/Reader.h"
 #include "design/Png.h"
 #include "platform/Cp1251.h"
 #include "platform/Svg.h"
@@ -37,6 +38,10 @@ constexpr std::string_view Help =
     "                     the capacitor's charge); high: the output across R, a high-pass\n"
     "                     (phase +90 to 0, the voltage across the resistor decaying)\n"
     "  --size WxH         the picture's size in pixels, each from 200 to 4000 (default 800x600)\n"
+    "  --source R [RUNIT] the driving source's resistance and a load across the output, as\n"
+    "  --load R [RUNIT]   calc takes them: the loaded response, around the loaded cut-off and\n"
+    "                     time constant, with its DC (low) or pass-band (high) gain in dB in\n"
+    "                     the subtitle\n"
     "  --                 end of the options\n"
     "  -h, --help         show this help\n\n"
     "Texts in the SVG are text, which can be searched, selected and read aloud.\n\n"
@@ -57,6 +62,8 @@ std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
   return std::pair{*w, *h};
 }
 
+bool TakesResistanceUnit(std::string_view arg) { return design::IsUnitWord(Kind::Resistance, arg); }
+
 std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
   return first == std::string::npos ? std::string() : text.substr(first);
@@ -69,7 +76,9 @@ int RunPlot(std::span<const std::string_view> args, Io io) {
   static constexpr OptionRule Options[] = {{"--out", 1, "FILE"},
                                            {"--kind", 1, "bode or step"},
                                            {"--filter", 1, "low or high"},
-                                           {"--size", 1, "WxH"}};
+                                           {"--size", 1, "WxH"},
+                                           {"--source", 1, "R", &TakesResistanceUnit},
+                                           {"--load", 1, "R", &TakesResistanceUnit}};
   ParsedArgs parsed;
   if (const auto code = ParseOptions(self, Help, Options, args, parsed, io)) return *code;
   if (parsed.operands.size() < 2 || parsed.operands.size() > 4) {
@@ -100,6 +109,12 @@ int RunPlot(std::span<const std::string_view> args, Io io) {
   if (const std::string problem = ReadInputs(parsed.operands, in); !problem.empty()) {
     return Fail(io, "input", problem, ExitFailed);
   }
+  design::Loading loading;
+  loading.filter = filter == "high" ? design::FilterKind::HighPass : design::FilterKind::LowPass;
+  if (const auto problem = ReadLoading(parsed, loading)) {
+    return Fail(io, "input", *problem, ExitFailed);
+  }
+  const bool loaded = parsed.has("--source") || parsed.has("--load");
   Results results;
   {
     Calculator calculator;
@@ -124,7 +139,27 @@ int RunPlot(std::span<const std::string_view> args, Io io) {
   plot.tau3Text = ToUtf8(results.tau3);
   plot.frequency = results.frequencyValue;
   plot.tau = results.tauValue;
-  plot.filter = filter == "high" ? design::FilterKind::HighPass : design::FilterKind::LowPass;
+  plot.filter = loading.filter;
+  if (loaded && results.tauValue > 0) {
+    // The loaded filter: its own time constant and the window's formula on it.
+    const Extended r = in.resistanceValue, c = in.capacitanceValue;
+    try {
+      const double tau = StoreDouble(design::Thevenin(r, loading) * c);
+      const double cutoff = StoreDouble(design::CutoffOfTau(tau));
+      plot.gain = StoreDouble(design::DcGain(r, loading));
+      if (!(cutoff > 0) || !(plot.gain > 0)) throw FloatFailure(FloatFailure::Kind::Overflow);
+      plot.loaded = true;
+      plot.tau = tau;
+      plot.frequency = cutoff;
+      plot.tauText = RealToText(tau);
+      plot.tau3Text = RealToText(StoreDouble(Extended(tau) * 3));
+      plot.frequencyText = Trimmed(RealToFixed(cutoff, 0, 3));
+    } catch (const FloatFailure&) {
+      return Fail(io, "input",
+                  "the loaded filter is beyond the numbers the tool computes with for these values",
+                  ExitFailed);
+    }
+  }
 
   const auto [w, h] = size;
   const platform::Picture figure =

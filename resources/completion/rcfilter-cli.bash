@@ -32,7 +32,7 @@ _rcfilter_cli() {
     batch) options='--json --help' ;;
     eval) options='--degrees --fixed -- --help' ;;
     solve) options='--f --r --c --series --r-series --c-series --r-range --tol-r --tol-c --source --load --json --help' ;;
-    plot) options='--out --kind --filter --size -- --help' ;;
+    plot) options='--out --kind --filter --size --source --load -- --help' ;;
     *) return ;;
   esac
 
@@ -58,7 +58,7 @@ _rcfilter_cli() {
     --size | --f | --fixed | --r | --c | --r-range | --tol-r | --tol-c | --source | --load | --at | \
       --at-time | --to) return ;;
   esac
-  if [[ $command == solve || $command == calc ]] && ((COMP_CWORD >= 3)); then
+  if [[ $command == solve || $command == calc || $command == plot ]] && ((COMP_CWORD >= 3)); then
     case ${COMP_WORDS[COMP_CWORD - 2]} in
       --r | --source | --load) _rcfilter_cli_units r "$cur"; return ;;
       --c) _rcfilter_cli_units c "$cur"; return ;;

@@ -342,6 +342,38 @@ for args, wanted in ((["calc", "1", "kohm", "1", "uf"], False),
     check(code == 0 and names, f"{args[0]}: no loader report ({code})")
     check(bool(some) == wanted, f"{' '.join(args[:1] + args[-1:])}: loads {some or 'none of them'}")
 
+# Under a source and a load: the loaded cut-off (worked out in exact fractions, with 3.14) at the
+# middle of the axis, the curve standing the divider's gain lower, which the subtitle gives in dB;
+# the step plot's tau mark is the loaded time constant.
+for high, cutoff, gain, tau in ((False, "883.034", 0.819672131147541, "0.000180327868852459"),
+                                (True, "804.501", 0.6968641114982579, "0.000197931034482759")):
+    flt = ["--filter", "high"] if high else []
+    svg = os.path.join(work, "loaded.svg")
+    code, _, err = run("1.6k", "100n", "--source", "600R", "--load", "10k", "--out", svg, *flt)
+    check(code == 0 and err == "", f"loaded bode high={high}: exit {code} {err}")
+    root = svg_root(svg)
+    gain_frame, _ = frames(root)
+    words = " ".join(t.text or "" for t in texts(root))
+    pass_db = 20 * math.log10(gain)
+    shown = f"{pass_db:.2f}".replace("-", "−")
+    band = "усиление в полосе" if high else "усиление на постоянном токе"
+    check(f"частота среза {cutoff} Гц" in words and f"с нагрузкой, {band} {shown} дБ" in words,
+          f"loaded bode high={high}: texts {words[:200]!r}")
+    x, y = dot(root, RED)
+    near(x, gain_frame[0] + gain_frame[2] / 2, 0.01, f"loaded bode high={high}: -3 dB x")
+    near(y, gain_frame[1] + gain_frame[3] * (5 - pass_db - MINUS_3_DB) / 70, 0.01,
+         f"loaded bode high={high}: -3 dB below the pass gain")
+    # Three decades into the pass band the curve is at the pass gain to within 0.0001 dB.
+    edge = gain_frame[0] + (gain_frame[2] - 0.01 if high else 0.01)
+    near(curve_at(root, GAIN_CURVE, edge), gain_frame[1] + gain_frame[3] * (5 - pass_db) / 70,
+         0.05, f"loaded bode high={high}: the pass band")
+    code, _, _ = run("1.6k", "100n", "--source", "600R", "--load", "10k", "--kind", "step",
+                     "--out", svg, *flt)
+    words = " ".join(t.text or "" for t in texts(svg_root(svg)))
+    check(code == 0 and f"τ = {tau} сек" in words, f"loaded step high={high}: {words[:300]!r}")
+code, _, err = run("1k", "1u", "--load", "10", "--out", os.path.join(work, "x.svg"))
+check(code == 2 and err.startswith("rcfilter-cli: load resistance: no unit"), f"--load 10: {err}")
+
 for f in failures:
     print("FAIL:", f)
 print(f"{'no' if not failures else len(failures)} failures")
