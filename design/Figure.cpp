@@ -103,10 +103,14 @@ void Titles(Canvas& c, const Layout& l, double w, const std::string& title, cons
   std::string subtitle(Formula);
   if (in.loaded) {
     const std::string db = FixedText(GainDb(in), 2);
-    subtitle += std::string(in.filter == FilterKind::LowPass ? "; с нагрузкой, усиление на "
-                                                               "постоянном токе "
-                                                             : "; с нагрузкой, усиление в полосе ") +
-                (db == "-0.00" ? "0.00" : db[0] == '-' ? "−" + db.substr(1) : db) + " дБ";
+    subtitle +=
+        std::string(in.filter == FilterKind::LowPass ? "; с нагрузкой, усиление на "
+                                                       "постоянном токе "
+                                                     : "; с нагрузкой, усиление в полосе ") +
+        (db == "-0.00"  ? "0.00"
+         : db[0] == '-' ? "−" + db.substr(1)
+                        : db) +
+        " дБ";
   }
   c.text(subtitle, w / 2, 32 * l.scale, 11, AnchorMiddle, AnchorStart);
 }
