@@ -58,6 +58,9 @@ class Canvas {
     f_.items.push_back(platform::PictureLine{std::move(points), c, width, false});
   }
   void frame(const Box& b) { f_.items.push_back(platform::PictureFrame{b.x, b.y, b.w, b.h, Ink}); }
+  void area(std::vector<PicturePoint> points, Color c) {
+    f_.items.push_back(platform::PictureArea{std::move(points), c});
+  }
   void dot(double x, double y, Color c) {
     f_.items.push_back(platform::PictureDot{{x, y}, 5 * s_, c});
   }
@@ -117,6 +120,26 @@ void Titles(Canvas& c, const Layout& l, double w, const std::string& title, cons
 
 std::string FilterName(FilterKind k) { return k == FilterKind::LowPass ? "ФНЧ" : "ФВЧ"; }
 
+// The region between the lowest and the highest of the curves y(i, k) over the corners k, for
+// samples i: the upper edge left to right, then the lower one back.
+template <typename Y>
+std::vector<PicturePoint> Envelope(int samples, std::size_t corners, const Axis& x,
+                                   double from, double to, Y y) {
+  std::vector<PicturePoint> top, bottom;
+  for (int i = 0; i <= samples; ++i) {
+    const double v = from + (to - from) * i / samples;
+    double low = HUGE_VAL, high = -HUGE_VAL;
+    for (std::size_t k = 0; k < corners; ++k) {
+      low = std::min(low, y(v, k));
+      high = std::max(high, y(v, k));
+    }
+    top.push_back({x.at(v), low});
+    bottom.push_back({x.at(v), high});
+  }
+  top.insert(top.end(), bottom.rbegin(), bottom.rend());
+  return top;
+}
+
 }  // namespace
 
 double EstimatedWidth(const platform::PictureText& t) {
@@ -175,14 +198,51 @@ Picture BodeFigure(const PlotInput& in, int width, int height) {
   std::vector<PicturePoint> g, p;
   const double passDb = in.loaded ? GainDb(in) : 0;
   const int samples = static_cast<int>(gain.w);
+  const auto dbAt = [high](double ratio, double pass) {
+    const double lowDb = -10 * std::log10(1 + ratio * ratio);
+    return (high ? lowDb + 20 * std::log10(ratio) : lowDb) + pass;
+  };
+  const auto degreesAt = [high](double ratio) {
+    const double lowPhase = -std::atan(ratio) * 180 / std::numbers::pi;
+    return high ? lowPhase + 90 : lowPhase;
+  };
+  if (!in.corners.empty()) {
+    // Each corner's ratio at u is 10^u * fc / its cut-off.
+    const auto ratio = [&](double u, std::size_t k) {
+      return std::pow(10.0, u) * fc / in.corners[k].frequency;
+    };
+    c.area(Envelope(samples, in.corners.size(), x, -Decades, Decades,
+                    [&](double u, std::size_t k) {
+                      const double db = dbAt(ratio(u, k), 20 * std::log10(in.corners[k].gain));
+                      return yGain.at(std::clamp(db, GainBottom, GainTop));
+                    }),
+           BandShade);
+    c.area(Envelope(samples, in.corners.size(), x, -Decades, Decades,
+                    [&](double u, std::size_t k) { return yPhase.at(degreesAt(ratio(u, k))); }),
+           BandShade);
+    // The cut-off's range: a strip along the foot of both panels and its ends as text.
+    double fLow = HUGE_VAL, fHigh = 0;
+    for (const auto& corner : in.corners) {
+      fLow = std::min(fLow, corner.frequency);
+      fHigh = std::max(fHigh, corner.frequency);
+    }
+    const double x0 = x.at(std::max(std::log10(fLow / fc), -1.0 * Decades));
+    const double x1 = x.at(std::min(std::log10(fHigh / fc), 1.0 * Decades));
+    const double strip = 5 * l.scale;
+    for (const Box& b : {gain, phase}) {
+      const double y1 = b.y + b.h;
+      c.area({{x0, y1 - strip}, {x1, y1 - strip}, {x1, y1}, {x0, y1}}, BandMark);
+    }
+    c.text("частота среза: " + Engineering(fLow, "Гц") + " … " + Engineering(fHigh, "Гц"),
+           (x0 + x1) / 2, gain.y + gain.h - strip - 4 * l.scale, 11, AnchorMiddle, AnchorEnd);
+  }
   for (int i = 0; i <= samples; ++i) {
     const double u = -Decades + 2.0 * Decades * i / samples;
     const double ratio = std::pow(10.0, u);
     const double lowDb = -10 * std::log10(1 + ratio * ratio);
     const double db = (high ? lowDb + 20 * u : lowDb) + passDb;
-    const double lowPhase = -std::atan(ratio) * 180 / std::numbers::pi;
     g.push_back({x.at(u), yGain.at(std::max(db, GainBottom))});
-    p.push_back({x.at(u), yPhase.at(high ? lowPhase + 90 : lowPhase)});
+    p.push_back({x.at(u), yPhase.at(degreesAt(ratio))});
   }
   c.polyline(std::move(g), GainColour, 2 * l.scale);
   c.polyline(std::move(p), PhaseColour, 2 * l.scale);
@@ -235,6 +295,14 @@ Picture StepFigure(const PlotInput& in, int width, int height) {
 
   std::vector<PicturePoint> curve;
   const int samples = static_cast<int>(b.w);
+  if (!in.corners.empty()) {
+    // A corner's time constant is tau * fc / its cut-off: k of tau is k * its cut-off / fc of its.
+    c.area(Envelope(samples, in.corners.size(), x, 0, StepSpan,
+                    [&](double k, std::size_t corner) {
+                      return y.at(response(k * in.corners[corner].frequency / in.frequency));
+                    }),
+           BandShade);
+  }
   for (int i = 0; i <= samples; ++i) {
     const double t = StepSpan * i / samples;
     curve.push_back({x.at(t), y.at(response(t))});

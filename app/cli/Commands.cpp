@@ -22,7 +22,7 @@ constexpr std::array<Command, 5> Table = {{
      "the R or C for a cut-off frequency, with standard values", &RunSolve},
     {"plot",
      "plot R [RUNIT] C [CUNIT] --out FILE [--kind bode|step] [--filter low|high] [--size WxH] "
-     "[--source R [RUNIT]] [--load R [RUNIT]]",
+     "[--tol-r P] [--tol-c P] [--source R [RUNIT]] [--load R [RUNIT]]",
      "draw the Bode plot or the charge curve into an SVG or PNG file", &RunPlot},
     {"eval", "eval [--degrees] [--fixed WIDTH DECIMALS] [--] FORMULA [ARG...]",
      "evaluate a formula; %1..%N are the ARGs", &RunEval},

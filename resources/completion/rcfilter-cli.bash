@@ -32,7 +32,7 @@ _rcfilter_cli() {
     batch) options='--json --help' ;;
     eval) options='--degrees --fixed -- --help' ;;
     solve) options='--f --r --c --series --r-series --c-series --r-range --tol-r --tol-c --source --load --json --help' ;;
-    plot) options='--out --kind --filter --size --source --load -- --help' ;;
+    plot) options='--out --kind --filter --size --tol-r --tol-c --source --load -- --help' ;;
     *) return ;;
   esac
 

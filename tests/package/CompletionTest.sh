@@ -34,7 +34,7 @@ cases=(
   "bode step|plot 1 ohm 1 uf --kind _"
   "low high|plot 1 ohm 1 uf --filter _"
   "$c_units|plot --filter high 1 ohm 1 _"
-  "--out --kind --filter --size --source --load -- --help|plot --"
+  "--out --kind --filter --size --tol-r --tol-c --source --load -- --help|plot --"
   "$r_units|plot 1k 1u --load 10 _"
   "E12 E192|solve --f 1000 --series E1"
   "$c_units|solve --f 1000 --c 100 _"
