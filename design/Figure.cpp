@@ -123,8 +123,8 @@ std::string FilterName(FilterKind k) { return k == FilterKind::LowPass ? "ФНЧ
 // The region between the lowest and the highest of the curves y(i, k) over the corners k, for
 // samples i: the upper edge left to right, then the lower one back.
 template <typename Y>
-std::vector<PicturePoint> Envelope(int samples, std::size_t corners, const Axis& x,
-                                   double from, double to, Y y) {
+std::vector<PicturePoint> Envelope(int samples, std::size_t corners, const Axis& x, double from,
+                                   double to, Y y) {
   std::vector<PicturePoint> top, bottom;
   for (int i = 0; i <= samples; ++i) {
     const double v = from + (to - from) * i / samples;

@@ -1,6 +1,7 @@
 // The one picture model: frames, polylines, dots, filled areas and text runs in pixels of the
-// picture, drawn in the order given. design/ builds plots as pictures; the SVG writer, the PNG painter and each
-// backend's canvas draw the same items (a canvas scaled to fit the control and centred).
+// picture, drawn in the order given. design/ builds plots as pictures; the SVG writer, the PNG
+// painter and each backend's canvas draw the same items (a canvas scaled to fit the control and
+// centred).
 #pragma once
 
 #include <string>
