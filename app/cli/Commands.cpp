@@ -16,7 +16,8 @@ constexpr std::array<Command, 5> Table = {{
     {"batch", "batch [--json] < LINES",
      "calc for each line 'R [RUNIT] C [CUNIT]' of standard input", &RunBatch},
     {"solve",
-     "solve --f FREQ [--r R [RUNIT] | --c C [CUNIT]] [--series NAME] [--r-series NAME] "
+     "solve --f FREQ [--r R [RUNIT] | --c C [CUNIT]] [--filter low|high] [--series NAME] "
+     "[--r-series NAME] "
      "[--c-series NAME] [--r-range LOW HIGH] [--tol-r P] [--tol-c P] [--source R [RUNIT]] "
      "[--load R [RUNIT]] [--json]",
      "the R or C for a cut-off frequency, with standard values", &RunSolve},

@@ -52,9 +52,11 @@ constexpr std::string_view Help =
     "  --tol-r P           the resistor's tolerance in percent: adds the cut-off's range\n"
     "  --tol-c P           the capacitor's tolerance in percent\n"
     "  --source R [RUNIT]  the driving source's resistance, in series with R\n"
-    "  --load R [RUNIT]    a load resistance across C: the loaded cut-off and the DC gain;\n"
-    "                      with --c, solves for the R that still gives FREQ; alone, the\n"
-    "                      pair search uses the loaded cut-off\n"
+    "  --load R [RUNIT]    a load resistance across the output: the loaded cut-off and the\n"
+    "                      DC gain; with --c, solves for the R that still gives FREQ; alone,\n"
+    "                      the pair search uses the loaded cut-off (formulas: calc --help)\n"
+    "  --filter FILTER     low (default) or high: which filter the loading is of; the\n"
+    "                      window's cut-off is the same for both\n"
     "  --json              print one JSON object instead (rcfilter-cli.schema.json):\n"
     "                      \"frequency\", \"series\", and either \"given\", \"exact\", \"below\"\n"
     "                      and \"above\", or \"pairs\"; a failure prints {\"error\": {\"kind\",\n"
@@ -122,7 +124,7 @@ void PrintRows(std::ostream& out, const Question& q, const Answer& a,
   column("f", true);
   if (q.loaded) {
     column("f loaded", true);
-    column("DC gain", true);
+    column(q.loading.filter == design::FilterKind::HighPass ? "pass-band gain" : "DC gain", true);
   }
   if (q.tolerance) column(q.loaded ? "f loaded, over tolerances" : "f over tolerances", false);
   column("deviation", true);
@@ -154,6 +156,7 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
   static constexpr OptionRule Options[] = {{"--f", 1, "FREQ", &TakesUnit},
                                            {"--r", 1, "R", &TakesUnit},
                                            {"--c", 1, "C", &TakesUnit},
+                                           {"--filter", 1, "low or high"},
                                            {"--series", 1, "a series name"},
                                            {"--r-series", 1, "a series name"},
                                            {"--c-series", 1, "a series name"},
@@ -236,6 +239,12 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
   if (q.tolerance) {
     out["tolerance"] = {{"r", static_cast<double>(q.tolR)}, {"c", static_cast<double>(q.tolC)}};
   }
+  const std::string_view filter = parsed.has("--filter") ? parsed.values("--filter")[0] : "low";
+  if (filter != "low" && filter != "high") {
+    return UsageError(self, "--filter is low or high, not '" + Echo(filter) + "'", io);
+  }
+  // The window's cut-off is the same for both; a loading is not.
+  if (filter == "high") q.loading.filter = design::FilterKind::HighPass;
   Component source, load;
   if (parsed.has("--source")) {
     if (auto p = readPart(Kind::Resistance, "--source", true, source); !p.empty()) {
@@ -300,10 +309,11 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
       const std::string low = Engineering(static_cast<double>(a.reach.low), "Ом");
       const std::string high =
           a.reach.high ? Engineering(static_cast<double>(*a.reach.high), "Ом") : std::string();
+      const std::string most =
+          q.loading.filter == design::FilterKind::HighPass ? " (source + load)" : " (the load)";
       const std::string reach = !a.reach.high       ? "at least " + low + " (R = 0)"
-                                : a.reach.low == 0 ? "at most " + high + " (the load)"
-                                                   : "from " + low + " (R = 0) to " + high +
-                                                         " (the load)";
+                                : a.reach.low == 0 ? "at most " + high + most
+                                                   : "from " + low + " (R = 0) to " + high + most;
       return fail("no resistance gives " + a.target4 + " with C = " +
                   Shown(Kind::Capacitance, *q.c) + " under this loading: C must see " +
                   Engineering(a.needed, "Ом") + ", and this source and load let it see " + reach);

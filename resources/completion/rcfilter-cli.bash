@@ -31,7 +31,7 @@ _rcfilter_cli() {
     calc) options='--json --filter --tol-r --tol-c --source --load --at --at-time --to -- --help' ;;
     batch) options='--json --help' ;;
     eval) options='--degrees --fixed -- --help' ;;
-    solve) options='--f --r --c --series --r-series --c-series --r-range --tol-r --tol-c --source --load --json --help' ;;
+    solve) options='--f --r --c --filter --series --r-series --c-series --r-range --tol-r --tol-c --source --load --json --help' ;;
     plot) options='--out --kind --filter --size --tol-r --tol-c --source --load -- --help' ;;
     *) return ;;
   esac

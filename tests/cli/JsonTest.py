@@ -347,6 +347,27 @@ for freq, source, load in ((1000, 600, 10000), (1000, 0, 10000), (50, 1000, 4700
     check(deviations and abs(deviations[0] - float(best)) < 1e-12,
           f"{where}: first row {deviations[:1]}, best pair {float(best)}")
 
+# The one-part solve of the high-pass under a load: R || load must be what C is to see (1 kHz
+# with 100 nF and 3.14: 1592.357 ohms), so R = 1893.939 ohms; the low-pass's R alone is the same
+# here, its source not.
+for flt, source, want in (("high", 0, Fraction(10**8, 52800)), ("high", 50, None),
+                          ("low", 50, None)):
+    args = ["solve", "--json", "--f", "1k", "--c", "100n", "--load", "10k", "--filter", flt]
+    if source:
+        args += ["--source", str(source), "ohm"]
+    code, text, _ = run(*args)
+    exact = json.loads(text)["exact"]
+    needed = 1 / (Fraction(1000) * Fraction(314, 100) * 2) / Fraction(1, 10**7)
+    if flt == "high":
+        x = needed - source
+        r = x * 10000 / (10000 - x)
+    else:
+        r = needed * 10000 / (10000 - needed) - source
+    check(want is None or r == want, "solve: the worked R")
+    check(code == 0 and abs(exact["r"]["value"] / float(r) - 1) < 1e-12 and
+          abs(exact["loaded"]["frequency"] / 1000 - 1) < 1e-12,
+          f"{' '.join(args)}: exact {exact['r']} vs {float(r)}")
+
 # Output that never arrives is a failure with its own exit code (74), on a full disk and on a
 # pipe whose reader is gone; nothing is half-reported as success.
 for args in (["calc", "1", "kohm", "1", "uf"], ["solve", "--json", "--f", "1k"], ["--help"]):

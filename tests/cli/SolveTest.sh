@@ -208,6 +208,6 @@ expect_first 0 'Best pairs for 50.00 Гц (R E24, C E12):' -- solve --f 50 --loa
 expect 2 '' 'rcfilter-cli: no pair of standard values gives 1.000 ГГц under this loading: the source and the load leave no R for any C from 1 пФ to 10 мФ' -- solve --f 1G --source 1k
 expect 64 '' 'rcfilter-cli: --r-range is for the pair search, without --r and --c' -- solve --f 50 --r 1k --r-range 1k 10k
 expect 64 '' "rcfilter-cli: unexpected argument '50'" -- solve 50
-expect_first 0 'Usage: rcfilter-cli solve --f FREQ [--r R [RUNIT] | --c C [CUNIT]] [--series NAME] [--r-series NAME] [--c-series NAME] [--r-range LOW HIGH] [--tol-r P] [--tol-c P] [--source R [RUNIT]] [--load R [RUNIT]] [--json]' -- solve --help
+expect_first 0 'Usage: rcfilter-cli solve --f FREQ [--r R [RUNIT] | --c C [CUNIT]] [--filter low|high] [--series NAME] [--r-series NAME] [--c-series NAME] [--r-range LOW HIGH] [--tol-r P] [--tol-c P] [--source R [RUNIT]] [--load R [RUNIT]] [--json]' -- solve --help
 
 finish
