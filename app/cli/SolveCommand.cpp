@@ -311,7 +311,7 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
           a.reach.high ? Engineering(static_cast<double>(*a.reach.high), "Ом") : std::string();
       const std::string most =
           q.loading.filter == design::FilterKind::HighPass ? " (source + load)" : " (the load)";
-      const std::string reach = !a.reach.high       ? "at least " + low + " (R = 0)"
+      const std::string reach = !a.reach.high      ? "at least " + low + " (R = 0)"
                                 : a.reach.low == 0 ? "at most " + high + most
                                                    : "from " + low + " (R = 0) to " + high + most;
       return fail("no resistance gives " + a.target4 + " with C = " +

@@ -40,7 +40,7 @@ cases=(
   "$c_units|solve --f 1000 --c 100 _"
   "$r_units|solve --r 100 _"
   "|solve --f _"
-  "--f --r --c --series --r-series --c-series --r-range --tol-r --tol-c --source --load --json --help|solve --f 10 -"
+  "--f --r --c --filter --series --r-series --c-series --r-range --tol-r --tol-c --source --load --json --help|solve --f 10 -"
   "E12 E192|solve --f 1000 --c-series E1"
   "$r_units|solve --f 1k --c 100n --load 10 _"
   "|unknown -"
