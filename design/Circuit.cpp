@@ -13,6 +13,8 @@ Extended Parallel(Extended a, const std::optional<Extended>& b) {
   return b ? a * *b / (a + *b) : a;
 }
 
+bool High(const Loading& l) { return l.filter == FilterKind::HighPass; }
+
 }  // namespace
 
 double WindowPi() {
@@ -29,9 +31,16 @@ Extended CutoffOfTau(Extended tau) {
 // 1 / (x * 3.14 * 2) is its own inverse: the same steps.
 Extended TauFor(Extended frequency) { return CutoffOfTau(frequency); }
 
-Extended Thevenin(Extended r, const Loading& l) { return Parallel(l.source + r, l.load); }
+Extended Thevenin(Extended r, const Loading& l) {
+  return High(l) ? l.source + Parallel(r, l.load) : Parallel(l.source + r, l.load);
+}
 
 Extended DcGain(Extended r, const Loading& l) {
+  if (High(l)) {
+    if (l.source == 0) return 1;
+    const Extended across = Parallel(r, l.load);
+    return across / (l.source + across);
+  }
   return l.load ? *l.load / (l.source + r + *l.load) : Extended(1);
 }
 
@@ -39,15 +48,19 @@ Extended Cutoff(Extended r, Extended c, const Loading& l) {
   return CutoffOfTau(Thevenin(r, l) * c);
 }
 
-Reach Reachable(const Loading& l) { return {Parallel(l.source, l.load), l.load}; }
+Reach Reachable(const Loading& l) {
+  if (High(l)) return {l.source, l.load ? std::optional(l.source + *l.load) : std::nullopt};
+  return {Parallel(l.source, l.load), l.load};
+}
 
 std::optional<Extended> ResistanceFor(Extended frequency, Extended c, const Loading& l) {
   const Extended needed = TauFor(frequency) / c;  // the resistance C must see
   const Reach reach = Reachable(l);
   if (!(needed > reach.low) || (reach.high && !(needed < *reach.high))) return std::nullopt;
-  // (source + R) || load = needed  =>  source + R = needed * load / (load - needed)
-  const Extended series = l.load ? needed * *l.load / (*l.load - needed) : needed;
-  const Extended r = series - l.source;
+  // low-pass:  (source + R) || load = needed  =>  source + R = needed * load / (load - needed);
+  // high-pass: source + R || load = needed    =>  R || load = needed - source, solved alike.
+  const auto unparallel = [&l](Extended x) { return l.load ? x * *l.load / (*l.load - x) : x; };
+  const Extended r = High(l) ? unparallel(needed - l.source) : unparallel(needed) - l.source;
   if (!(r > 0)) return std::nullopt;
   return r;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "design/Digits.h"
 #include "design/Format.h"
 #include "runtime/NumberText.h"
 
@@ -57,6 +58,9 @@ class Canvas {
     f_.items.push_back(platform::PictureLine{std::move(points), c, width, false});
   }
   void frame(const Box& b) { f_.items.push_back(platform::PictureFrame{b.x, b.y, b.w, b.h, Ink}); }
+  void area(std::vector<PicturePoint> points, Color c) {
+    f_.items.push_back(platform::PictureArea{std::move(points), c});
+  }
   void dot(double x, double y, Color c) {
     f_.items.push_back(platform::PictureDot{{x, y}, 5 * s_, c});
   }
@@ -94,12 +98,47 @@ void GridAndLabels(Canvas& c, const Box& b, const Axis& y, double from, double t
 
 constexpr std::string_view Formula = "f = 1/(2·3.14·R·C), на 0.05 % выше 1/(2πRC)";
 
-void Titles(Canvas& c, const Layout& l, double w, const std::string& title) {
+// The gain in dB as the subtitle gives it: 0.01 dB is far above the logarithm's last place.
+double GainDb(const PlotInput& in) { return 20 * std::log10(in.gain); }
+
+void Titles(Canvas& c, const Layout& l, double w, const std::string& title, const PlotInput& in) {
   c.text(title, w / 2, 10 * l.scale, 15, AnchorMiddle, AnchorStart, true);
-  c.text(std::string(Formula), w / 2, 32 * l.scale, 11, AnchorMiddle, AnchorStart);
+  std::string subtitle(Formula);
+  if (in.loaded) {
+    const std::string db = FixedText(GainDb(in), 2);
+    subtitle +=
+        std::string(in.filter == FilterKind::LowPass ? "; с нагрузкой, усиление на "
+                                                       "постоянном токе "
+                                                     : "; с нагрузкой, усиление в полосе ") +
+        (db == "-0.00"  ? "0.00"
+         : db[0] == '-' ? "−" + db.substr(1)
+                        : db) +
+        " дБ";
+  }
+  c.text(subtitle, w / 2, 32 * l.scale, 11, AnchorMiddle, AnchorStart);
 }
 
 std::string FilterName(FilterKind k) { return k == FilterKind::LowPass ? "ФНЧ" : "ФВЧ"; }
+
+// The region between the lowest and the highest of the curves y(i, k) over the corners k, for
+// samples i: the upper edge left to right, then the lower one back.
+template <typename Y>
+std::vector<PicturePoint> Envelope(int samples, std::size_t corners, const Axis& x, double from,
+                                   double to, Y y) {
+  std::vector<PicturePoint> top, bottom;
+  for (int i = 0; i <= samples; ++i) {
+    const double v = from + (to - from) * i / samples;
+    double low = HUGE_VAL, high = -HUGE_VAL;
+    for (std::size_t k = 0; k < corners; ++k) {
+      low = std::min(low, y(v, k));
+      high = std::max(high, y(v, k));
+    }
+    top.push_back({x.at(v), low});
+    bottom.push_back({x.at(v), high});
+  }
+  top.insert(top.end(), bottom.rbegin(), bottom.rend());
+  return top;
+}
 
 }  // namespace
 
@@ -126,7 +165,7 @@ Picture BodeFigure(const PlotInput& in, int width, int height) {
   const Axis yPhase{phaseTop, phaseBottom, phase.y, phase.h};
 
   f.title = "RC-" + FilterName(in.filter) + ": " + in.title;
-  Titles(c, l, w, f.title + ", частота среза " + in.frequencyText + " Гц");
+  Titles(c, l, w, f.title + ", частота среза " + in.frequencyText + " Гц", in);
   c.text("Амплитудно-частотная характеристика", gain.x + gain.w / 2, gain.y - 8 * l.scale, 13,
          AnchorMiddle, AnchorEnd);
   c.text("Фазо-частотная характеристика", phase.x + phase.w / 2, phase.y - 8 * l.scale, 13,
@@ -157,15 +196,53 @@ Picture BodeFigure(const PlotInput& in, int width, int height) {
 
   // The first-order response at f = fc * 10^u: low-pass 1 / (1 + j r), high-pass j r / (1 + j r).
   std::vector<PicturePoint> g, p;
+  const double passDb = in.loaded ? GainDb(in) : 0;
   const int samples = static_cast<int>(gain.w);
+  const auto dbAt = [high](double ratio, double pass) {
+    const double lowDb = -10 * std::log10(1 + ratio * ratio);
+    return (high ? lowDb + 20 * std::log10(ratio) : lowDb) + pass;
+  };
+  const auto degreesAt = [high](double ratio) {
+    const double lowPhase = -std::atan(ratio) * 180 / std::numbers::pi;
+    return high ? lowPhase + 90 : lowPhase;
+  };
+  if (!in.corners.empty()) {
+    // Each corner's ratio at u is 10^u * fc / its cut-off.
+    const auto ratio = [&](double u, std::size_t k) {
+      return std::pow(10.0, u) * fc / in.corners[k].frequency;
+    };
+    c.area(Envelope(samples, in.corners.size(), x, -Decades, Decades,
+                    [&](double u, std::size_t k) {
+                      const double db = dbAt(ratio(u, k), 20 * std::log10(in.corners[k].gain));
+                      return yGain.at(std::clamp(db, GainBottom, GainTop));
+                    }),
+           BandShade);
+    c.area(Envelope(samples, in.corners.size(), x, -Decades, Decades,
+                    [&](double u, std::size_t k) { return yPhase.at(degreesAt(ratio(u, k))); }),
+           BandShade);
+    // The cut-off's range: a strip along the foot of both panels and its ends as text.
+    double fLow = HUGE_VAL, fHigh = 0;
+    for (const auto& corner : in.corners) {
+      fLow = std::min(fLow, corner.frequency);
+      fHigh = std::max(fHigh, corner.frequency);
+    }
+    const double x0 = x.at(std::max(std::log10(fLow / fc), -1.0 * Decades));
+    const double x1 = x.at(std::min(std::log10(fHigh / fc), 1.0 * Decades));
+    const double strip = 5 * l.scale;
+    for (const Box& b : {gain, phase}) {
+      const double y1 = b.y + b.h;
+      c.area({{x0, y1 - strip}, {x1, y1 - strip}, {x1, y1}, {x0, y1}}, BandMark);
+    }
+    c.text("частота среза: " + Engineering(fLow, "Гц") + " … " + Engineering(fHigh, "Гц"),
+           (x0 + x1) / 2, gain.y + gain.h - strip - 4 * l.scale, 11, AnchorMiddle, AnchorEnd);
+  }
   for (int i = 0; i <= samples; ++i) {
     const double u = -Decades + 2.0 * Decades * i / samples;
     const double ratio = std::pow(10.0, u);
     const double lowDb = -10 * std::log10(1 + ratio * ratio);
-    const double db = high ? lowDb + 20 * u : lowDb;
-    const double lowPhase = -std::atan(ratio) * 180 / std::numbers::pi;
+    const double db = (high ? lowDb + 20 * u : lowDb) + passDb;
     g.push_back({x.at(u), yGain.at(std::max(db, GainBottom))});
-    p.push_back({x.at(u), yPhase.at(high ? lowPhase + 90 : lowPhase)});
+    p.push_back({x.at(u), yPhase.at(degreesAt(ratio))});
   }
   c.polyline(std::move(g), GainColour, 2 * l.scale);
   c.polyline(std::move(p), PhaseColour, 2 * l.scale);
@@ -173,7 +250,7 @@ Picture BodeFigure(const PlotInput& in, int width, int height) {
   // The cut-off: a dashed line through both panels, the -3 dB point and the ±45 degree point.
   const double xc = x.at(0);
   c.line(xc, gain.y, xc, phase.y + phase.h, GuideColour, 1, true);
-  const double minus3 = -10 * std::log10(2.0);
+  const double minus3 = passDb - 10 * std::log10(2.0);
   const double phaseAtCut = high ? 45 : -45;
   c.dot(xc, yGain.at(minus3), MainMark);
   c.dot(xc, yPhase.at(phaseAtCut), PhaseColour);
@@ -203,7 +280,7 @@ Picture StepFigure(const PlotInput& in, int width, int height) {
   };
 
   f.title = "RC-" + FilterName(in.filter) + ": " + in.title;
-  Titles(c, l, w, f.title);
+  Titles(c, l, w, f.title, in);
   c.text(high ? "Напряжение на резисторе" : "Заряд конденсатора", b.x + b.w / 2, b.y - 8 * l.scale,
          13, AnchorMiddle, AnchorEnd);
   for (int k = 0; k <= StepSpan; ++k) {
@@ -218,6 +295,14 @@ Picture StepFigure(const PlotInput& in, int width, int height) {
 
   std::vector<PicturePoint> curve;
   const int samples = static_cast<int>(b.w);
+  if (!in.corners.empty()) {
+    // A corner's time constant is tau * fc / its cut-off: k of tau is k * its cut-off / fc of its.
+    c.area(Envelope(samples, in.corners.size(), x, 0, StepSpan,
+                    [&](double k, std::size_t corner) {
+                      return y.at(response(k * in.corners[corner].frequency / in.frequency));
+                    }),
+           BandShade);
+  }
   for (int i = 0; i <= samples; ++i) {
     const double t = StepSpan * i / samples;
     curve.push_back({x.at(t), y.at(response(t))});

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "design/Circuit.h"
 #include "platform/Picture.h"
 
 namespace rcf::design {
@@ -14,12 +16,22 @@ double EstimatedWidth(const platform::PictureText& t);
 
 // What a plot shows: the pair's texts as the window shows them (UTF-8, trimmed) and the numbers
 // behind them.
-enum class FilterKind { LowPass, HighPass };
 struct PlotInput {
   std::string title;  // "R = 1 кОм, C = 1 мкФ"
   std::string frequencyText, tauText, tau3Text;
   double frequency = 0, tau = 0;
   FilterKind filter = FilterKind::LowPass;
+  // Under a source and a load: the texts and numbers above are the loaded cut-off and time
+  // constant, and the curve stands this gain (DC or pass band) lower.
+  bool loaded = false;
+  double gain = 1;
+  // With tolerances: each corner of the parts' ranges as its cut-off (hertz, the same formula as
+  // frequency) and its gain; the plots shade the region between the corners' responses and the
+  // Bode plot marks the cut-off's range on its frequency axis.
+  struct Corner {
+    double frequency = 0, gain = 1;
+  };
+  std::vector<Corner> corners;
 };
 
 // The Bode plot: gain in dB (+5 to -65) and phase in degrees against frequency, three decades
@@ -39,5 +51,8 @@ inline constexpr platform::Color PhaseColour = platform::RgbColor(204, 102, 0);
 inline constexpr platform::Color MainMark = platform::RgbColor(255, 0, 0);
 inline constexpr platform::Color SecondMark = platform::RgbColor(0, 153, 0);
 inline constexpr platform::Color ThirdMark = platform::RgbColor(128, 0, 153);
+// The region the tolerances let the response take, and the cut-off's range on the axis.
+inline constexpr platform::Color BandShade = platform::RgbColor(204, 221, 255);
+inline constexpr platform::Color BandMark = platform::RgbColor(51, 102, 153);
 
 }  // namespace rcf::design

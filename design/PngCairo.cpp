@@ -127,6 +127,15 @@ class Painter {
     l_.cairo_set_dash(cr_, nullptr, 0, 0);
   }
 
+  void operator()(const platform::PictureArea& a) const {
+    if (a.points.size() < 3) return;
+    colour(a.color);
+    for (std::size_t i = 0; i < a.points.size(); ++i) {
+      (i == 0 ? l_.cairo_move_to : l_.cairo_line_to)(cr_, a.points[i].x, a.points[i].y);
+    }
+    l_.cairo_fill(cr_);  // closes the path
+  }
+
   void operator()(const platform::PictureDot& m) const {
     colour(m.color);
     l_.cairo_new_sub_path(cr_);

@@ -33,6 +33,10 @@ constexpr Word ResistanceUnits[] = {
     {"ohms", 0, true}, {"ohm", 0, true}, {"ом", 0, true}, {"Ω", 0, false}, {"Ω", 0, false}};
 constexpr Word CapacitanceUnits[] = {{"f", 0, true}, {"ф", 0, true}};
 constexpr Word FrequencyUnits[] = {{"hz", 0, true}, {"гц", 0, true}};
+constexpr Word TimePrefixes[] = {
+    {"мк", -6, true}, {"m", -3, true}, {"м", -3, true}, {"u", -6, true},  {"µ", -6, false},
+    {"μ", -6, false}, {"n", -9, true}, {"н", -9, true}, {"p", -12, true}, {"п", -12, true}};
+constexpr Word TimeUnits[] = {{"sec", 0, true}, {"сек", 0, true}, {"s", 0, true}, {"с", 0, true}};
 
 // A lone "m" before a resistor's unit, or "M" before a capacitor's: milli or mega, milli or the
 // old micro. Refused rather than guessed.
@@ -427,14 +431,17 @@ std::variant<Component, std::string> ReadQuantity(Kind kind, std::string_view va
   return ComponentOfExact(kind, x);
 }
 
-std::variant<double, ValueError> ReadFrequency(std::span<const std::string_view> words) {
-  const Tables t{FrequencyPrefixes, FrequencyUnits, {}, "frequency"};
-  constexpr std::string_view what = "frequency";
+namespace {
+
+// A plain quantity of one or two words in the unit of the tables; a bare number is in that unit.
+std::variant<double, ValueError> ReadMeasure(const Tables& t,
+                                             std::span<const std::string_view> words) {
+  const std::string_view what = t.what;
   if (words.empty() || words.size() > 2) {
-    return ValueError{Fault::NotANumber,
-                      "frequency: not a number: expected a value and at most"
-                      " a unit, got '" +
-                          Shown(words) + "'"};
+    return ValueError{Fault::NotANumber, std::string(what) +
+                                             ": not a number: expected a value and at most"
+                                             " a unit, got '" +
+                                             Shown(words) + "'"};
   }
   for (const std::string_view w : words) {
     if (w.size() > 100) return Refused(what, words, {Fault::NotANumber, {}});
@@ -445,6 +452,16 @@ std::variant<double, ValueError> ReadFrequency(std::span<const std::string_view>
   if (x.negative && x.digits != "0") return Refused(what, words, {Fault::OutOfRange, "negative"});
   if (BeyondDoubles(x)) return Refused(what, words, {Fault::OutOfRange, "beyond the doubles"});
   return ValueOf(x);
+}
+
+}  // namespace
+
+std::variant<double, ValueError> ReadFrequency(std::span<const std::string_view> words) {
+  return ReadMeasure({FrequencyPrefixes, FrequencyUnits, {}, "frequency"}, words);
+}
+
+std::variant<double, ValueError> ReadTime(std::span<const std::string_view> words) {
+  return ReadMeasure({TimePrefixes, TimeUnits, {}, "time"}, words);
 }
 
 // number := (digit {digit} ["." {digit}] | "." digit {digit}) [exponent]
@@ -467,7 +484,10 @@ bool IsPlainNumber(std::string_view t) {
 }
 
 // percent := {blank} ["+"] number {blank} ["%" {blank}]
-std::optional<Extended> ReadPercent(std::string_view text) {
+namespace {
+
+// The plain number of a percentage's text, without the blanks, the "+" and the "%".
+std::optional<std::string> PercentNumber(std::string_view text) {
   const auto trim = [&text] {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -479,12 +499,28 @@ std::optional<Extended> ReadPercent(std::string_view text) {
   }
   if (text.starts_with('+')) text.remove_prefix(1);
   if (!IsPlainNumber(text)) return std::nullopt;
+  return std::string(text);
+}
+
+}  // namespace
+
+std::optional<Extended> ReadPercent(std::string_view text) {
+  const auto number = PercentNumber(text);
+  if (!number) return std::nullopt;
   // strtod, not from_chars: Emscripten's C++ library has no from_chars for doubles; the program
   // keeps the "C" locale, whose point is ".".
-  const std::string digits(text);
-  const double v = std::strtod(digits.c_str(), nullptr);
+  const double v = std::strtod(number->c_str(), nullptr);
   if (!(v >= 0 && v < 50)) return std::nullopt;
   return Extended(v) / 100;
+}
+
+std::optional<double> ReadCharge(std::string_view text) {
+  const auto number = PercentNumber(text);
+  if (!number) return std::nullopt;
+  // Read as hundredths in one correctly rounded step: 99.9 % is the double nearest 0.999.
+  const double v = std::strtod((*number + "e-2").c_str(), nullptr);
+  if (!(v >= 0 && v < 1)) return std::nullopt;
+  return v;
 }
 
 namespace {

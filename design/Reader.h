@@ -52,6 +52,8 @@ std::optional<ValueError> CheckRange(const Reading& read, std::string_view what,
 // A frequency in hertz of one or two words: "1k", "1kHz", "2.5 МГц", "1e3", "1 kHz"; a bare
 // number is hertz. A sign is read so that a negative frequency is called out of range.
 std::variant<double, ValueError> ReadFrequency(std::span<const std::string_view> words);
+// A time in seconds, alike: "10m", "10 ms", "4.7 мкс", "2us", "0.5 сек"; a bare number is seconds.
+std::variant<double, ValueError> ReadTime(std::span<const std::string_view> words);
 
 // A number as the window's edit boxes take it (UTF-8; only ASCII can be one): the whole text one
 // number in their grammar, within the doubles.
@@ -77,6 +79,8 @@ bool IsPlainNumber(std::string_view text);
 // before it and "%" after it, blanks around either ("5", "5 %", "+2.5", "1e1"); nothing when the
 // text is no such number.
 std::optional<Extended> ReadPercent(std::string_view text);
+// A charge in percent, from 0 to under 100, written alike, as the double nearest its fraction.
+std::optional<double> ReadCharge(std::string_view text);
 
 // The offset of the first byte that does not start a well-formed UTF-8 sequence (an overlong
 // form, a surrogate, a code point above U+10FFFF, a stray or missing continuation byte), or

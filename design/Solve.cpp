@@ -203,7 +203,78 @@ Row Complete(PairCalculator& calculator, Row::Role role, const Component& r, con
   return row;
 }
 
+// Under a loading the product alone no longer decides the cut-off. For each capacitor of the
+// series: the resistors either side of the one that gives the frequency under the loading (the
+// loaded cut-off falls as R grows, so one of them is that capacitor's best) and, when that one
+// lies outside the preferred range, the range's nearest. The forms of one product stay one row,
+// as without a loading: the preferred form nearest the target. A loading can make pairs outside
+// the preferred ranges fit best (a small R before a large C where the load is low); they only
+// fill the list when too few preferred pairs are found.
+std::vector<Row> SearchLoadedPairs(PairCalculator& calculator, const Question& q,
+                                   bool& anyOutside) {
+  struct Form {
+    Decimal r, c;
+    Extended error;  // |loaded cut-off / target - 1|
+    bool preferred;
+    ProductKey key;
+  };
+  std::vector<Form> forms;
+  const Extended target = q.frequency;
+  for (int e = -16; e <= 0; ++e) {
+    for (const std::int16_t m : q.cSeries.values) {
+      const Decimal c{m, e};
+      const Extended cv = c.value();
+      if (!InRange(cv, SearchCMin, SearchCMax)) continue;
+      const auto exact = ResistanceFor(q.frequency, cv, q.loading);
+      if (!exact || !InRange(*exact, SearchRMin, SearchRMax)) continue;
+      const auto [below, above] = Neighbours(q.rSeries, *exact);
+      std::vector<Decimal> rs = {below, above};
+      if (*exact < q.range.rLow) rs.push_back(Neighbours(q.rSeries, q.range.rLow).second);
+      if (*exact > q.range.rHigh) rs.push_back(Neighbours(q.rSeries, q.range.rHigh).first);
+      for (const Decimal& r : rs) {
+        const Extended rv = r.value();
+        if (!InRange(rv, SearchRMin, SearchRMax)) continue;
+        const Extended f = Store(Cutoff(rv, cv, q.loading));
+        const bool preferred =
+            FitOf(q.range, rv, cv, q.cType.has_value()).outside < Extended(1 + 1e-9);
+        forms.push_back({r, c, Abs(f / target - 1), preferred,
+                         Reduced(r.mantissa * c.mantissa, r.exponent + c.exponent)});
+      }
+    }
+  }
+  // Within a product: preferred first, then nearest the target, then the smaller resistor.
+  std::sort(forms.begin(), forms.end(), [](const Form& a, const Form& b) {
+    if (a.key != b.key) return a.key < b.key;
+    if (a.preferred != b.preferred) return a.preferred;
+    if (a.error != b.error) return a.error < b.error;
+    return a.r.value() < b.r.value();
+  });
+  std::vector<Form> chosen;
+  for (std::size_t i = 0; i < forms.size(); ++i) {
+    if (i == 0 || forms[i].key != forms[i - 1].key) chosen.push_back(forms[i]);
+  }
+  std::stable_sort(chosen.begin(), chosen.end(), [](const Form& a, const Form& b) {
+    if (a.preferred != b.preferred) return a.preferred;
+    return a.error < b.error;
+  });
+  std::vector<Row> rows;
+  for (std::size_t i = 0; i < chosen.size() && rows.size() < q.count + Margin; ++i) {
+    Row row = Complete(calculator, Row::Role::Pair, ComponentOf(Kind::Resistance, chosen[i].r),
+                       ComponentOf(Kind::Capacitance, chosen[i].c), q);
+    row.preferred = chosen[i].preferred;
+    if (!row.failed()) rows.push_back(std::move(row));
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    if (a.preferred != b.preferred) return a.preferred;
+    return Abs(Extended(a.deviation)) < Abs(Extended(b.deviation));
+  });
+  if (rows.size() > q.count) rows.resize(q.count);
+  anyOutside = std::any_of(rows.begin(), rows.end(), [](const Row& r) { return !r.preferred; });
+  return rows;
+}
+
 std::vector<Row> SearchPairs(PairCalculator& calculator, const Question& q, bool& anyOutside) {
+  if (!q.loading.none()) return SearchLoadedPairs(calculator, q, anyOutside);
   const Extended target = TauFor(q.frequency);  // R * C in seconds
   const std::size_t keep = q.count + Margin;
   std::vector<Candidate> candidates = Candidates(q.rSeries, q.cSeries, target, keep);

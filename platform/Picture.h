@@ -1,6 +1,7 @@
-// The one picture model: frames, polylines, dots and text runs in pixels of the picture, drawn in
-// the order given. design/ builds plots as pictures; the SVG writer, the PNG painter and each
-// backend's canvas draw the same items (a canvas scaled to fit the control and centred).
+// The one picture model: frames, polylines, dots, filled areas and text runs in pixels of the
+// picture, drawn in the order given. design/ builds plots as pictures; the SVG writer, the PNG
+// painter and each backend's canvas draw the same items (a canvas scaled to fit the control and
+// centred).
 #pragma once
 
 #include <string>
@@ -42,6 +43,14 @@ struct PictureDot {
   bool operator==(const PictureDot&) const = default;
 };
 
+// A filled polygon without an outline, closed from its last point to its first: a region the
+// plot shades, such as the range a response may take.
+struct PictureArea {
+  std::vector<PicturePoint> points;
+  Color color = 0;
+  bool operator==(const PictureArea&) const = default;
+};
+
 // Where a text stands against its point: horizontally its start, middle or end; vertically its
 // top, middle or bottom.
 enum PictureAnchor : int { AnchorStart = 0, AnchorMiddle = 1, AnchorEnd = 2 };
@@ -57,7 +66,7 @@ struct PictureText {
   bool operator==(const PictureText&) const = default;
 };
 
-using PictureItem = std::variant<PictureFrame, PictureLine, PictureDot, PictureText>;
+using PictureItem = std::variant<PictureFrame, PictureLine, PictureDot, PictureText, PictureArea>;
 
 struct Picture {
   int width = 0, height = 0;

@@ -75,6 +75,14 @@ void Write(std::string& out, const PictureLine& p) {
   out += "\"/>\n";
 }
 
+void Write(std::string& out, const PictureArea& a) {
+  out += "<polygon fill=\"" + Colour(a.color) + "\" stroke=\"none\" points=\"";
+  for (std::size_t i = 0; i < a.points.size(); ++i) {
+    out += (i == 0 ? "" : " ") + Number(a.points[i].x) + "," + Number(a.points[i].y);
+  }
+  out += "\"/>\n";
+}
+
 void Write(std::string& out, const PictureDot& m) {
   out += "<circle cx=\"" + Number(m.at.x) + "\" cy=\"" + Number(m.at.y) + "\" r=\"" +
          Number(m.radius) + "\" fill=\"" + Colour(m.color) + "\"/>\n";

@@ -17,6 +17,7 @@
 #include "design/Digits.h"
 #include "design/Format.h"
 #include "design/Reader.h"
+#include "design/Response.h"
 #include "design/Solve.h"
 #include "platform/Cp1251.h"
 #include "runtime/NumberText.h"
@@ -39,17 +40,38 @@ constexpr std::string_view CalcHelp =
     "Options:\n"
     "  --tol-r P             the resistor's tolerance in percent (0 to 50): a fourth line\n"
     "  --tol-c P             gives the cut-off's range over the tolerances' corners\n"
-    "  --source R [RUNIT]    the driving source's resistance, in series with R, and\n"
-    "  --load R [RUNIT]      a load resistance across C (each from 0.001 Ом to 1000 МОм; the\n"
-    "                        source may be 0): a line with the loaded cut-off and the DC gain\n"
-    "                        load / (source + R + load); the band is then the loaded one\n"
+    "  --filter FILTER       low (default): R in series, the output across C; high: C in\n"
+    "                        series, the output across R. Both have the same tau and the\n"
+    "                        window's cut-off; the loading and the readouts differ\n"
+    "  --source R [RUNIT]    the driving source's resistance Rs, in series with the input, and\n"
+    "  --load R [RUNIT]      a load resistance RL across the output (each from 0.001 Ом to\n"
+    "                        1000 МОм; the source may be 0): a line with the loaded cut-off\n"
+    "                        1 / (2 * 3.14 * C * Rt) and the gain where C no longer counts,\n"
+    "                        with Rt the resistance C sees (a || b = a b / (a + b)):\n"
+    "                          low   Rt = (Rs + R) || RL   DC gain RL / (Rs + R + RL)\n"
+    "                          high  Rt = Rs + R || RL     pass-band gain (R || RL) / Rt\n"
+    "                        the band is then the loaded one\n"
+    "  --at FREQ             the physical response at FREQ (50, 50 Hz, 1k, 2.5 кГц), loaded\n"
+    "                        when a loading is given, with tau = C * Rt and w = 2 pi FREQ:\n"
+    "                        the gain in dB of g / (1 + j w tau) (low) or g j w tau /\n"
+    "                        (1 + j w tau) (high), g the gain above, the phase in degrees\n"
+    "                        and the group delay tau / (1 + (w tau)^2) in seconds\n"
+    "  --at-time T           the capacitor's charge 1 - exp(-T / tau) in % at T (1m, 10 ms,\n"
+    "                        4.7 мкс; a bare number is seconds)\n"
+    "  --to P                the time the charge takes to reach P % (0 to under 100):\n"
+    "                        tau * ln(100 / (100 - P)); 99 % is 4.6 tau. The readouts use\n"
+    "                        the machine's logarithm, arctangent and exponential and are\n"
+    "                        shown to 0.01 dB, 0.01 degrees, 0.01 % and 4 significant\n"
+    "                        digits, which every machine prints alike\n"
     "  --json                print one JSON object instead (rcfilter-cli.schema.json):\n"
     "                        \"r\" and \"c\" ({\"text\", \"unit\", \"value\" in ohms or farads}),\n"
     "                        \"tau\", \"tau3\" and \"frequency\" ({\"text\" as the window shows "
     "it,\n"
     "                        \"value\"}, or null where the window shows its error box),\n"
-    "                        \"error\" (null or {\"kind\", \"message\"}), and \"band\" and\n"
-    "                        \"loaded\" when asked for\n"
+    "                        \"error\" (null or {\"kind\", \"message\"}), and \"band\",\n"
+    "                        \"loaded\", \"at\" ({\"frequency\", \"gain_db\", \"phase_deg\",\n"
+    "                        \"group_delay\"}), \"at_time\" ({\"time\", \"charge\"}) and \"to\"\n"
+    "                        ({\"charge\", \"time\"}), charges as fractions, when asked for\n"
     "  --                    end of the options\n"
     "  -h, --help            show this help\n\n"
     "Exit status: 0 success; 1 a result could not be computed (a sentence saying why and the\n"
@@ -103,6 +125,21 @@ void AppendUtf8(std::string& out, std::string_view cp1251) {
 }
 
 bool TakesResistanceUnit(std::string_view arg) { return design::IsUnitWord(Kind::Resistance, arg); }
+
+// A word after FREQ or T is its unit when a one read with it is a frequency or a time.
+bool TakesFrequencyUnit(std::string_view arg) {
+  const std::string_view words[] = {"1", arg};
+  return std::holds_alternative<double>(design::ReadFrequency(words));
+}
+bool TakesTimeUnit(std::string_view arg) {
+  const std::string_view words[] = {"1", arg};
+  return std::holds_alternative<double>(design::ReadTime(words));
+}
+
+// A readout's number without the sign of a zero, which only tells the last place of the library.
+std::string Readout(double rounded, int decimals) {
+  return design::FixedText(rounded == 0 ? 0.0 : rounded, decimals);
+}
 
 // The tool's own sentence before the window's error box: why the window could not compute.
 std::string WhyNoResult(const Results& r) {
@@ -198,7 +235,11 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
                                            {"--tol-r", 1, "a percentage"},
                                            {"--tol-c", 1, "a percentage"},
                                            {"--source", 1, "R", &TakesResistanceUnit},
-                                           {"--load", 1, "R", &TakesResistanceUnit}};
+                                           {"--load", 1, "R", &TakesResistanceUnit},
+                                           {"--filter", 1, "low or high"},
+                                           {"--at", 1, "FREQ", &TakesFrequencyUnit},
+                                           {"--at-time", 1, "T", &TakesTimeUnit},
+                                           {"--to", 1, "a percentage"}};
   ParsedArgs parsed;
   if (const auto code = ParseOptions(self, CalcHelp, Options, args, parsed, io)) return *code;
   const std::vector<std::string_view>& operands = parsed.operands;
@@ -225,28 +266,42 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
     tol[i] = *p;
     tolerance = true;
   }
+  const std::string_view filter = parsed.has("--filter") ? parsed.values("--filter")[0] : "low";
+  if (filter != "low" && filter != "high") {
+    return UsageError(self, "--filter is low or high, not '" + Echo(filter) + "'", io);
+  }
+  std::optional<double> atFrequency, atTime, toCharge;
+  if (parsed.has("--at")) {
+    auto f = design::ReadFrequency(parsed.values("--at"));
+    if (auto* e = std::get_if<design::ValueError>(&f)) {
+      return Fail(io, "input", "--at: " + e->message, ExitFailed);
+    }
+    if (!(std::get<double>(f) > 0)) {
+      return Fail(io, "input", "--at: the frequency must be above 0 Гц", ExitFailed);
+    }
+    atFrequency = std::get<double>(f);
+  }
+  if (parsed.has("--at-time")) {
+    auto t = design::ReadTime(parsed.values("--at-time"));
+    if (auto* e = std::get_if<design::ValueError>(&t)) {
+      return Fail(io, "input", "--at-time: " + e->message, ExitFailed);
+    }
+    atTime = std::get<double>(t);
+  }
+  if (parsed.has("--to")) {
+    toCharge = design::ReadCharge(parsed.values("--to")[0]);
+    if (!toCharge) {
+      return Fail(
+          io, "input",
+          "--to: not a percentage from 0 to under 100: '" + Echo(parsed.values("--to")[0]) + "'",
+          ExitFailed);
+    }
+  }
   design::Loading loading;
+  loading.filter = filter == "high" ? design::FilterKind::HighPass : design::FilterKind::LowPass;
   const bool loaded = parsed.has("--source") || parsed.has("--load");
-  for (const std::string_view option : {"--source", "--load"}) {
-    if (!parsed.has(option)) continue;
-    const bool isLoad = option == "--load";
-    const std::string what = isLoad ? "load resistance" : "source resistance";
-    const auto words = parsed.values(option);
-    auto read = design::ReadComponent(Kind::Resistance, words, what);
-    if (auto* problem = std::get_if<design::ValueError>(&read)) {
-      return Fail(io, "input", problem->message, ExitFailed);
-    }
-    const design::Reading& value = std::get<design::Reading>(read);
-    if (const auto out = design::CheckRange(value, what, static_cast<double>(design::MinR),
-                                            static_cast<double>(design::MaxR), !isLoad,
-                                            "0.001 Ом to 1000 МОм", words)) {
-      return Fail(io, "input", out->message, ExitFailed);
-    }
-    if (isLoad) {
-      loading.load = value.value;
-    } else {
-      loading.source = value.value;
-    }
+  if (const auto problem = ReadLoading(parsed, loading)) {
+    return Fail(io, "input", *problem, ExitFailed);
   }
 
   Calculator calculator;
@@ -282,10 +337,41 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
       return beyond("the cut-off's band");
     }
   }
+  // The readouts, rounded as they are shown.
+  design::Readout at;
+  double charge = 0, timeTo = 0;
+  if (extras) {
+    try {
+      const Extended tau = design::LoadedTau(rv, cv, loading);
+      if (atFrequency) {
+        at = design::ResponseAt(tau, design::DcGain(rv, loading), loading.filter, *atFrequency);
+        at.gainDb = design::RoundedDecimals(at.gainDb, 2);
+        at.phaseDeg = design::RoundedDecimals(at.phaseDeg, 2);
+        at.groupDelay = design::RoundedSignificant(at.groupDelay, 4);
+      }
+      if (atTime) charge = design::RoundedDecimals(design::ChargeAt(tau, *atTime), 4);
+      if (toCharge) timeTo = design::RoundedSignificant(design::TimeToCharge(tau, *toCharge), 4);
+    } catch (const FloatFailure&) {
+      return beyond("the response");
+    }
+  }
+  const char* passGain =
+      loading.filter == design::FilterKind::HighPass ? "pass-band gain" : "DC gain";
   if (io.json) {
     Json j = PairJson(in, r);
     if (tolerance) j["band"] = extras ? BandJson(band) : Json(nullptr);
     if (loaded) j["loaded"] = extras ? LoadingJson(cutoff, gain) : Json(nullptr);
+    if (atFrequency) {
+      j["at"] = extras ? Json{{"frequency", *atFrequency},
+                              {"gain_db", at.gainDb},
+                              {"phase_deg", at.phaseDeg},
+                              {"group_delay", at.groupDelay}}
+                       : Json(nullptr);
+    }
+    if (atTime) {
+      j["at_time"] = extras ? Json{{"time", *atTime}, {"charge", charge}} : Json(nullptr);
+    }
+    if (toCharge) j["to"] = extras ? Json{{"charge", *toCharge}, {"time", timeTo}} : Json(nullptr);
     io.out << j.dump(2) << '\n';
   } else {
     io.out << ToUtf8(r.tau) << '\n' << ToUtf8(r.tau3) << '\n' << ToUtf8(r.frequency) << '\n';
@@ -294,7 +380,20 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
              << Fixed3(band.low) << " … " << Fixed3(band.high) << " Гц\n";
     }
     if (loaded && extras) {
-      io.out << "loaded: " << Fixed3(cutoff) << " Гц, DC gain " << design::FixedText(gain, 4)
+      io.out << "loaded: " << Fixed3(cutoff) << " Гц, " << passGain << ' '
+             << design::FixedText(gain, 4) << '\n';
+    }
+    if (atFrequency && extras) {
+      io.out << "at " << design::Engineering(*atFrequency, "Гц") << ": " << Readout(at.gainDb, 2)
+             << " dB, " << Readout(at.phaseDeg, 2) << "°, group delay "
+             << design::Engineering(at.groupDelay, "с") << '\n';
+    }
+    if (atTime && extras) {
+      io.out << "at " << design::Engineering(*atTime, "с") << ": charge "
+             << Readout(charge * 100, 2) << " %\n";
+    }
+    if (toCharge && extras) {
+      io.out << "to " << Readout(*toCharge * 100, 2) << " %: " << design::Engineering(timeTo, "с")
              << '\n';
     }
   }

@@ -11,6 +11,8 @@
 #include "design/Format.h"
 #include "design/OutputFile.h"
 #include "design/Png.h"
+#include "design/Reader.h"
+#include "design/Response.h"
 #include "platform/Cp1251.h"
 #include "platform/Svg.h"
 #include "runtime/NumberText.h"
@@ -37,6 +39,14 @@ constexpr std::string_view Help =
     "                     the capacitor's charge); high: the output across R, a high-pass\n"
     "                     (phase +90 to 0, the voltage across the resistor decaying)\n"
     "  --size WxH         the picture's size in pixels, each from 200 to 4000 (default 800x600)\n"
+    "  --tol-r P          the resistor's and the capacitor's tolerances in percent (0 to 50):\n"
+    "  --tol-c P          the region between the responses at the corners of the parts'\n"
+    "                     ranges is shaded, and the Bode plot marks the cut-off's range at the\n"
+    "                     foot of its panels\n"
+    "  --source R [RUNIT] the driving source's resistance and a load across the output, as\n"
+    "  --load R [RUNIT]   calc takes them: the loaded response, around the loaded cut-off and\n"
+    "                     time constant, with its DC (low) or pass-band (high) gain in dB in\n"
+    "                     the subtitle\n"
     "  --                 end of the options\n"
     "  -h, --help         show this help\n\n"
     "Texts in the SVG are text, which can be searched, selected and read aloud.\n\n"
@@ -57,6 +67,8 @@ std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
   return std::pair{*w, *h};
 }
 
+bool TakesResistanceUnit(std::string_view arg) { return design::IsUnitWord(Kind::Resistance, arg); }
+
 std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
   return first == std::string::npos ? std::string() : text.substr(first);
@@ -69,7 +81,11 @@ int RunPlot(std::span<const std::string_view> args, Io io) {
   static constexpr OptionRule Options[] = {{"--out", 1, "FILE"},
                                            {"--kind", 1, "bode or step"},
                                            {"--filter", 1, "low or high"},
-                                           {"--size", 1, "WxH"}};
+                                           {"--size", 1, "WxH"},
+                                           {"--tol-r", 1, "a percentage"},
+                                           {"--tol-c", 1, "a percentage"},
+                                           {"--source", 1, "R", &TakesResistanceUnit},
+                                           {"--load", 1, "R", &TakesResistanceUnit}};
   ParsedArgs parsed;
   if (const auto code = ParseOptions(self, Help, Options, args, parsed, io)) return *code;
   if (parsed.operands.size() < 2 || parsed.operands.size() > 4) {
@@ -100,6 +116,27 @@ int RunPlot(std::span<const std::string_view> args, Io io) {
   if (const std::string problem = ReadInputs(parsed.operands, in); !problem.empty()) {
     return Fail(io, "input", problem, ExitFailed);
   }
+  design::Loading loading;
+  loading.filter = filter == "high" ? design::FilterKind::HighPass : design::FilterKind::LowPass;
+  if (const auto problem = ReadLoading(parsed, loading)) {
+    return Fail(io, "input", *problem, ExitFailed);
+  }
+  const bool loaded = parsed.has("--source") || parsed.has("--load");
+  Extended tol[2] = {0, 0};
+  bool tolerance = false;
+  for (int i = 0; i < 2; ++i) {
+    const std::string_view option = i == 0 ? "--tol-r" : "--tol-c";
+    if (!parsed.has(option)) continue;
+    const auto p = design::ReadPercent(parsed.values(option)[0]);
+    if (!p) {
+      return Fail(io, "input",
+                  std::string(option) + ": not a percentage from 0 to 50: '" +
+                      Echo(parsed.values(option)[0]) + "'",
+                  ExitFailed);
+    }
+    tol[i] = *p;
+    tolerance = true;
+  }
   Results results;
   {
     Calculator calculator;
@@ -124,8 +161,49 @@ int RunPlot(std::span<const std::string_view> args, Io io) {
   plot.tau3Text = ToUtf8(results.tau3);
   plot.frequency = results.frequencyValue;
   plot.tau = results.tauValue;
-  plot.filter = filter == "high" ? design::FilterKind::HighPass : design::FilterKind::LowPass;
+  plot.filter = loading.filter;
+  if (loaded && results.tauValue > 0) {
+    // The loaded filter: its own time constant and the window's formula on it.
+    const Extended r = in.resistanceValue, c = in.capacitanceValue;
+    try {
+      const double tau = StoreDouble(design::Thevenin(r, loading) * c);
+      const double cutoff = StoreDouble(design::CutoffOfTau(tau));
+      plot.gain = StoreDouble(design::DcGain(r, loading));
+      if (!(cutoff > 0) || !(plot.gain > 0)) throw FloatFailure(FloatFailure::Kind::Overflow);
+      plot.loaded = true;
+      plot.tau = tau;
+      plot.frequency = cutoff;
+      // Four digits, as the plot's other figures of its own: the window shows no loaded tau.
+      plot.tauText = RealToText(design::RoundedSignificant(tau, 4));
+      plot.tau3Text = RealToText(design::RoundedSignificant(StoreDouble(Extended(tau) * 3), 4));
+      plot.frequencyText = Trimmed(RealToFixed(cutoff, 0, 3));
+    } catch (const FloatFailure&) {
+      return Fail(io, "input",
+                  "the loaded filter is beyond the numbers the tool computes with for these values",
+                  ExitFailed);
+    }
+  }
 
+  if (tolerance && results.tauValue > 0) {
+    // The corners as the cut-off above computes: the loaded formula under a loading, else the
+    // window's on R * C.
+    const Extended r = in.resistanceValue, c = in.capacitanceValue;
+    try {
+      for (const Extended kr : {1 - tol[0], 1 + tol[0]}) {
+        for (const Extended kc : {1 - tol[1], 1 + tol[1]}) {
+          const double f = StoreDouble(design::Cutoff(r * kr, c * kc, loading));
+          const double g = loaded ? StoreDouble(design::DcGain(r * kr, loading)) : 1.0;
+          if (!(f > 0) || !(g > 0)) throw FloatFailure(FloatFailure::Kind::Overflow);
+          plot.corners.push_back({f, g});
+        }
+      }
+    } catch (const FloatFailure&) {
+      return Fail(io, "input",
+                  "the tolerances' corners are beyond the numbers the tool computes with for these "
+                  "values",
+                  ExitFailed);
+    }
+  }
   const auto [w, h] = size;
   const platform::Picture figure =
       kind == "bode" ? design::BodeFigure(plot, w, h) : design::StepFigure(plot, w, h);

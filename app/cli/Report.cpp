@@ -1,6 +1,9 @@
 // Error texts for a terminal and the JSON records of components and results.
 #include "app/cli/Report.h"
 
+#include "app/cli/Cli.h"
+#include "design/Reader.h"
+#include "design/Solve.h"
 #include "platform/Cp1251.h"
 
 namespace rcf::cli {
@@ -50,6 +53,29 @@ Json BandJson(const design::Band& b) {
 
 Json LoadingJson(double frequency, double gain) {
   return {{"frequency", static_cast<double>(frequency)}, {"gain", static_cast<double>(gain)}};
+}
+
+std::optional<std::string> ReadLoading(const ParsedArgs& parsed, design::Loading& loading) {
+  for (const std::string_view option : {"--source", "--load"}) {
+    if (!parsed.has(option)) continue;
+    const bool isLoad = option == "--load";
+    const std::string what = isLoad ? "load resistance" : "source resistance";
+    const auto words = parsed.values(option);
+    auto read = design::ReadComponent(Kind::Resistance, words, what);
+    if (auto* problem = std::get_if<design::ValueError>(&read)) return problem->message;
+    const design::Reading& value = std::get<design::Reading>(read);
+    if (const auto out = design::CheckRange(value, what, static_cast<double>(design::MinR),
+                                            static_cast<double>(design::MaxR), !isLoad,
+                                            "0.001 Ом to 1000 МОм", words)) {
+      return out->message;
+    }
+    if (isLoad) {
+      loading.load = value.value;
+    } else {
+      loading.source = value.value;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace rcf::cli

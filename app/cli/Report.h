@@ -3,6 +3,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,5 +39,10 @@ Json FailureJson(std::string_view kind, std::string_view message);
 // {"low", "high"} in hertz and {"frequency", "gain"}.
 Json BandJson(const design::Band& b);
 Json LoadingJson(double frequency, double gain);
+
+// --source and --load of calc and plot into the loading (each from 0.001 Ом to 1000 МОм, the
+// source may be 0): nothing, or the message that says what is wrong with one of them.
+class ParsedArgs;
+std::optional<std::string> ReadLoading(const ParsedArgs& parsed, design::Loading& loading);
 
 }  // namespace rcf::cli

@@ -42,7 +42,10 @@ constexpr std::string_view Help =
     "the nearest is shown and marked with '*'. Without --c-type it takes no electrolytic\n"
     "capacitor (above 10 uF) while R up to 1 MOhm avoids one; rows that still need one are\n"
     "marked 'e'. A combined part goes to the window as its combined value, which its row\n"
-    "shows after '='.\n\n"
+    "shows after '='. Under --source or --load the cut-off is the loaded one and a product's\n"
+    "scalings differ: each capacitor of the series is tried with the resistors either side of\n"
+    "the one the loading needs, and each product is shown in its preferred form nearest FREQ;\n"
+    "pairs outside the preferred ranges ('*') only fill the list.\n\n"
     "Options:\n"
     "  --f FREQ            the wanted cut-off frequency in Hz: 1000, 1k, 2.5kHz (required)\n"
     "  --r R [RUNIT]       the resistance you have; solve for C\n"
@@ -54,8 +57,11 @@ constexpr std::string_view Help =
     "  --tol-r P           the resistor's tolerance in percent: adds the cut-off's range\n"
     "  --tol-c P           the capacitor's tolerance in percent\n"
     "  --source R [RUNIT]  the driving source's resistance, in series with R\n"
-    "  --load R [RUNIT]    a load resistance across C: the loaded cut-off and the DC gain;\n"
-    "                      with --c, solves for the R that still gives FREQ\n"
+    "  --load R [RUNIT]    a load resistance across the output: the loaded cut-off and the\n"
+    "                      DC gain; with --c, solves for the R that still gives FREQ; alone,\n"
+    "                      the pair search uses the loaded cut-off (formulas: calc --help)\n"
+    "  --filter FILTER     low (default) or high: which filter the loading is of; the\n"
+    "                      window's cut-off is the same for both\n"
     "  --r-type NAME       the resistor's type, its series, tolerance and values at once:\n"
     "                      thick (E24, 5 %, 1 Ohm-10 MOhm), metal (E96, 1 %, 10 Ohm-1 MOhm),\n"
     "                      precision (E192, 0.1 %, 10 Ohm-1 MOhm)\n"
@@ -175,7 +181,7 @@ void PrintRows(std::ostream& out, const Question& q, const Answer& a,
   column("f", true);
   if (q.loaded) {
     column("f loaded", true);
-    column("DC gain", true);
+    column(q.loading.filter == design::FilterKind::HighPass ? "pass-band gain" : "DC gain", true);
   }
   if (q.tolerance) column(q.loaded ? "f loaded, over tolerances" : "f over tolerances", false);
   column("deviation", true);
@@ -209,6 +215,7 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
   static constexpr OptionRule Options[] = {{"--f", 1, "FREQ", &TakesUnit},
                                            {"--r", 1, "R", &TakesUnit},
                                            {"--c", 1, "C", &TakesUnit},
+                                           {"--filter", 1, "low or high"},
                                            {"--series", 1, "a series name"},
                                            {"--r-series", 1, "a series name"},
                                            {"--c-series", 1, "a series name"},
@@ -234,9 +241,6 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
   }
   const bool search = !parsed.has("--r") && !parsed.has("--c");
   const bool within = parsed.has("--within");
-  if (search && !within && (parsed.has("--source") || parsed.has("--load"))) {
-    return UsageError(self, "--source and --load need --r or --c", io);
-  }
   if (!search && parsed.has("--r-range")) {
     return UsageError(self, "--r-range is for the pair search, without --r and --c", io);
   }
@@ -352,6 +356,12 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
   if (q.tolerance) {
     out["tolerance"] = {{"r", static_cast<double>(q.tolR)}, {"c", static_cast<double>(q.tolC)}};
   }
+  const std::string_view filter = parsed.has("--filter") ? parsed.values("--filter")[0] : "low";
+  if (filter != "low" && filter != "high") {
+    return UsageError(self, "--filter is low or high, not '" + Echo(filter) + "'", io);
+  }
+  // The window's cut-off is the same for both; a loading is not.
+  if (filter == "high") q.loading.filter = design::FilterKind::HighPass;
   Component source, load;
   if (parsed.has("--source")) {
     if (auto p = readPart(Kind::Resistance, "--source", true, source); !p.empty()) {
@@ -416,10 +426,11 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
       const std::string low = Engineering(static_cast<double>(a.reach.low), "Ом");
       const std::string high =
           a.reach.high ? Engineering(static_cast<double>(*a.reach.high), "Ом") : std::string();
-      const std::string reach = !a.reach.high ? "at least " + low + " (R = 0)"
-                                : a.reach.low == 0
-                                    ? "at most " + high + " (the load)"
-                                    : "from " + low + " (R = 0) to " + high + " (the load)";
+      const std::string most =
+          q.loading.filter == design::FilterKind::HighPass ? " (source + load)" : " (the load)";
+      const std::string reach = !a.reach.high      ? "at least " + low + " (R = 0)"
+                                : a.reach.low == 0 ? "at most " + high + most
+                                                   : "from " + low + " (R = 0) to " + high + most;
       return fail("no resistance gives " + a.target4 + " with C = " +
                   Shown(Kind::Capacitance, *q.c) + " under this loading: C must see " +
                   Engineering(a.needed, "Ом") + ", and this source and load let it see " + reach);
@@ -490,6 +501,11 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     return status;
   }
 
+  if (search && a.rows.empty()) {
+    return fail("no pair of standard values gives " + a.target4 +
+                " under this loading: the source and the load leave no R for any C from 1 пФ "
+                "to 10 мФ");
+  }
   if (search) {
     if (io.json) {
       out["pairs"] = Json::array();
@@ -502,7 +518,11 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     io.out << "Best pairs for " << a.target4 << " (R " << rSeries->name << ", C " << cSeries->name
            << "):\n";
     PrintRows(io.out, q, a, labels);
-    if (a.anyOutside) {
+    if (a.anyOutside && !q.loading.none()) {
+      io.out << "* outside R from " << Engineering(q.range.rLow, "Ом") << " to "
+             << Engineering(q.range.rHigh, "Ом") << " and C from " << Engineering(q.range.cLow, "Ф")
+             << ": too few pairs inside give the frequency under this loading\n";
+    } else if (a.anyOutside) {
       io.out << "* no scaling of this R * C has R from " << Engineering(q.range.rLow, "Ом")
              << " to " << Engineering(q.range.rHigh, "Ом") << " and C from "
              << Engineering(q.range.cLow, "Ф") << (q.cType ? "" : " up to 10 мкФ (not polar)")

@@ -129,6 +129,13 @@ class CanvasWidget final : public QWidget {
     for (const PicturePoint& q : l.points) points << QPointF(q.x, q.y);
     p.drawPolyline(points);
   }
+  static void draw(QPainter& p, const PictureArea& a) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(ColorOf(a.color));
+    QPolygonF points;
+    for (const PicturePoint& q : a.points) points << QPointF(q.x, q.y);
+    p.drawPolygon(points);
+  }
   static void draw(QPainter& p, const PictureDot& d) {
     p.setPen(Qt::NoPen);
     p.setBrush(ColorOf(d.color));

@@ -138,6 +138,19 @@ class Painter {
     DeleteObject(pen);
   }
 
+  void operator()(const PictureArea& a) const {
+    if (a.points.size() < 3) return;
+    const HBRUSH brush = CreateSolidBrush(ResolveColor(a.color));
+    const HGDIOBJ oldBrush = SelectObject(dc_, brush);
+    const HGDIOBJ oldPen = SelectObject(dc_, GetStockObject(NULL_PEN));
+    std::vector<POINT> points;
+    for (const PicturePoint& p : a.points) points.push_back({at_.x(p.x), at_.y(p.y)});
+    Polygon(dc_, points.data(), static_cast<int>(points.size()));
+    SelectObject(dc_, oldPen);
+    SelectObject(dc_, oldBrush);
+    DeleteObject(brush);
+  }
+
   void operator()(const PictureDot& d) const {
     const HBRUSH brush = CreateSolidBrush(ResolveColor(d.color));
     const HGDIOBJ oldBrush = SelectObject(dc_, brush);

@@ -28,11 +28,11 @@ _rcfilter_cli() {
 
   local command=${COMP_WORDS[1]} options
   case $command in
-    calc) options='--json --tol-r --tol-c --source --load -- --help' ;;
+    calc) options='--json --filter --tol-r --tol-c --source --load --at --at-time --to -- --help' ;;
     batch) options='--json --help' ;;
     eval) options='--degrees --fixed -- --help' ;;
-    solve) options='--f --r --c --series --r-series --c-series --r-range --tol-r --tol-c --source --load --r-type --c-type --within --r-combine --c-combine --json --help' ;;
-    plot) options='--out --kind --filter --size -- --help' ;;
+    solve) options='--f --r --c --filter --series --r-series --c-series --r-range --tol-r --tol-c --source --load --r-type --c-type --within --r-combine --c-combine --json --help' ;;
+    plot) options='--out --kind --filter --size --tol-r --tol-c --source --load -- --help' ;;
     *) return ;;
   esac
 
@@ -63,9 +63,10 @@ _rcfilter_cli() {
       COMPREPLY=($(compgen -W 'x7r c0g film c0g1 pp1 electrolytic' -- "$cur"))
       return
       ;;
-    --size | --f | --fixed | --r | --c | --r-range | --tol-r | --tol-c | --source | --load | --within) return ;;
+    --size | --f | --fixed | --r | --c | --r-range | --tol-r | --tol-c | --source | --load | --within | \
+      --at | --at-time | --to) return ;;
   esac
-  if [[ $command == solve || $command == calc ]] && ((COMP_CWORD >= 3)); then
+  if [[ $command == solve || $command == calc || $command == plot ]] && ((COMP_CWORD >= 3)); then
     case ${COMP_WORDS[COMP_CWORD - 2]} in
       --r | --source | --load) _rcfilter_cli_units r "$cur"; return ;;
       --c) _rcfilter_cli_units c "$cur"; return ;;
@@ -80,7 +81,7 @@ _rcfilter_cli() {
       ended=1
     elif ((!ended)) && _rcfilter_cli_is_option "$word"; then
       case $word in
-        --out | --kind | --size | --filter | --tol-r | --tol-c) ((i++)) ;;
+        --out | --kind | --size | --filter | --tol-r | --tol-c | --at | --at-time | --to) ((i++)) ;;
         --source | --load) ((i += 2)) ;;
       esac
     else

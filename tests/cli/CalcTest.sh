@@ -103,7 +103,7 @@ if [ -z "$windows$node" ]; then
 fi
 expect 64 '' 'rcfilter-cli: expected R [RUNIT] C [CUNIT]' -- calc 1 kohm 1 uf 1
 expect 64 '' "rcfilter-cli: unknown option '--fast'" -- calc --fast 1 kohm 1 uf
-expect_first 0 'Usage: rcfilter-cli calc [--json] [--tol-r P] [--tol-c P] [--source R [RUNIT]] [--load R [RUNIT]] [--] R [RUNIT] C [CUNIT]' -- calc --help
+expect_first 0 'Usage: rcfilter-cli calc [--json] [--filter low|high] [--tol-r P] [--tol-c P] [--source R [RUNIT]] [--load R [RUNIT]] [--at FREQ] [--at-time T] [--to P] [--] R [RUNIT] C [CUNIT]' -- calc --help
 expect_first 0 'Usage: rcfilter-cli batch [--json] < LINES' -- batch -h
 
 # batch: one running calculator; a bad line says what is wrong and the rest go on.

@@ -119,7 +119,7 @@ expect 0 "rcfilter-cli $version" '' -- --version
 expect_first 0 'Usage: rcfilter-cli COMMAND [OPTIONS] [ARGS...]' -- --help
 expect_first 0 'Usage: rcfilter-cli eval [--degrees] [--fixed WIDTH DECIMALS] [--] FORMULA [ARG...]' -- eval --help
 # Every command's help prints, whatever the build can draw.
-expect_first 0 'Usage: rcfilter-cli plot R [RUNIT] C [CUNIT] --out FILE [--kind bode|step] [--filter low|high] [--size WxH]' -- plot --help
+expect_first 0 'Usage: rcfilter-cli plot R [RUNIT] C [CUNIT] --out FILE [--kind bode|step] [--filter low|high] [--size WxH] [--tol-r P] [--tol-c P] [--source R [RUNIT]] [--load R [RUNIT]]' -- plot --help
 expect_first 0 'Usage: rcfilter-cli eval [--degrees] [--fixed WIDTH DECIMALS] [--] FORMULA [ARG...]' -- eval '1' -h
 
 finish

@@ -2,7 +2,9 @@
 """rcfilter-cli --json on calc, batch and solve: every JSON printed is valid against the schema in
 docs/, its texts are the plain output's texts, and its numbers are the doubles behind them.
 Usage: JsonTest.py PATH-TO-rcfilter-cli PATH-TO-SCHEMA"""
+import cmath
 import json
+import math
 import os
 import subprocess
 import sys
@@ -239,6 +241,152 @@ for args, key in ((["--f", "1000", "--r-type", "metal", "--c-type", "film"], "pa
         part = j["combination"]["r" if "--r-combine" in args else "c"]
         check((" ∥ " if part["join"] == "parallel" else " + ") in plain, f"solve {args}: join")
         check(part["text"] in plain, f"solve {args}: the window's value is not shown")
+
+# calc's readouts against the circuit worked out here: the resistance C sees and the pass gain in
+# exact fractions, the response as a complex number. The tool rounds to 0.01 dB, 0.01 degrees,
+# 0.01 % and 4 significant digits, so it must be that close; the plain line says the same.
+def parallel(a, b):
+    return a if b is None else a * b / (a + b)
+
+
+PREFIX = {"": 1, "м": Fraction(1, 10**3), "мк": Fraction(1, 10**6), "н": Fraction(1, 10**9),
+          "п": Fraction(1, 10**12), "к": 10**3, "М": 10**6}
+
+
+def engineering_value(text, unit):
+    """"1.232 мс" as a number: four significant digits and an SI prefix before the unit."""
+    number, word = text.split(" ")
+    check(word.endswith(unit) and len(number.replace(".", "").lstrip("0")) <= 4, f"{text}: form")
+    return float(Fraction(number) * PREFIX[word[:-len(unit)]])
+
+
+for filter_, r, c, source, load, at, at_time, to in (
+        ("low", 1000, Fraction(1, 10**6), 0, None, ["50"], ["1m"], "99"),
+        ("high", 1000, Fraction(1, 10**6), 600, 10000, ["50", "Hz"], ["1", "ms"], "63.2"),
+        ("low", 1600, Fraction(1, 10**7), 600, 10000, ["1k"], ["0.5m"], "50"),
+        ("high", 4700, Fraction(10, 10**9), 0, 1000, ["2.5", "кГц"], ["10", "us"], "95%"),
+        ("low", 100000, Fraction(15, 10**10), 600, None, ["1", "MHz"], ["3", "мс"], "0"),
+        ("high", 22, Fraction(47, 10**6), 0, None, ["5"], ["20", "сек"], "99.9")):
+    args = ["calc", str(r), "ohm", str(c * 10**12), "pf", "--filter", filter_, "--at", *at,
+            "--at-time", *at_time, "--to", to]
+    if source:
+        args += ["--source", str(source), "ohm"]
+    if load:
+        args += ["--load", str(load), "ohm"]
+    where = " ".join(args)
+    code, plain, err = run(*args)
+    jcode, text, _ = run(args[0], "--json", *args[1:])
+    check(code == jcode == 0 and err == "", f"{where}: exit {code} {jcode} {err!r}")
+    j = json.loads(text)
+    if filter_ == "low":
+        seen, gain = parallel(source + r, load), 1 if load is None else Fraction(load, source + r + load)
+    else:
+        seen = source + parallel(r, load)
+        gain = parallel(r, load) / seen
+    tau = float(seen * c)
+    f = j["at"]["frequency"]
+    x = 2 * math.pi * f * tau
+    h = float(gain) * ((1j * x) if filter_ == "high" else 1) / (1 + 1j * x)
+    check(abs(j["at"]["gain_db"] - 20 * math.log10(abs(h))) <= 0.005 + 1e-9,
+          f"{where}: gain {j['at']['gain_db']} vs {20 * math.log10(abs(h))}")
+    check(abs(j["at"]["phase_deg"] - math.degrees(cmath.phase(h))) <= 0.005 + 1e-9,
+          f"{where}: phase {j['at']['phase_deg']} vs {math.degrees(cmath.phase(h))}")
+    delay = tau / (1 + x * x)
+    check(abs(j["at"]["group_delay"] / delay - 1) < 5e-4, f"{where}: group delay")
+    charge = 1 - math.exp(-j["at_time"]["time"] / tau)
+    check(abs(j["at_time"]["charge"] - charge) <= 0.00005 + 1e-12, f"{where}: charge {charge}")
+    p = j["to"]["charge"]
+    check(p == float(Fraction(to.rstrip("%")) / 100), f"{where}: to's charge {p}")
+    want = tau * math.log(1 / (1 - p))
+    check(want == 0 and j["to"]["time"] == 0 or abs(j["to"]["time"] / want - 1) < 5e-4,
+          f"{where}: time to {p}: {j['to']['time']} vs {want}")
+    lines = plain.split("\n")
+    at_line, time_line, to_line = lines[-4:-1]
+    head, rest = at_line.split(": ", 1)
+    check(abs(engineering_value(head[3:], "Гц") - f) <= 5e-4 * f, f"{where}: {head}")
+    db, phase, delay_text = rest.split(", ")
+    check(db == f"{j['at']['gain_db']:.2f} dB" and phase == f"{j['at']['phase_deg']:.2f}°",
+          f"{where}: {at_line}")
+    check(engineering_value(delay_text.removeprefix("group delay "), "с") ==
+          j["at"]["group_delay"], f"{where}: {at_line}")
+    check(time_line.endswith(f": charge {j['at_time']['charge'] * 100:.2f} %"), f"{where}: {time_line}")
+    check(to_line.startswith(f"to {p * 100:.2f} %: ") and
+          (j["to"]["time"] == 0 or engineering_value(to_line.split(": ")[1], "с") ==
+           j["to"]["time"]), f"{where}: {to_line}")
+    if p == 0.99:
+        check(4.60 < j["to"]["time"] / tau < 4.61, f"{where}: 99 % is not 4.6 tau")
+
+for args in (["calc", "--json", "0", "kohm", "1", "uf", "--at", "50", "--at-time", "1m",
+              "--to", "50"],):
+    j = json.loads(run(*args)[1])
+    check(j["at"] is None and j["at_time"] is None and j["to"] is None,
+          "calc: no readouts where the window cannot compute")
+
+# The pair search under a loading against a brute force over every preferred pair (R E24 from
+# 1 kOhm to 100 kOhm, C E12 from 100 pF to 10 mF), in exact fractions: the first row is the best
+# such pair, every row's loaded cut-off and gain are the circuit's, best first.
+E24 = [10, 11, 12, 13, 15, 16, 18, 20, 22, 24, 27, 30, 33, 36, 39, 43, 47, 51, 56, 62, 68, 75,
+       82, 91]
+
+
+def series_values(mantissas, low, high):
+    return [Fraction(m) * Fraction(10) ** e for e in range(-14, 9) for m in mantissas
+            if low <= Fraction(m) * Fraction(10) ** e <= high]
+
+
+def loaded_cutoff(r, c, source, load):
+    seen = parallel(source + r, load)
+    return 1 / (2 * Fraction(314, 100) * c * seen), (1 if load is None else
+                                                   Fraction(load) / (source + r + load))
+
+
+R_PREFERRED = series_values(E24, 1000, 100000)
+C_PREFERRED = series_values(E24[::2], Fraction(1, 10**10), Fraction(1, 100))
+for freq, source, load in ((1000, 600, 10000), (1000, 0, 10000), (50, 1000, 47000),
+                           (20000, 50, 2200)):
+    args = ["solve", "--json", "--f", str(freq), "--load", str(load), "ohm"]
+    if source:
+        args += ["--source", str(source), "ohm"]
+    where = " ".join(args)
+    code, text, _ = run(*args)
+    pairs = json.loads(text)["pairs"] if code == 0 else []
+    check(len(pairs) == 5, f"{where}: {code}, {len(pairs)} pairs")
+    best = min(abs(loaded_cutoff(r, c, source, load)[0] / freq - 1)
+               for r in R_PREFERRED for c in C_PREFERRED)
+    deviations = []
+    for n, pair in enumerate(pairs):
+        r, c = Fraction(pair["r"]["value"]), Fraction(pair["c"]["value"])
+        f, gain = loaded_cutoff(Fraction(str(pair["r"]["value"])), Fraction(str(pair["c"]["value"])),
+                                source, load)
+        check(abs(pair["loaded"]["frequency"] / float(f) - 1) < 1e-12 and
+              abs(pair["loaded"]["gain"] - float(gain)) < 1e-15, f"{where} pair {n + 1}: loaded")
+        check(abs(pair["deviation"] - float(f / freq - 1)) < 1e-12, f"{where} pair {n + 1}: dev")
+        check(pair["preferred"], f"{where} pair {n + 1}: outside the preferred ranges")
+        deviations.append(abs(pair["deviation"]))
+    check(deviations == sorted(deviations), f"{where}: not best first: {deviations}")
+    check(deviations and abs(deviations[0] - float(best)) < 1e-12,
+          f"{where}: first row {deviations[:1]}, best pair {float(best)}")
+
+# The one-part solve of the high-pass under a load: R || load must be what C is to see (1 kHz
+# with 100 nF and 3.14: 1592.357 ohms), so R = 1893.939 ohms; the low-pass's R alone is the same
+# here, its source not.
+for flt, source, want in (("high", 0, Fraction(10**8, 52800)), ("high", 50, None),
+                          ("low", 50, None)):
+    args = ["solve", "--json", "--f", "1k", "--c", "100n", "--load", "10k", "--filter", flt]
+    if source:
+        args += ["--source", str(source), "ohm"]
+    code, text, _ = run(*args)
+    exact = json.loads(text)["exact"]
+    needed = 1 / (Fraction(1000) * Fraction(314, 100) * 2) / Fraction(1, 10**7)
+    if flt == "high":
+        x = needed - source
+        r = x * 10000 / (10000 - x)
+    else:
+        r = needed * 10000 / (10000 - needed) - source
+    check(want is None or r == want, "solve: the worked R")
+    check(code == 0 and abs(exact["r"]["value"] / float(r) - 1) < 1e-12 and
+          abs(exact["loaded"]["frequency"] / 1000 - 1) < 1e-12,
+          f"{' '.join(args)}: exact {exact['r']} vs {float(r)}")
 
 # Output that never arrives is a failure with its own exit code (74), on a full disk and on a
 # pipe whose reader is gone; nothing is half-reported as success.

@@ -342,6 +342,105 @@ for args, wanted in ((["calc", "1", "kohm", "1", "uf"], False),
     check(code == 0 and names, f"{args[0]}: no loader report ({code})")
     check(bool(some) == wanted, f"{' '.join(args[:1] + args[-1:])}: loads {some or 'none of them'}")
 
+# Under a source and a load: the loaded cut-off (worked out in exact fractions, with 3.14) at the
+# middle of the axis, the curve standing the divider's gain lower, which the subtitle gives in dB;
+# the step plot's tau mark is the loaded time constant.
+for high, cutoff, gain, tau in ((False, "883.034", 0.819672131147541, "0.0001803"),
+                                (True, "804.501", 0.6968641114982579, "0.0001979")):
+    flt = ["--filter", "high"] if high else []
+    svg = os.path.join(work, "loaded.svg")
+    code, _, err = run("1.6k", "100n", "--source", "600R", "--load", "10k", "--out", svg, *flt)
+    check(code == 0 and err == "", f"loaded bode high={high}: exit {code} {err}")
+    root = svg_root(svg)
+    gain_frame, _ = frames(root)
+    words = " ".join(t.text or "" for t in texts(root))
+    pass_db = 20 * math.log10(gain)
+    shown = f"{pass_db:.2f}".replace("-", "−")
+    band = "усиление в полосе" if high else "усиление на постоянном токе"
+    check(f"частота среза {cutoff} Гц" in words and f"с нагрузкой, {band} {shown} дБ" in words,
+          f"loaded bode high={high}: texts {words[:200]!r}")
+    x, y = dot(root, RED)
+    near(x, gain_frame[0] + gain_frame[2] / 2, 0.01, f"loaded bode high={high}: -3 dB x")
+    near(y, gain_frame[1] + gain_frame[3] * (5 - pass_db - MINUS_3_DB) / 70, 0.01,
+         f"loaded bode high={high}: -3 dB below the pass gain")
+    # Three decades into the pass band the curve is at the pass gain to within 0.0001 dB.
+    edge = gain_frame[0] + (gain_frame[2] - 0.01 if high else 0.01)
+    near(curve_at(root, GAIN_CURVE, edge), gain_frame[1] + gain_frame[3] * (5 - pass_db) / 70,
+         0.05, f"loaded bode high={high}: the pass band")
+    code, _, _ = run("1.6k", "100n", "--source", "600R", "--load", "10k", "--kind", "step",
+                     "--out", svg, *flt)
+    words = " ".join(t.text or "" for t in texts(svg_root(svg)))
+    check(code == 0 and f"τ = {tau} сек" in words, f"loaded step high={high}: {words[:300]!r}")
+code, _, err = run("1k", "1u", "--load", "10", "--out", os.path.join(work, "x.svg"))
+check(code == 2 and err.startswith("rcfilter-cli: load resistance: no unit"), f"--load 10: {err}")
+
+# With tolerances: the region between the corners' responses is shaded and holds the nominal
+# curve; the cut-off's range (exact fractions: 861.665 to 1164.003 Hz for 1.6 kOhm, 100 nF, 5 %
+# and 10 %) is a strip at the foot of both panels and a text.
+SHADE, BAND_MARK = "#ccddff", "#336699"
+
+
+def polygons(root, colour):
+    return [[tuple(map(float, xy.split(","))) for xy in p.get("points").split()]
+            for p in root.iter(SVG + "polygon") if p.get("fill") == colour]
+
+
+def inside(polygon, x, y):
+    """Whether (x, y) lies inside the polygon (even-odd crossings)."""
+    crossings = 0
+    for (x0, y0), (x1, y1) in zip(polygon, polygon[1:] + polygon[:1]):
+        if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+            crossings += 1
+    return crossings % 2 == 1
+
+
+for high in (False, True):
+    flt = ["--filter", "high"] if high else []
+    svg = os.path.join(work, "band.svg")
+    code, _, err = run("1.6k", "100n", "--tol-r", "5", "--tol-c", "10", "--out", svg, *flt)
+    check(code == 0 and err == "", f"band high={high}: exit {code} {err}")
+    root = svg_root(svg)
+    gain_frame, phase_frame = frames(root)
+    shades = polygons(root, SHADE)
+    check(len(shades) == 2, f"band high={high}: {len(shades)} shaded regions")
+    for shade, colour, name in zip(shades, (GAIN_CURVE, PHASE_CURVE), ("gain", "phase")):
+        for share in (0.3, 0.5, 0.55, 0.7):
+            x = gain_frame[0] + gain_frame[2] * share
+            y = curve_at(root, colour, x)
+            check(inside(shade, x, y), f"band high={high}: {name} curve outside the band at {share}")
+            # The corners are at most 10 % from the cut-off: the band is narrow, 2 dB or 10
+            # degrees around the curve at most.
+            reach = 2 / 70 * gain_frame[3] if name == "gain" else 10 / 90 * phase_frame[3]
+            check(not inside(shade, x, y - reach) and not inside(shade, x, y + reach),
+                  f"band high={high}: {name} band too wide at {share}")
+    strips = polygons(root, BAND_MARK)
+    check(len(strips) == 2, f"band high={high}: {len(strips)} range strips")
+    fc = 1 / (2 * 3.14 * 1600 * 100e-9)
+    for strip, frame in zip(strips, (gain_frame, phase_frame)):
+        xs = sorted(x for x, _ in strip)
+        near(xs[0], frame[0] + frame[2] * (3 + math.log10(861.664874403728 / fc)) / 6, 0.01,
+             f"band high={high}: the range's low end")
+        near(xs[-1], frame[0] + frame[2] * (3 + math.log10(1164.00342682609 / fc)) / 6, 0.01,
+             f"band high={high}: the range's high end")
+        near(max(y for _, y in strip), frame[1] + frame[3], 0.01, f"band high={high}: strip foot")
+    words = " ".join(t.text or "" for t in texts(root))
+    check("частота среза: 861.7 Гц … 1.164 кГц" in words, f"band high={high}: range text")
+    # The step response: the shade holds the curve between 0 and 5 tau.
+    code, _, _ = run("1.6k", "100n", "--tol-r", "5", "--tol-c", "10", "--kind", "step", "--out",
+                     svg, *flt)
+    root = svg_root(svg)
+    (frame,) = frames(root)
+    (shade,) = polygons(root, SHADE) or [[]]
+    for share in (0.1, 0.2, 0.5):
+        x = frame[0] + frame[2] * share
+        check(shade and inside(shade, x, curve_at(root, GAIN_CURVE, x)),
+              f"step band high={high}: the curve outside the band at {share}")
+code, _, err = run("1k", "1u", "--tol-r", "60", "--out", os.path.join(work, "x.svg"))
+check(code == 2 and "--tol-r: not a percentage" in err, f"--tol-r 60: {err}")
+# Without tolerances nothing is shaded.
+run("1k", "1u", "--out", os.path.join(work, "plain.svg"))
+check(not polygons(svg_root(os.path.join(work, "plain.svg")), SHADE), "a band without tolerances")
+
 for f in failures:
     print("FAIL:", f)
 print(f"{'no' if not failures else len(failures)} failures")

@@ -213,7 +213,8 @@ expect_first 0 'C for 1.000 МГц with R = 0.001 Ом:' -- solve --f 1e6 --r 0.
 expect 64 '' 'rcfilter-cli: missing --f FREQ' -- solve --c 1 uf
 expect 64 '' 'rcfilter-cli: give --r or --c, not both' -- solve --f 50 --r 1 kohm --c 1 uf
 expect 64 '' 'rcfilter-cli: --r needs R' -- solve --f 50 --r
-expect 64 '' 'rcfilter-cli: --source and --load need --r or --c' -- solve --f 50 --load 10k
+expect_first 0 'Best pairs for 50.00 Гц (R E24, C E12):' -- solve --f 50 --load 10k
+expect 2 '' 'rcfilter-cli: no pair of standard values gives 1.000 ГГц under this loading: the source and the load leave no R for any C from 1 пФ to 10 мФ' -- solve --f 1G --source 1k
 expect 64 '' 'rcfilter-cli: --r-range is for the pair search, without --r and --c' -- solve --f 50 --r 1k --r-range 1k 10k
 expect 64 '' 'rcfilter-cli: --r-type sets the series and tolerance: drop --r-series and --tol-r' -- solve --f 1k --r-type metal --r-series E24
 expect 64 '' 'rcfilter-cli: --within tries every type itself, of single parts' -- solve --f 1k --within 3 --c-type film
@@ -225,6 +226,6 @@ expect 2 '' "rcfilter-cli: --within: not a percentage above 0 and under 50: '0'"
 expect_first 0 'Designs for 1.000 кГц within ±3.000 %, cheapest first:' -- solve --f 1k --within 3
 expect_first 1 'No design keeps 1.000 кГц within ±0.100 % at its corners; the closest:' -- solve --f 1k --within 0.1
 expect 64 '' "rcfilter-cli: unexpected argument '50'" -- solve 50
-expect_first 0 'Usage: rcfilter-cli solve --f FREQ [--r R [RUNIT] | --c C [CUNIT]] [--series NAME] [--r-series NAME] [--c-series NAME] [--r-range LOW HIGH] [--tol-r P] [--tol-c P] [--source R [RUNIT]] [--load R [RUNIT]] [--r-type NAME] [--c-type NAME] [--within P] [--r-combine] [--c-combine] [--json]' -- solve --help
+expect_first 0 'Usage: rcfilter-cli solve --f FREQ [--r R [RUNIT] | --c C [CUNIT]] [--filter low|high] [--series NAME] [--r-series NAME] [--c-series NAME] [--r-range LOW HIGH] [--tol-r P] [--tol-c P] [--source R [RUNIT]] [--load R [RUNIT]] [--r-type NAME] [--c-type NAME] [--within P] [--r-combine] [--c-combine] [--json]' -- solve --help
 
 finish

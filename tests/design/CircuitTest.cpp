@@ -17,11 +17,12 @@ void ExpectNear(Extended got, long double want, const char* what) {
 }
 
 // A load of HUGE_VALL is none.
-Loading L(long double source, long double load) {
-  Loading l{static_cast<double>(source), {}};
+Loading L(long double source, long double load, FilterKind filter = FilterKind::LowPass) {
+  Loading l{static_cast<double>(source), {}, filter};
   if (!std::isinf(load)) l.load = static_cast<double>(load);
   return l;
 }
+constexpr FilterKind High = FilterKind::HighPass;
 
 TEST(Circuit, LoadedCutoffAndGain) {
   const struct {
@@ -37,6 +38,49 @@ TEST(Circuit, LoadedCutoffAndGain) {
     ExpectNear(Cutoff(static_cast<double>(r.r), static_cast<double>(r.c), l), r.frequency,
                "cut-off");
     ExpectNear(DcGain(static_cast<double>(r.r), l), r.gain, "gain");
+  }
+}
+
+// The high-pass: the load sits across R, so the capacitor sees source + R || load and the pass
+// band is divided by R || load against the source.
+TEST(Circuit, HighPassLoadedCutoffAndGain) {
+  const struct {
+    long double r, c, source, load, frequency, gain;
+  } rows[] = {
+      {1600, 1e-7, 0, HUGE_VALL, 995.2229299363057L, 1},
+      {1600, 1e-7, 600, 10000, 804.5007656627977L, 0.6968641114982579L},
+      {1000, 1e-6L, 0, 1000, 318.47133757961785L, 1},
+      {1000, 1e-6L, 1000, HUGE_VALL, 79.61783439490446L, 0.5L},
+  };
+  for (const auto& r : rows) {
+    const Loading l = L(r.source, r.load, High);
+    ExpectNear(Cutoff(static_cast<double>(r.r), static_cast<double>(r.c), l), r.frequency,
+               "cut-off");
+    ExpectNear(DcGain(static_cast<double>(r.r), l), r.gain, "gain");
+  }
+}
+
+TEST(Circuit, HighPassResistanceForAFrequencyUnderALoad) {
+  const struct {
+    long double source, load;
+    long double r;  // 0: none can
+  } rows[] = {
+      {0, HUGE_VALL, 1592.3566878980891L},
+      {0, 10000, 1893.939393939394L},
+      {50, 47000, 1594.6881327196172L},
+      {0, 1500, 0},          // even an open R leaves C seeing only the load
+      {2000, HUGE_VALL, 0},  // the source alone is above what C must see
+  };
+  for (const auto& r : rows) {
+    const Loading l = L(r.source, r.load, High);
+    const auto found = ResistanceFor(1000, 1e-7, l);
+    if (r.r == 0) {
+      EXPECT_FALSE(found) << double(r.source) << " " << double(r.load);
+    } else {
+      ASSERT_TRUE(found);
+      ExpectNear(*found, r.r, "R");
+      ExpectNear(Cutoff(*found, 1e-7, l), 1000, "back to 1 kHz");
+    }
   }
 }
 

@@ -257,6 +257,59 @@ TEST(Reader, Frequencies) {
   }
 }
 
+// Times for calc's charge readout: a bare number is seconds, prefixes down to pico, either script.
+TEST(Reader, Times) {
+  const struct {
+    const char* text;
+    double seconds;  // negative: refused with the fault
+    Fault fault = Fault::NotANumber;
+  } rows[] = {{"2", 2},
+              {"0.5 сек", 0.5},
+              {"1m", 1e-3},
+              {"10 ms", 10e-3},
+              {"10 мс", 10e-3},
+              {"4.7 мкс", 4.7e-6},
+              {"2us", 2e-6},
+              {"3 µs", 3e-6},
+              {"100n", 100e-9},
+              {"5 ps", 5e-12},
+              {"1 S", 1},
+              {"0", 0},
+              {"-1", -1, Fault::OutOfRange},
+              {"1 kohm", -1, Fault::NoUnit},
+              {"five", -1, Fault::NotANumber},
+              {"1e400", -1, Fault::OutOfRange}};
+  for (const auto& r : rows) {
+    const auto read = ReadTime(Words(r.text));
+    if (r.seconds < 0) {
+      ASSERT_TRUE(std::holds_alternative<ValueError>(read)) << r.text;
+      EXPECT_EQ(std::get<ValueError>(read).fault, r.fault) << r.text;
+      EXPECT_TRUE(std::get<ValueError>(read).message.starts_with("time: ")) << r.text;
+    } else {
+      ASSERT_TRUE(std::holds_alternative<double>(read)) << r.text;
+      EXPECT_EQ(std::get<double>(read), r.seconds) << r.text;
+    }
+  }
+}
+
+// A charge to reach: under 100 %, the double nearest its fraction.
+TEST(Reader, Charges) {
+  const struct {
+    const char* text;
+    double fraction;  // negative: refused
+  } rows[] = {{"99", 0.99},      {"99.9", 0.999}, {"63.2 %", 0.632}, {"0", 0},   {"+50", 0.5},
+              {"99.99", 0.9999}, {"100", -1},     {"150", -1},       {"-1", -1}, {"1O", -1}};
+  for (const auto& r : rows) {
+    const auto read = ReadCharge(r.text);
+    if (r.fraction < 0) {
+      EXPECT_FALSE(read.has_value()) << r.text;
+    } else {
+      ASSERT_TRUE(read.has_value()) << r.text;
+      EXPECT_EQ(*read, r.fraction) << r.text;
+    }
+  }
+}
+
 // The tolerance options of calc and solve and the window's tolerance boxes read percentages alike.
 TEST(Reader, Percentages) {
   const struct {

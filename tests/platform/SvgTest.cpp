@@ -26,6 +26,8 @@ TEST(Svg, ItemsBecomeElements) {
        "stroke-dasharray=\"6 4\" points=\"0,0 5,0\"/>"},
       {PictureDot{{400, 300}, 5, RgbColor(255, 0, 0)},
        "<circle cx=\"400\" cy=\"300\" r=\"5\" fill=\"#ff0000\"/>"},
+      {PictureArea{{{0, 0}, {10, 0.5}, {10, 20}}, RgbColor(204, 221, 255)},
+       "<polygon fill=\"#ccddff\" stroke=\"none\" points=\"0,0 10,0.5 10,20\"/>"},
       {PictureText{"R < 1 & C > 2", {100, 50}, 12, AnchorMiddle, AnchorStart, true, false},
        "<text x=\"100\" y=\"59\" font-size=\"12\" text-anchor=\"middle\" font-weight=\"bold\">"
        "R &lt; 1 &amp; C &gt; 2</text>"},
