@@ -409,9 +409,11 @@ void StandardValuesWindow::update() {
   // A type brings its tolerance: the band then shows in every row that has one.
   const bool showBand = band || (!within && (rType || cType));
   std::vector<std::vector<std::string>> cells;  // UTF-8, a row per entry of rows_
+  // A part of two values shows both and the one the window is given; "||" for parallel, which
+  // the window's code page has no sign for.
   const auto part = [](Kind kind, const Component& c, const design::Combined& parts) {
     if (parts.join == design::Join::None) return Shown(kind, c);
-    return Shown(kind, parts.first) + (parts.join == design::Join::Series ? " + " : " ∥ ") +
+    return Shown(kind, parts.first) + (parts.join == design::Join::Series ? " + " : " || ") +
            Shown(kind, parts.second) + " = " + Shown(kind, c);
   };
   const auto add = [&](std::string label, const design::Row& row) {
