@@ -34,7 +34,7 @@ namespace {
 // the table starts, and the row of the button under it.
 constexpr int FrameWidth = 6, FrameHeight = 25;
 constexpr int Margin = 10;
-constexpr int TableTop = 296;
+constexpr int TableTop = 326;
 constexpr int ButtonRow = 37;
 constexpr platform::Size InitialSize = {660, TableTop + 250 + ButtonRow + FrameHeight};
 constexpr platform::Size MinimumSize = {560, TableTop + 110 + ButtonRow + FrameHeight};
@@ -135,8 +135,8 @@ StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(sch
   givenUnit_ = list({435, 40, 70, 21}, "Единица данной детали"_cp);
   labels_.push_back(label("Ряд R:"_cp, {10, 72, 150, 18}));
   seriesR_ = list({165, 70, 70, 21}, "Ряд резистора"_cp);
-  labels_.push_back(label("Ряд C:"_cp, {250, 72, 85, 18}));
-  seriesC_ = list({340, 70, 70, 21}, "Ряд конденсатора"_cp);
+  labels_.push_back(label("Ряд C:"_cp, {285, 72, 82, 18}));
+  seriesC_ = list({370, 70, 70, 21}, "Ряд конденсатора"_cp);
   for (const design::ESeries& s : design::AllSeries()) {
     seriesR_->addItem(std::string(s.name));
     seriesC_->addItem(std::string(s.name));
@@ -148,13 +148,13 @@ StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(sch
   }
   labels_.push_back(label("Допуск R, %:"_cp, {10, 102, 150, 18}));
   toleranceR_ = edit({165, 100, 70, 21}, "Допуск резистора, %"_cp);
-  labels_.push_back(label("Допуск C, %:"_cp, {250, 102, 85, 18}));
-  toleranceC_ = edit({340, 100, 70, 21}, "Допуск конденсатора, %"_cp);
+  labels_.push_back(label("Допуск C, %:"_cp, {285, 102, 82, 18}));
+  toleranceC_ = edit({370, 100, 70, 21}, "Допуск конденсатора, %"_cp);
 
   labels_.push_back(label("Тип R:"_cp, {10, 132, 150, 18}));
   typeR_ = list({165, 130, 110, 21}, "Тип резистора"_cp);
-  labels_.push_back(label("Тип C:"_cp, {290, 132, 70, 18}));
-  typeC_ = list({365, 130, 140, 21}, "Тип конденсатора"_cp);
+  labels_.push_back(label("Тип C:"_cp, {285, 132, 82, 18}));
+  typeC_ = list({370, 130, 135, 21}, "Тип конденсатора"_cp);
   for (auto [box, kind] :
        {std::pair{typeR_.get(), Kind::Resistance}, {typeC_.get(), Kind::Capacitance}}) {
     box->addItem("—"_cp);
@@ -163,10 +163,10 @@ StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(sch
     }
     box->setCurrentIndex(0);
   }
-  labels_.push_back(label("Резистор из:"_cp, {10, 162, 150, 18}));
+  labels_.push_back(label("R из:"_cp, {10, 162, 150, 18}));
   combineR_ = list({165, 160, 110, 21}, "Резистор из одной или двух деталей"_cp);
-  labels_.push_back(label("C из:"_cp, {290, 162, 70, 18}));
-  combineC_ = list({365, 160, 140, 21}, "Конденсатор из одной или двух деталей"_cp);
+  labels_.push_back(label("C из:"_cp, {285, 162, 82, 18}));
+  combineC_ = list({370, 160, 135, 21}, "Конденсатор из одной или двух деталей"_cp);
   for (auto* box : {combineR_.get(), combineC_.get()}) {
     box->addItem("одна деталь"_cp);
     box->addItem("две детали"_cp);
@@ -178,20 +178,20 @@ StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(sch
     l->setCurrentIndex(0);
     return l;
   };
-  labels_.push_back(label("Источник, R:"_cp, {10, 192, 150, 18}));
-  source_ = edit({165, 190, 110, 21}, "Сопротивление источника"_cp);
-  sourceUnit_ = ohms({280, 190, 70, 21}, "Единица сопротивления источника"_cp);
-  labels_.push_back(label("В пределах, %:"_cp, {365, 192, 100, 18}));
-  within_ = edit({470, 190, 70, 21}, "В пределах, %"_cp);
-  labels_.push_back(label("Нагрузка, R:"_cp, {10, 222, 150, 18}));
-  load_ = edit({165, 220, 110, 21}, "Сопротивление нагрузки"_cp);
-  loadUnit_ = ohms({280, 220, 70, 21}, "Единица сопротивления нагрузки"_cp);
+  labels_.push_back(label("В пределах, %:"_cp, {10, 192, 150, 18}));
+  within_ = edit({165, 190, 70, 21}, "В пределах, %"_cp);
+  labels_.push_back(label("Источник, R:"_cp, {10, 222, 150, 18}));
+  source_ = edit({165, 220, 110, 21}, "Сопротивление источника"_cp);
+  sourceUnit_ = ohms({280, 220, 70, 21}, "Единица сопротивления источника"_cp);
+  labels_.push_back(label("Нагрузка, R:"_cp, {10, 252, 150, 18}));
+  load_ = edit({165, 250, 110, 21}, "Сопротивление нагрузки"_cp);
+  loadUnit_ = ohms({280, 250, 70, 21}, "Единица сопротивления нагрузки"_cp);
 
   message_ = ws.createStatic(*window_);
-  message_->setGeometry({10, 250, 610, 18});
+  message_->setGeometry({10, 280, 610, 18});
   message_->setVisible(true);
   heading_ = ws.createStatic(*window_);
-  heading_->setGeometry({10, 272, 610, 18});
+  heading_->setGeometry({10, 302, 610, 18});
   heading_->setVisible(true);
   table_ = ws.createTable(*window_);
   if (table_) {
