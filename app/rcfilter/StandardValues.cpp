@@ -186,6 +186,18 @@ StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(sch
   labels_.push_back(label("Нагрузка, R:"_cp, {10, 252, 150, 18}));
   load_ = edit({165, 250, 110, 21}, "Сопротивление нагрузки"_cp);
   loadUnit_ = ohms({280, 250, 70, 21}, "Единица сопротивления нагрузки"_cp);
+  // As the given part's box: a value with its own prefix sets the unit list beside it.
+  for (auto [box, units] :
+       {std::pair{source_.get(), sourceUnit_.get()}, {load_.get(), loadUnit_.get()}}) {
+    box->setOnChange([this, box, units] {
+      const std::string text = ToUtf8(box->text());
+      if (!text.empty() && !design::IsPlainNumber(text)) {
+        const auto alone = design::ReadQuantity(Kind::Resistance, text, {});
+        if (const auto* c = std::get_if<Component>(&alone)) units->setCurrentIndex(c->unit);
+      }
+      update();
+    });
+  }
 
   message_ = ws.createStatic(*window_);
   message_->setGeometry({10, 280, 610, 18});

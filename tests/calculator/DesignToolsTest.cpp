@@ -633,6 +633,19 @@ TEST_F(DesignToolsTest, AValueWithItsOwnPrefixSetsItsUnitList) {
   user().chooseItem(v->givenPart(), 1);
   TypeOverEdit(user(), v->givenValue(), "4k7");
   EXPECT_EQ(unit(), "кОм");
+  // The source's and the load's boxes the same.
+  const auto shown = [](const platform::ComboBoxControl& l) {
+    return ToUtf8(l.itemText(l.currentIndex()));
+  };
+  TypeOverEdit(user(), v->load(), "1M");
+  EXPECT_EQ(shown(v->loadUnit()), "МОм");
+  TypeOverEdit(user(), v->source(), "50R");
+  EXPECT_EQ(shown(v->sourceUnit()), "Ом");
+  TypeOverEdit(user(), v->source(), "2k2");
+  EXPECT_EQ(shown(v->sourceUnit()), "кОм");
+  TypeOverEdit(user(), v->source(), "50");  // a plain number keeps the list
+  EXPECT_EQ(shown(v->sourceUnit()), "кОм");
+  EXPECT_TRUE(v->message().empty()) << ToUtf8(v->message());
 }
 
 // With tolerances the band gets a column of its own; every column is shown whole, the window
