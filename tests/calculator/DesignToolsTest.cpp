@@ -576,6 +576,38 @@ TEST_F(DesignToolsTest, TheStandardValuesWindowSaysWhatItCannotRead) {
   }
 }
 
+// The tolerance to keep and the loading: empty is none, what cannot be read is said and leaves
+// the rest of the question as it was.
+TEST_F(DesignToolsTest, TheOptionsSayWhatTheyCannotRead) {
+  struct Row {
+    const char *within, *source, *load;
+    bool message;
+    bool designs;  // the rows are designs to a tolerance
+  };
+  const Row rows[] = {
+      {"", "", "", false, false},      {"2", "", "", false, true},    {"0", "", "", true, false},
+      {"60", "", "", true, false},     {"x", "", "", true, false},    {"", "0", "", false, false},
+      {"", "50", "10k", false, false}, {"", "-5", "", true, false},   {"", "", "0", true, false},
+      {"", "", "2000M", true, false},  {"1", "", "10k", false, true}, {"", "1m", "", true, false},
+  };
+  user().pressKey(scheme->EditR->edit(), platform::Key::F3);
+  StandardValuesWindow* v = tools->standardValues();
+  ASSERT_NE(v, nullptr);
+  ASSERT_NE(v->table(), nullptr);
+  TypeOverEdit(user(), v->target(), "1k");
+  TypeOverEdit(user(), v->givenValue(), "100n");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.within) + " / " + row.source + " / " + row.load);
+    TypeOverEdit(user(), v->within(), row.within);
+    TypeOverEdit(user(), v->source(), row.source);
+    TypeOverEdit(user(), v->load(), row.load);
+    EXPECT_EQ(!v->message().empty(), row.message) << ToUtf8(v->message());
+    EXPECT_GT(v->rows().size(), 0u);
+    EXPECT_EQ(ColumnHeaded(*v, "Худшее отклонение") >= 0, row.designs);
+    for (const auto& r : v->rows()) EXPECT_EQ(r.design.has_value(), row.designs);
+  }
+}
+
 // With 1 кОм and 1 мкФ in the main window the exact R is the main window's own 1 кОм, though its
 // frequency text is rounded; the best standard pair is selected, and Enter on it, or a double-click
 // on another row, puts that row's pair into the main window.
