@@ -36,7 +36,8 @@ constexpr int FrameWidth = 6, FrameHeight = 25;
 constexpr int Margin = 10;
 constexpr int TableTop = 326;
 constexpr int ButtonRow = 37;
-constexpr platform::Size InitialSize = {660, TableTop + 250 + ButtonRow + FrameHeight};
+// At first ten rows: the window stays inside a 768-pixel-high screen at 96 DPI.
+constexpr platform::Size InitialSize = {660, TableTop + 200 + ButtonRow + FrameHeight};
 constexpr platform::Size MinimumSize = {560, TableTop + 110 + ButtonRow + FrameHeight};
 
 std::string Shown(Kind kind, const Component& c) { return design::ComponentText(kind, c); }
@@ -92,7 +93,7 @@ StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(sch
   platform::WindowSystem& ws = platform::Current();
   window_ = ws.createWindow(nullptr);
   window_->setTitle("Подбор номиналов"_cp);
-  window_->setGeometry({150, 150, InitialSize.width, InitialSize.height});
+  window_->setGeometry({150, 110, InitialSize.width, InitialSize.height});
   window_->setFrameStyle({.minimiseButton = true, .maximiseButton = true, .sizable = true});
   window_->setSizeLimitQuery([](platform::SizeLimits& limits) { limits.min = MinimumSize; });
   window_->setTabNavigation(true);
