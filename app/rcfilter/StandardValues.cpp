@@ -479,8 +479,8 @@ void StandardValuesWindow::update() {
       heading = std::string(foundR ? "R" : "C") + " для " + a.target4 + " при " +
                 (foundR ? "C" : "R") + " = " + Shown(givenKind, *given) + "; ";
       if (within) {
-        heading =
-            "с данной " + heading.substr(0, heading.size() - 2) + " в пределах ±" + limit + "; ";
+        heading = std::string("проекты с ") + (foundR ? "C" : "R") + " = " +
+                  Shown(givenKind, *given) + " для " + a.target4 + " в пределах ±" + limit + "; ";
         int n = 0;
         for (const design::Design& d : a.designs) addDesign("с данной " + std::to_string(++n), d);
       } else {
@@ -496,7 +496,7 @@ void StandardValuesWindow::update() {
     if (!within) pairs.loading = {}, pairs.loaded = false;
     const design::Answer a = design::Solve(calculator_, pairs);
     if (within) {
-      heading += "проекты для " + a.target4 + " в пределах ±" + limit;
+      heading += "проекты из двух типов для " + a.target4 + " в пределах ±" + limit;
       int n = 0;
       for (const design::Design& d : a.designs) addDesign("проект " + std::to_string(++n), d);
     } else {
