@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <variant>
 
@@ -13,6 +14,7 @@
 #include "design/Digits.h"
 #include "design/ESeries.h"
 #include "design/Format.h"
+#include "design/Parts.h"
 #include "design/Reader.h"
 #include "formula/Formula.h"
 #include "platform/Cp1251.h"
@@ -32,9 +34,10 @@ namespace {
 // the table starts, and the row of the button under it.
 constexpr int FrameWidth = 6, FrameHeight = 25;
 constexpr int Margin = 10;
-constexpr int TableTop = 176;
+constexpr int TableTop = 326;
 constexpr int ButtonRow = 37;
-constexpr platform::Size InitialSize = {660, TableTop + 250 + ButtonRow + FrameHeight};
+// At first ten rows: the window stays inside a 768-pixel-high screen at 96 DPI.
+constexpr platform::Size InitialSize = {660, TableTop + 200 + ButtonRow + FrameHeight};
 constexpr platform::Size MinimumSize = {560, TableTop + 110 + ButtonRow + FrameHeight};
 
 std::string Shown(Kind kind, const Component& c) { return design::ComponentText(kind, c); }
@@ -90,7 +93,7 @@ StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(sch
   platform::WindowSystem& ws = platform::Current();
   window_ = ws.createWindow(nullptr);
   window_->setTitle("Подбор номиналов"_cp);
-  window_->setGeometry({150, 150, InitialSize.width, InitialSize.height});
+  window_->setGeometry({150, 110, InitialSize.width, InitialSize.height});
   window_->setFrameStyle({.minimiseButton = true, .maximiseButton = true, .sizable = true});
   window_->setSizeLimitQuery([](platform::SizeLimits& limits) { limits.min = MinimumSize; });
   window_->setTabNavigation(true);
@@ -133,8 +136,8 @@ StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(sch
   givenUnit_ = list({435, 40, 70, 21}, "Единица данной детали"_cp);
   labels_.push_back(label("Ряд R:"_cp, {10, 72, 150, 18}));
   seriesR_ = list({165, 70, 70, 21}, "Ряд резистора"_cp);
-  labels_.push_back(label("Ряд C:"_cp, {250, 72, 85, 18}));
-  seriesC_ = list({340, 70, 70, 21}, "Ряд конденсатора"_cp);
+  labels_.push_back(label("Ряд C:"_cp, {285, 72, 82, 18}));
+  seriesC_ = list({370, 70, 70, 21}, "Ряд конденсатора"_cp);
   for (const design::ESeries& s : design::AllSeries()) {
     seriesR_->addItem(std::string(s.name));
     seriesC_->addItem(std::string(s.name));
@@ -146,14 +149,62 @@ StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(sch
   }
   labels_.push_back(label("Допуск R, %:"_cp, {10, 102, 150, 18}));
   toleranceR_ = edit({165, 100, 70, 21}, "Допуск резистора, %"_cp);
-  labels_.push_back(label("Допуск C, %:"_cp, {250, 102, 85, 18}));
-  toleranceC_ = edit({340, 100, 70, 21}, "Допуск конденсатора, %"_cp);
+  labels_.push_back(label("Допуск C, %:"_cp, {285, 102, 82, 18}));
+  toleranceC_ = edit({370, 100, 70, 21}, "Допуск конденсатора, %"_cp);
+
+  labels_.push_back(label("Тип R:"_cp, {10, 132, 150, 18}));
+  typeR_ = list({165, 130, 110, 21}, "Тип резистора"_cp);
+  labels_.push_back(label("Тип C:"_cp, {285, 132, 82, 18}));
+  typeC_ = list({370, 130, 135, 21}, "Тип конденсатора"_cp);
+  for (auto [box, kind] :
+       {std::pair{typeR_.get(), Kind::Resistance}, {typeC_.get(), Kind::Capacitance}}) {
+    box->addItem("—"_cp);
+    for (const design::PartType& t : design::AllPartTypes()) {
+      if (t.kind == kind) box->addItem(std::string(t.name));
+    }
+    box->setCurrentIndex(0);
+  }
+  labels_.push_back(label("R из:"_cp, {10, 162, 150, 18}));
+  combineR_ = list({165, 160, 110, 21}, "Резистор из одной или двух деталей"_cp);
+  labels_.push_back(label("C из:"_cp, {285, 162, 82, 18}));
+  combineC_ = list({370, 160, 135, 21}, "Конденсатор из одной или двух деталей"_cp);
+  for (auto* box : {combineR_.get(), combineC_.get()}) {
+    box->addItem("одна деталь"_cp);
+    box->addItem("две детали"_cp);
+    box->setCurrentIndex(0);
+  }
+  const auto ohms = [&](platform::Rect at, std::string_view name) {
+    auto l = list(at, name);
+    for (int i = 0; i < 3; ++i) l->addItem(ToCp1251(design::UnitName(Kind::Resistance, i)));
+    l->setCurrentIndex(0);
+    return l;
+  };
+  labels_.push_back(label("В пределах, %:"_cp, {10, 192, 150, 18}));
+  within_ = edit({165, 190, 70, 21}, "В пределах, %"_cp);
+  labels_.push_back(label("Источник, R:"_cp, {10, 222, 150, 18}));
+  source_ = edit({165, 220, 110, 21}, "Сопротивление источника"_cp);
+  sourceUnit_ = ohms({280, 220, 70, 21}, "Единица сопротивления источника"_cp);
+  labels_.push_back(label("Нагрузка, R:"_cp, {10, 252, 150, 18}));
+  load_ = edit({165, 250, 110, 21}, "Сопротивление нагрузки"_cp);
+  loadUnit_ = ohms({280, 250, 70, 21}, "Единица сопротивления нагрузки"_cp);
+  // As the given part's box: a value with its own prefix sets the unit list beside it.
+  for (auto [box, units] :
+       {std::pair{source_.get(), sourceUnit_.get()}, {load_.get(), loadUnit_.get()}}) {
+    box->setOnChange([this, box, units] {
+      const std::string text = ToUtf8(box->text());
+      if (!text.empty() && !design::IsPlainNumber(text)) {
+        const auto alone = design::ReadQuantity(Kind::Resistance, text, {});
+        if (const auto* c = std::get_if<Component>(&alone)) units->setCurrentIndex(c->unit);
+      }
+      update();
+    });
+  }
 
   message_ = ws.createStatic(*window_);
-  message_->setGeometry({10, 130, 610, 18});
+  message_->setGeometry({10, 280, 610, 18});
   message_->setVisible(true);
   heading_ = ws.createStatic(*window_);
-  heading_->setGeometry({10, 152, 610, 18});
+  heading_->setGeometry({10, 302, 610, 18});
   heading_->setVisible(true);
   table_ = ws.createTable(*window_);
   if (table_) {
@@ -291,6 +342,42 @@ void StandardValuesWindow::update() {
                 : "Сопротивление: от 0.001 Ом до 1000 МОм, например 4.7 кОм или 4k7");
   }
 
+  const auto typeOf = [](const platform::ComboBoxControl& box) {
+    return box.currentIndex() > 0 ? design::PartTypeNamed(box.itemText(box.currentIndex()))
+                                  : std::nullopt;
+  };
+  const std::optional<design::PartType> rType = typeOf(*typeR_), cType = typeOf(*typeC_);
+  std::optional<Extended> within;
+  if (const std::string text = ToUtf8(within_->text());
+      text.find_first_not_of(' ') != std::string::npos) {
+    within = design::ReadPercent(text);
+    if (!within || !(*within > 0)) {
+      within.reset();
+      fail("В пределах: число процентов больше 0 и до 50 или ничего");
+    }
+  }
+  // A source or load box: empty is none; a source may be 0, a load not.
+  design::Loading loading;
+  bool loaded = false;
+  for (const auto& [box, unit, isLoad] : {std::tuple{source_.get(), sourceUnit_.get(), false},
+                                          {load_.get(), loadUnit_.get(), true}}) {
+    const std::string text = ToUtf8(box->text());
+    if (text.find_first_not_of(' ') == std::string::npos) continue;
+    const auto r = ReadGiven(Kind::Resistance, text, unit->currentIndex());
+    const bool zero = !isLoad && r && r->value == 0;
+    if (!r || (!zero && !(r->value > 0 && design::InRange(r->value, design::MinR, design::MaxR)))) {
+      fail(isLoad ? "Нагрузка: от 0.001 Ом до 1000 МОм, например 10 кОм или 10k, или ничего"
+                  : "Источник: 0 или от 0.001 Ом до 1000 МОм, например 50 Ом, или ничего");
+      continue;
+    }
+    if (isLoad) {
+      loading.load = r->value;
+    } else {
+      loading.source = r->value;
+    }
+    loaded = true;
+  }
+
   design::Question q;
   // Unreadable tolerances leave the rows without a band; the message says why.
   const bool ready = frequency != nullptr && rSeries && cSeries;
@@ -301,55 +388,153 @@ void StandardValuesWindow::update() {
     q.tolR = tolR.value_or(0);
     q.tolC = tolC.value_or(0);
     q.tolerance = band;
+    q.within = within;
+    q.loading = loading;
+    q.loaded = loaded;
+    // A design to a tolerance tries every type itself, of single parts.
+    if (!within) {
+      q.rCombine = combineR_->currentIndex() == 1;
+      q.cCombine = combineC_->currentIndex() == 1;
+      q.rType = rType;
+      q.cType = cType;
+    }
   }
+  // The type of a part to be found sets its series and tolerance; the given part has none.
+  const auto typed = [](design::Question& t, bool rFound, bool cFound) {
+    if (!rFound) {
+      t.rType.reset();
+      t.rCombine = false;
+    }
+    if (!cFound) {
+      t.cType.reset();
+      t.cCombine = false;
+    }
+    if (t.rType) {
+      t.rSeries = t.rType->eSeries();
+      t.tolR = t.rType->tolerance();
+    }
+    if (t.cType) {
+      t.cSeries = t.cType->eSeries();
+      t.tolC = t.cType->tolerance();
+    }
+    if (t.rType || t.cType || t.within) t.tolerance = true;
+  };
+  // A type brings its tolerance: the band then shows in every row that has one.
+  const bool showBand = band || (!within && (rType || cType));
   std::vector<std::vector<std::string>> cells;  // UTF-8, a row per entry of rows_
+  // A part of two values shows both and the one the window is given; "||" for parallel, which
+  // the window's code page has no sign for.
+  const auto part = [](Kind kind, const Component& c, const design::Combined& parts) {
+    if (parts.join == design::Join::None) return Shown(kind, c);
+    return Shown(kind, parts.first) + (parts.join == design::Join::Series ? " + " : " || ") +
+           Shown(kind, parts.second) + " = " + Shown(kind, c);
+  };
   const auto add = [&](std::string label, const design::Row& row) {
     const bool failed = row.failed();
-    std::vector<std::string> line = {label, Shown(Kind::Resistance, row.r),
-                                     Shown(Kind::Capacitance, row.c)};
+    std::vector<std::string> line = {label, part(Kind::Resistance, row.r, row.rParts),
+                                     part(Kind::Capacitance, row.c, row.cParts)};
     line.push_back(failed ? "-" : design::Trimmed(ToUtf8(row.results.frequency)) + " Гц");
     line.push_back(failed ? "-" : row.frequency4);
+    if (loaded) {
+      line.push_back(row.loadedFrequency4);
+      line.push_back(row.gainText);
+    }
     line.push_back(failed ? "-" : row.deviationText);
-    if (band) line.push_back(row.bandText);
+    if (showBand) line.push_back(row.bandText);
     line.push_back(row.preferred ? "да" : "нет");
     cells.push_back(std::move(line));
-    rows_.push_back({std::move(label), row, row.preferred});
+    rows_.push_back({std::move(label), row, row.preferred, std::nullopt});
+  };
+  const auto addDesign = [&](std::string label, const design::Design& d) {
+    const auto typeName = [](const std::optional<design::PartType>& t) {
+      return t ? std::string(t->name) : std::string("данная");
+    };
+    std::string worst = design::Percent(d.worstDeviation);
+    if (!worst.empty() && worst[0] == '+') worst = "±" + worst.substr(1);
+    const design::Row& row = d.pair;
+    cells.push_back({label, typeName(d.rType), typeName(d.cType), Shown(Kind::Resistance, row.r),
+                     Shown(Kind::Capacitance, row.c),
+                     loaded         ? row.loadedFrequency4
+                     : row.failed() ? "-"
+                                    : row.frequency4,
+                     row.bandText, worst, d.fits ? "да" : "нет"});
+    rows_.push_back({std::move(label), row, row.preferred, d});
   };
 
   std::string heading;
+  const std::string limit =
+      within ? design::Trimmed(design::Percent(static_cast<double>(*within)).substr(1)) : "";
   if (ready && givenOk) {
     design::Question one = q;
     (foundR ? one.c : one.r) = *given;
+    typed(one, foundR, !foundR);
     const design::Answer a = design::Solve(calculator_, one);
     if (a.problem == design::Answer::Problem::NeededOutOfRange) {
       fail(std::string(foundR ? "Нужное сопротивление" : "Нужная ёмкость") +
            " вне диапазона: " + Shown(found, a.exact));
+    } else if (a.problem == design::Answer::Problem::Unreachable) {
+      fail("Ни одно сопротивление не даёт " + a.target4 + " при этих источнике и нагрузке");
     } else if (a.problem == design::Answer::Problem::None) {
-      const std::string name(foundR ? rSeries->name : cSeries->name);
+      const std::string name(foundR ? one.rSeries.name : one.cSeries.name);
       heading = std::string(foundR ? "R" : "C") + " для " + a.target4 + " при " +
                 (foundR ? "C" : "R") + " = " + Shown(givenKind, *given) + "; ";
-      const std::string labels[] = {"точно", name + " ниже", name + " выше"};
-      for (std::size_t i = 0; i < a.rows.size(); ++i) add(labels[i], a.rows[i]);
+      if (within) {
+        heading = std::string("проекты с ") + (foundR ? "C" : "R") + " = " +
+                  Shown(givenKind, *given) + " для " + a.target4 + " в пределах ±" + limit + "; ";
+        int n = 0;
+        for (const design::Design& d : a.designs) addDesign("с данной " + std::to_string(++n), d);
+      } else {
+        const std::string labels[] = {"точно", name + " ниже", name + " выше", "из двух"};
+        for (std::size_t i = 0; i < a.rows.size() && i < 4; ++i) add(labels[i], a.rows[i]);
+      }
     }
   }
   if (ready) {
-    const design::Answer a = design::Solve(calculator_, q);
-    heading += "лучшие пары для " + a.target4 + " (R " + std::string(rSeries->name) + ", C " +
-               std::string(cSeries->name) + ")";
-    int n = 0;
-    for (const design::Row& row : a.rows) add("пара " + std::to_string(++n), row);
+    design::Question pairs = q;
+    typed(pairs, true, true);
+    // The pair search takes the loading only in a design to a tolerance.
+    if (!within) pairs.loading = {}, pairs.loaded = false;
+    const design::Answer a = design::Solve(calculator_, pairs);
+    if (within) {
+      heading += "проекты из двух типов для " + a.target4 + " в пределах ±" + limit;
+      int n = 0;
+      for (const design::Design& d : a.designs) addDesign("проект " + std::to_string(++n), d);
+    } else {
+      heading += "лучшие пары для " + a.target4 + " (R " + std::string(pairs.rSeries.name) +
+                 ", C " + std::string(pairs.cSeries.name) + ")";
+      int n = 0;
+      for (const design::Row& row : a.rows) add("пара " + std::to_string(++n), row);
+    }
   }
   message_->setText(ToCp1251(problem));
   heading_->setText(ToCp1251(heading));
   if (!table_) return;
-  std::vector<platform::TableColumn> columns = {{"Вариант"_cp, platform::TextAlign::Left},
-                                                {"R", platform::TextAlign::Right},
-                                                {"C", platform::TextAlign::Right},
-                                                {"f в окне"_cp, platform::TextAlign::Right},
-                                                {"f, 4 знака"_cp, platform::TextAlign::Right},
-                                                {"Отклонение"_cp, platform::TextAlign::Right}};
-  if (band) columns.push_back({"Полоса по допускам"_cp, platform::TextAlign::Left});
-  columns.push_back({"В диапазоне"_cp, platform::TextAlign::Left});
+  std::vector<platform::TableColumn> columns;
+  if (within) {
+    columns = {{"Вариант"_cp, platform::TextAlign::Left},
+               {"Тип R"_cp, platform::TextAlign::Left},
+               {"Тип C"_cp, platform::TextAlign::Left},
+               {"R", platform::TextAlign::Right},
+               {"C", platform::TextAlign::Right},
+               {loaded ? std::string("f с нагрузкой"_cp) : std::string("f, 4 знака"_cp),
+                platform::TextAlign::Right},
+               {"f по углам допусков"_cp, platform::TextAlign::Left},
+               {"Худшее отклонение"_cp, platform::TextAlign::Right},
+               {"В пределах"_cp, platform::TextAlign::Left}};
+  } else {
+    columns = {{"Вариант"_cp, platform::TextAlign::Left},
+               {"R", platform::TextAlign::Right},
+               {"C", platform::TextAlign::Right},
+               {"f в окне"_cp, platform::TextAlign::Right},
+               {"f, 4 знака"_cp, platform::TextAlign::Right}};
+    if (loaded) {
+      columns.push_back({"f с нагрузкой"_cp, platform::TextAlign::Right});
+      columns.push_back({"Усиление"_cp, platform::TextAlign::Right});
+    }
+    columns.push_back({"Отклонение"_cp, platform::TextAlign::Right});
+    if (showBand) columns.push_back({"Полоса по допускам"_cp, platform::TextAlign::Left});
+    columns.push_back({"В диапазоне"_cp, platform::TextAlign::Left});
+  }
   table_->setColumns(columns);
   std::vector<std::vector<std::string>> shown;
   for (const auto& line : cells) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ class StandardValuesWindow {
     std::string label;  // UTF-8: "E24 выше", "1"
     design::Row row;
     bool preferred = true;
+    // For a design to a tolerance: its types (empty: the part given) and worst-case figures.
+    std::optional<design::Design> design;
   };
   const std::vector<Row>& rows() const { return rows_; }
 
@@ -46,6 +49,17 @@ class StandardValuesWindow {
   platform::ComboBoxControl& seriesC() const { return *seriesC_; }
   platform::EditControl& toleranceR() const { return *toleranceR_; }
   platform::EditControl& toleranceC() const { return *toleranceC_; }
+  // Part types ("—" first: none, the series lists count), one part or two, the tolerance the
+  // designs must keep (empty: none), and the source and load resistances (empty: none).
+  platform::ComboBoxControl& typeR() const { return *typeR_; }
+  platform::ComboBoxControl& typeC() const { return *typeC_; }
+  platform::ComboBoxControl& combineR() const { return *combineR_; }
+  platform::ComboBoxControl& combineC() const { return *combineC_; }
+  platform::EditControl& within() const { return *within_; }
+  platform::EditControl& source() const { return *source_; }
+  platform::ComboBoxControl& sourceUnit() const { return *sourceUnit_; }
+  platform::EditControl& load() const { return *load_; }
+  platform::ComboBoxControl& loadUnit() const { return *loadUnit_; }
   // The message line (empty when all is well) and the line that says what the rows answer.
   std::string message() const { return message_->text(); }
   std::string heading() const { return heading_->text(); }
@@ -74,6 +88,9 @@ class StandardValuesWindow {
   std::unique_ptr<platform::ComboBoxControl> givenUnit_;
   std::unique_ptr<platform::ComboBoxControl> seriesR_, seriesC_;
   std::unique_ptr<platform::EditControl> toleranceR_, toleranceC_;
+  std::unique_ptr<platform::ComboBoxControl> typeR_, typeC_, combineR_, combineC_;
+  std::unique_ptr<platform::EditControl> within_, source_, load_;
+  std::unique_ptr<platform::ComboBoxControl> sourceUnit_, loadUnit_;
   std::unique_ptr<platform::StaticControl> message_, heading_;
   std::unique_ptr<platform::TableControl> table_;
   std::unique_ptr<platform::ButtonControl> apply_;

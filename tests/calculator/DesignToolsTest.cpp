@@ -478,7 +478,9 @@ TEST_F(DesignToolsTest, TheChosenStandardPairGoesIntoTheMainWindow) {
   std::vector<std::string> names;
   for (const platform::Control* c : std::initializer_list<const platform::Control*>{
            &v->target(), &v->givenPart(), &v->givenValue(), &v->givenUnit(), &v->seriesR(),
-           &v->seriesC(), &v->toleranceR(), &v->toleranceC(), v->table(), v->applyButton()}) {
+           &v->seriesC(), &v->toleranceR(), &v->toleranceC(), &v->typeR(), &v->typeC(),
+           &v->combineR(), &v->combineC(), &v->within(), &v->source(), &v->sourceUnit(), &v->load(),
+           &v->loadUnit(), v->table(), v->applyButton()}) {
     if (c == nullptr) continue;
     EXPECT_NE(c->accessibleName(), "");
     EXPECT_EQ(std::count(names.begin(), names.end(), c->accessibleName()), 0);
@@ -574,6 +576,38 @@ TEST_F(DesignToolsTest, TheStandardValuesWindowSaysWhatItCannotRead) {
   }
 }
 
+// The tolerance to keep and the loading: empty is none, what cannot be read is said and leaves
+// the rest of the question as it was.
+TEST_F(DesignToolsTest, TheOptionsSayWhatTheyCannotRead) {
+  struct Row {
+    const char *within, *source, *load;
+    bool message;
+    bool designs;  // the rows are designs to a tolerance
+  };
+  const Row rows[] = {
+      {"", "", "", false, false},      {"2", "", "", false, true},    {"0", "", "", true, false},
+      {"60", "", "", true, false},     {"x", "", "", true, false},    {"", "0", "", false, false},
+      {"", "50", "10k", false, false}, {"", "-5", "", true, false},   {"", "", "0", true, false},
+      {"", "", "2000M", true, false},  {"1", "", "10k", false, true}, {"", "1m", "", true, false},
+  };
+  user().pressKey(scheme->EditR->edit(), platform::Key::F3);
+  StandardValuesWindow* v = tools->standardValues();
+  ASSERT_NE(v, nullptr);
+  ASSERT_NE(v->table(), nullptr);
+  TypeOverEdit(user(), v->target(), "1k");
+  TypeOverEdit(user(), v->givenValue(), "100n");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.within) + " / " + row.source + " / " + row.load);
+    TypeOverEdit(user(), v->within(), row.within);
+    TypeOverEdit(user(), v->source(), row.source);
+    TypeOverEdit(user(), v->load(), row.load);
+    EXPECT_EQ(!v->message().empty(), row.message) << ToUtf8(v->message());
+    EXPECT_GT(v->rows().size(), 0u);
+    EXPECT_EQ(ColumnHeaded(*v, "Худшее отклонение") >= 0, row.designs);
+    for (const auto& r : v->rows()) EXPECT_EQ(r.design.has_value(), row.designs);
+  }
+}
+
 // With 1 кОм and 1 мкФ in the main window the exact R is the main window's own 1 кОм, though its
 // frequency text is rounded; the best standard pair is selected, and Enter on it, or a double-click
 // on another row, puts that row's pair into the main window.
@@ -631,6 +665,19 @@ TEST_F(DesignToolsTest, AValueWithItsOwnPrefixSetsItsUnitList) {
   user().chooseItem(v->givenPart(), 1);
   TypeOverEdit(user(), v->givenValue(), "4k7");
   EXPECT_EQ(unit(), "кОм");
+  // The source's and the load's boxes the same.
+  const auto shown = [](const platform::ComboBoxControl& l) {
+    return ToUtf8(l.itemText(l.currentIndex()));
+  };
+  TypeOverEdit(user(), v->load(), "1M");
+  EXPECT_EQ(shown(v->loadUnit()), "МОм");
+  TypeOverEdit(user(), v->source(), "50R");
+  EXPECT_EQ(shown(v->sourceUnit()), "Ом");
+  TypeOverEdit(user(), v->source(), "2k2");
+  EXPECT_EQ(shown(v->sourceUnit()), "кОм");
+  TypeOverEdit(user(), v->source(), "50");  // a plain number keeps the list
+  EXPECT_EQ(shown(v->sourceUnit()), "кОм");
+  EXPECT_TRUE(v->message().empty()) << ToUtf8(v->message());
 }
 
 // With tolerances the band gets a column of its own; every column is shown whole, the window
@@ -677,81 +724,217 @@ std::vector<std::string> Cells(const std::string& line) {
   return cells;
 }
 
-// Every row the window shows is a row of rcfilter-cli solve for the same question: the same pair,
-// the window's frequency text, four digits and deviation.
+// The item of a list with the given text (UTF-8), chosen as a user chooses it.
+void ChooseText(platform::UserInput& user, platform::ComboBoxControl& list, std::string_view text) {
+  for (int i = 0; i < list.itemCount(); ++i) {
+    if (ToUtf8(list.itemText(i)) == text) return user.chooseItem(list, i);
+  }
+  ADD_FAILURE() << "no item " << text;
+}
+
+// The table rows of rcfilter-cli solve with these arguments, each split into its cells; the
+// heading, the column names and the notes under the table left out.
+std::vector<std::vector<std::string>> SolveRows(const std::string& args) {
+  const std::string file = ScratchFile("solve.txt");
+  const std::string command = std::string(RCF_CLI) + " solve " + args + " > " + file;
+  const int status = std::system(command.c_str());
+  // A design to a tolerance that none keeps still lists the closest, with status 1.
+  EXPECT_TRUE(status == 0 || args.find("--within") != std::string::npos) << command;
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);  // the heading
+  std::getline(in, line);  // the column names
+  std::vector<std::vector<std::string>> rows;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '*' || line.rfind("e needs", 0) == 0 ||
+        line.rfind("note:", 0) == 0) {
+      continue;
+    }
+    // The window's code page writes the parallel sign as "||".
+    for (std::size_t at; (at = line.find("∥")) != std::string::npos;) line.replace(at, 3, "||");
+    rows.push_back(Cells(line));
+  }
+  in.close();
+  std::remove(file.c_str());
+  return rows;
+}
+
+// Every row the window shows is a row of rcfilter-cli solve for the same question, with each
+// option of the window set as the tool's: the same parts, the window's frequency text, four
+// digits, the loading's figures, the band and the deviation; for a design to a tolerance its
+// types, pair, range over the corners and worst case. The given part's rows come from the
+// question with it, the pairs from the same question without it (and without the loading, which
+// the tool's pair search takes only for a design to a tolerance).
 TEST_F(DesignToolsTest, TheStandardValuesAreTheCommandLineToolsSolve) {
   struct Row {
     int given;  // 0 C, 1 R
     const char* value;
     int unit;
     const char* target;
-    int seriesR, seriesC;  // indices: E6 E12 E24 E48 E96 E192
-    const char* cli;
+    const char *seriesR, *seriesC;
+    const char *typeR, *typeC;  // "—" none
+    bool combineR, combineC;
+    const char *source, *load;  // in ohms, empty none
+    const char* within;
+    const char* one;    // the tool's arguments with the given part
+    const char* pairs;  // and without it
   };
   const Row rows[] = {
-      {0, "100", 1, "1k", 2, 1, "--f 1k --c 100 nf --r-series E24 --c-series E12"},
-      {1, "4.7", 1, "2.5k", 2, 1, "--f 2.5k --r 4.7 kohm --r-series E24 --c-series E12"},
-      {0, "33", 2, "12345", 5, 3, "--f 12345 --c 33 pf --r-series E192 --c-series E48"},
+      {0, "100", 1, "1k", "E24", "E12", "—", "—", false, false, "", "", "",
+       "--f 1k --c 100 nf --r-series E24 --c-series E12", "--f 1k --r-series E24 --c-series E12"},
+      {1, "4.7", 1, "2.5k", "E24", "E12", "—", "—", false, false, "", "", "",
+       "--f 2.5k --r 4.7 kohm --r-series E24 --c-series E12",
+       "--f 2.5k --r-series E24 --c-series E12"},
+      {0, "33", 2, "12345", "E192", "E48", "—", "—", false, false, "", "", "",
+       "--f 12345 --c 33 pf --r-series E192 --c-series E48",
+       "--f 12345 --r-series E192 --c-series E48"},
+      {0, "100", 1, "1k", "E24", "E12", "metal", "—", false, false, "", "", "",
+       "--f 1k --c 100 nf --r-type metal", "--f 1k --r-type metal --c-series E12"},
+      {1, "4.7", 1, "2.5k", "E24", "E12", "—", "c0g", false, false, "", "", "",
+       "--f 2.5k --r 4.7 kohm --c-type c0g", "--f 2.5k --r-series E24 --c-type c0g"},
+      {0, "100", 1, "1k", "E24", "E12", "thick", "film", false, false, "", "", "",
+       "--f 1k --c 100 nf --r-type thick", "--f 1k --r-type thick --c-type film"},
+      {0, "100", 1, "1k", "E12", "E12", "—", "—", true, false, "", "", "",
+       "--f 1k --c 100 nf --r-series E12 --r-combine",
+       "--f 1k --r-series E12 --c-series E12 --r-combine"},
+      {1, "4.7", 1, "2.5k", "E24", "E6", "—", "—", false, true, "", "", "",
+       "--f 2.5k --r 4.7 kohm --c-series E6 --c-combine",
+       "--f 2.5k --r-series E24 --c-series E6 --c-combine"},
+      {0, "100", 1, "1k", "E24", "E12", "—", "—", false, false, "50", "10000", "",
+       "--f 1k --c 100 nf --source 50 ohm --load 10 kohm", "--f 1k"},
+      {1, "4.7", 1, "2.5k", "E24", "E12", "—", "—", false, false, "", "100000", "",
+       "--f 2.5k --r 4.7 kohm --load 100 kohm", "--f 2.5k"},
+      {0, "100", 1, "1k", "E24", "E12", "—", "—", false, false, "", "", "2",
+       "--f 1k --c 100 nf --within 2", "--f 1k --within 2"},
+      {0, "100", 1, "1k", "E24", "E12", "—", "—", false, false, "", "10000", "1",
+       "--f 1k --c 100 nf --within 1 --load 10 kohm", "--f 1k --within 1 --load 10 kohm"},
   };
   user().pressKey(scheme->EditR->edit(), platform::Key::F3);
   StandardValuesWindow* v = tools->standardValues();
   ASSERT_NE(v, nullptr);
-  const std::string file = ScratchFile("solve.txt");
+  ASSERT_NE(v->table(), nullptr);
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.cli);
+    SCOPED_TRACE(row.one);
     user().chooseItem(v->givenPart(), row.given);
-    user().chooseItem(v->seriesR(), row.seriesR);
-    user().chooseItem(v->seriesC(), row.seriesC);
+    ChooseText(user(), v->seriesR(), row.seriesR);
+    ChooseText(user(), v->seriesC(), row.seriesC);
+    ChooseText(user(), v->typeR(), row.typeR);
+    ChooseText(user(), v->typeC(), row.typeC);
+    user().chooseItem(v->combineR(), row.combineR ? 1 : 0);
+    user().chooseItem(v->combineC(), row.combineC ? 1 : 0);
     user().chooseItem(v->givenUnit(), row.unit);
     TypeOverEdit(user(), v->givenValue(), row.value);
     TypeOverEdit(user(), v->target(), row.target);
+    TypeOverEdit(user(), v->source(), row.source);
+    TypeOverEdit(user(), v->load(), row.load);
+    TypeOverEdit(user(), v->within(), row.within);
     ASSERT_TRUE(v->message().empty()) << ToUtf8(v->message());
-    ASSERT_EQ(v->rows().size(), 8u);
-    std::vector<std::vector<std::string>> cli;
-    for (const char* search : {"", " --pairs"}) {
-      const std::string args = std::string(row.cli);
-      // The pair search is the same question without the given part.
-      std::string command = std::string(RCF_CLI) + " solve ";
-      if (*search != 0) {
-        const std::size_t f = args.find(' ', 4);
-        const std::size_t series = args.find("--r-series");
-        command += args.substr(0, f) + " " + args.substr(series);
-      } else {
-        command += args;
-      }
-      command += " > " + file;
-      ASSERT_EQ(std::system(command.c_str()), 0) << command;
-      std::ifstream in(file);
-      std::string line;
-      std::getline(in, line);  // the heading
-      std::getline(in, line);  // the column names
-      while (std::getline(in, line)) {
-        if (!line.empty() && line[0] != '*') cli.push_back(Cells(line));
-      }
-    }
-    ASSERT_EQ(cli.size(), 8u);
-    for (std::size_t i = 0; i < 8; ++i) {
+
+    const std::vector<std::vector<std::string>> one = SolveRows(row.one);
+    std::vector<std::vector<std::string>> cli = one;
+    for (auto& r : SolveRows(row.pairs)) cli.push_back(std::move(r));
+    ASSERT_GT(one.size(), 0u);
+    ASSERT_EQ(static_cast<std::size_t>(v->table()->rowCount()), cli.size());
+    ASSERT_EQ(v->rows().size(), cli.size());
+    const auto cell = [&](int r, std::string_view header) {
+      const int column = ColumnHeaded(*v, header);
+      return column < 0 ? std::string("(no column ") + std::string(header) + ")"
+                        : Cell(*v, r, column);
+    };
+    const bool within = *row.within != 0;
+    const bool loaded = *row.source != 0 || *row.load != 0;
+    for (std::size_t i = 0; i < cli.size(); ++i) {
       SCOPED_TRACE(i);
-      const design::Row& r = v->rows()[i].row;
-      const std::vector<std::string>& c = cli[i];
-      const auto shown = [](design::Kind kind, const design::Component& part) {
-        return part.text + " " + std::string(design::UnitName(kind, part.unit));
-      };
+      const int r = static_cast<int>(i);
       std::vector<std::string> window;
-      if (i < 3) {
-        window = {row.given == 0 ? shown(design::Kind::Resistance, r.r)
-                                 : shown(design::Kind::Capacitance, r.c)};
+      if (within) {
+        for (const char* type : {"Тип R", "Тип C"}) {
+          const std::string t = cell(r, type);
+          window.push_back(t == "данная" ? "given" : t);
+        }
+        window.push_back(cell(r, "R"));
+        window.push_back(cell(r, "C"));
+        window.push_back(cell(r, loaded ? "f с нагрузкой" : "f, 4 знака"));
+        window.push_back(cell(r, "f по углам допусков"));
+        window.push_back(cell(r, "Худшее отклонение"));
       } else {
-        window = {shown(design::Kind::Resistance, r.r), shown(design::Kind::Capacitance, r.c)};
+        if (i >= one.size() || row.given == 0) window.push_back(cell(r, "R"));
+        if (i >= one.size() || row.given == 1) window.push_back(cell(r, "C"));
+        std::string f = cell(r, "f в окне");
+        if (f.size() > 5 && f.substr(f.size() - 5) == " Гц") f.resize(f.size() - 5);
+        window.push_back(f);
+        window.push_back(cell(r, "f, 4 знака"));
+        if (loaded && i < one.size()) {
+          window.push_back(cell(r, "f с нагрузкой"));
+          window.push_back(cell(r, "Усиление"));
+        }
+        const std::string band = ColumnHeaded(*v, "Полоса по допускам") >= 0
+                                     ? cell(r, "Полоса по допускам")
+                                     : std::string();
+        if (!band.empty()) window.push_back(band);
+        window.push_back(cell(r, "Отклонение"));
       }
-      window.push_back(Trim(ToUtf8(r.results.frequency)));
-      window.push_back(design::Engineering(r.results.frequencyValue, "Гц"));
-      window.push_back(design::Percent(r.deviation));
-      const std::vector<std::string> tail(c.begin() + 1, c.end());
+      ASSERT_GE(cli[i].size(), window.size() + 1);
+      // The tool's first cell is its own label, a last one may be its marks.
+      const std::vector<std::string> tail(cli[i].begin() + 1,
+                                          cli[i].begin() + 1 + static_cast<long>(window.size()));
       EXPECT_EQ(window, tail);
     }
   }
-  std::remove(file.c_str());
+}
+
+// A design's row applies its pair, and a part of two values its combined value, as the tool says
+// the window is given it; the main window then shows what the row promised.
+TEST_F(DesignToolsTest, ADesignOrACombinedPartGoesIntoTheMainWindow) {
+  struct Row {
+    const char* within;
+    bool combineR;
+    const char* label;
+  };
+  const Row rows[] = {{"2", false, "проект 1"},
+                      {"0.5", false, "с данной 1"},
+                      {"", true, "из двух"},
+                      {"", true, "пара 2"}};
+  user().pressKey(scheme->EditR->edit(), platform::Key::F3);
+  StandardValuesWindow* v = tools->standardValues();
+  ASSERT_NE(v, nullptr);
+  ASSERT_NE(v->table(), nullptr);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    TypeOverEdit(user(), v->target(), "1k");
+    TypeOverEdit(user(), v->givenValue(), "100n");
+    ChooseText(user(), v->seriesR(), "E12");
+    user().chooseItem(v->combineR(), row.combineR ? 1 : 0);
+    TypeOverEdit(user(), v->within(), row.within);
+    ASSERT_TRUE(v->message().empty()) << ToUtf8(v->message());
+    const int chosen = RowLabelled(*v, row.label);
+    ASSERT_GE(chosen, 0);
+    const design::Row promised = v->rows()[static_cast<std::size_t>(chosen)].row;
+    ASSERT_FALSE(promised.failed());
+    if (row.combineR) {
+      // The row shows the two values and the one the window is given.
+      EXPECT_NE(promised.rParts.join, design::Join::None);
+      const std::string r = Cell(*v, chosen, ColumnHeaded(*v, "R"));
+      EXPECT_EQ(r.substr(r.rfind(" = ") + 3),
+                design::ComponentText(design::Kind::Resistance, promised.r));
+    } else {
+      EXPECT_EQ(Cell(*v, chosen, ColumnHeaded(*v, "R")),
+                design::ComponentText(design::Kind::Resistance, promised.r));
+    }
+    user().clickRow(*v->table(), chosen);
+    if (v->applyButton() != nullptr) {
+      user().click(*v->applyButton());
+    } else {
+      user().pressKey(*v->table(), platform::Key::Enter);
+    }
+    RcFilterScheme& s = *scheme;
+    EXPECT_EQ(s.EditR->edit().text(), ToCp1251(promised.r.text));
+    EXPECT_EQ(s.UnitR->list().currentIndex(), promised.r.unit);
+    EXPECT_EQ(s.EditC->edit().text(), ToCp1251(promised.c.text));
+    EXPECT_EQ(s.UnitC->list().currentIndex(), promised.c.unit);
+    EXPECT_EQ(s.ResultFreq->Text(), promised.results.frequency);
+    EXPECT_EQ(s.ResultTau->Text(), promised.results.tau);
+  }
 }
 #endif
 

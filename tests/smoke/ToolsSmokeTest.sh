@@ -59,9 +59,9 @@ if [ -n "$win" ]; then
     xdotool type 1k
     sleep 0.3
     import -window "$vw" "$values_shot" ; check "standard-values screenshot written" $?
-    # Tab from the frequency through the seven inputs to the table; from its first row down to
+    # Tab from the frequency through the sixteen inputs to the table; from its first row down to
     # the third, and Enter applies it.
-    for _ in $(seq 8); do xdotool key Tab; done
+    for _ in $(seq 17); do xdotool key Tab; done
     xdotool key Home Down Down Return
     sleep 0.5
     xdotool windowfocus --sync "$win" 2>/dev/null
