@@ -492,8 +492,6 @@ void StandardValuesWindow::update() {
   if (ready) {
     design::Question pairs = q;
     typed(pairs, true, true);
-    // The pair search takes the loading only in a design to a tolerance.
-    if (!within) pairs.loading = {}, pairs.loaded = false;
     const design::Answer a = design::Solve(calculator_, pairs);
     if (within) {
       heading += "проекты из двух типов для " + a.target4 + " в пределах ±" + limit;

@@ -801,9 +801,9 @@ TEST_F(DesignToolsTest, TheStandardValuesAreTheCommandLineToolsSolve) {
        "--f 2.5k --r 4.7 kohm --c-series E6 --c-combine",
        "--f 2.5k --r-series E24 --c-series E6 --c-combine"},
       {0, "100", 1, "1k", "E24", "E12", "—", "—", false, false, "50", "10000", "",
-       "--f 1k --c 100 nf --source 50 ohm --load 10 kohm", "--f 1k"},
+       "--f 1k --c 100 nf --source 50 ohm --load 10 kohm", "--f 1k --source 50 ohm --load 10 kohm"},
       {1, "4.7", 1, "2.5k", "E24", "E12", "—", "—", false, false, "", "100000", "",
-       "--f 2.5k --r 4.7 kohm --load 100 kohm", "--f 2.5k"},
+       "--f 2.5k --r 4.7 kohm --load 100 kohm", "--f 2.5k --load 100 kohm"},
       {0, "100", 1, "1k", "E24", "E12", "—", "—", false, false, "", "", "2",
        "--f 1k --c 100 nf --within 2", "--f 1k --within 2"},
       {0, "100", 1, "1k", "E24", "E12", "—", "—", false, false, "", "10000", "1",
@@ -864,7 +864,7 @@ TEST_F(DesignToolsTest, TheStandardValuesAreTheCommandLineToolsSolve) {
         if (f.size() > 5 && f.substr(f.size() - 5) == " Гц") f.resize(f.size() - 5);
         window.push_back(f);
         window.push_back(cell(r, "f, 4 знака"));
-        if (loaded && i < one.size()) {
+        if (loaded) {
           window.push_back(cell(r, "f с нагрузкой"));
           window.push_back(cell(r, "Усиление"));
         }
