@@ -58,9 +58,24 @@ std::string ResultsText(const RcFilterScheme& s) {
     return std::string(name) + " = " + Trimmed(ToUtf8(value.Text())) + " " + ToUtf8(unit.Text()) +
            "\n";
   };
+  // A failed formula leaves its labels with what they showed before: those texts belong to
+  // other inputs, so the line says the value could not be computed instead.
+  const auto failed = [](std::string_view name) {
+    return std::string(name) + ": не удалось вычислить (ошибка вычисления)\n";
+  };
+  const bool tauFailed = s.FormulaTau->ErrorKind() != ErrorNone;
+  const bool frequencyFailed = tauFailed || s.FormulaFreq->ErrorKind() != ErrorNone;
   return "R = " + Shown(*s.EditR, *s.UnitR) + "\n" + "C = " + Shown(*s.EditC, *s.UnitC) + "\n" +
-         line("τ", *s.ResultTau, *s.UnitSec63) + line("3τ", *s.Result95, *s.UnitSec95) +
-         line("f", *s.ResultFreq, *s.UnitHz);
+         (tauFailed
+              ? failed("τ") + failed("3τ")
+              : line("τ", *s.ResultTau, *s.UnitSec63) + line("3τ", *s.Result95, *s.UnitSec95)) +
+         (frequencyFailed ? failed("f") : line("f", *s.ResultFreq, *s.UnitHz));
+}
+
+std::string AboutText(std::string_view homePage) {
+  std::string text = "Калькулятор RC-фильтра, версия " RCF_VERSION "\nЛицензия MIT";
+  if (!homePage.empty()) text += "\n" + std::string(homePage);
+  return text;
 }
 
 DesignTools::DesignTools(RcFilterScheme& scheme) : scheme_(scheme) {
@@ -101,8 +116,7 @@ void DesignTools::showAbout() {
   platform::MessageBoxRequest box;
   box.owner = &scheme_.MainWindow->window();
   box.caption = std::string("О программе"_cp);
-  box.text =
-      ToCp1251("Калькулятор RC-фильтра, версия " RCF_VERSION "\nЛицензия MIT\n" RCF_HOMEPAGE);
+  box.text = ToCp1251(AboutText(RCF_HOMEPAGE));
   box.icon = platform::MessageIcon::Information;
   platform::Current().showMessageBox(box);
 }

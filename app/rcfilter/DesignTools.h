@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "design/Figure.h"
 #include "platform/Picture.h"
@@ -15,8 +16,12 @@ namespace rcf {
 class RcFilterScheme;
 
 // R, C and the three results as the main window shows them, one "name = value unit" line each
-// (UTF-8), the whole texts even where a label shows them cut.
+// (UTF-8), the whole texts even where a label shows them cut; a result whose formula failed is
+// named as not computed.
 std::string ResultsText(const RcFilterScheme& scheme);
+
+// The About box's text (UTF-8): the version, the licence and the home page when there is one.
+std::string AboutText(std::string_view homePage);
 
 class PlotWindow;
 class StandardValuesWindow;

@@ -163,6 +163,25 @@ TEST_F(DesignToolsTest, CopiedResultsAreTheShownTextsOneLineEach) {
   EXPECT_EQ(scheme->EditC->edit().text(), "4.7");  // the chord typed nothing
 }
 
+// After a calculation error the frequency label still shows the last one that was computed:
+// the copy never pairs it with the new inputs, and the next good pair copies whole again.
+TEST_F(DesignToolsTest, CopiedResultsNeverPairAFrequencyWithOtherInputs) {
+  const auto copied = [this] {
+    user().pressLetter(scheme->EditC->edit(), 'C',
+                       platform::ControlModifier | platform::ShiftModifier);
+    return TheBackend().system->clipboardText();
+  };
+  Enter("4.7", 1, "10", 0);
+  ASSERT_NE(copied().find("f = 3.388 Гц"), std::string::npos);
+  Enter("0", 1, "10", 0);
+  EXPECT_FALSE(boxes.empty());  // the formula's calculation-error box
+  EXPECT_EQ(copied(),
+            "R = 0 кОм\nC = 10 мкФ\nτ = 0 сек\n3τ = 0 сек\n"
+            "f: не удалось вычислить (ошибка вычисления)\n");
+  Enter("1", 1, "1", 0);
+  EXPECT_EQ(copied(), "R = 1 кОм\nC = 1 мкФ\nτ = 0.001 сек\n3τ = 0.003 сек\nf = 159.236 Гц\n");
+}
+
 // A result too long for its label is copied whole, not as the head the label shows.
 TEST_F(DesignToolsTest, CopiedResultsAreWholeWhereALabelShowsThemCut) {
   Enter("1e-100", 0, "1", 2);
@@ -184,6 +203,13 @@ TEST_F(DesignToolsTest, AboutNamesTheVersionAndTheLicence) {
   EXPECT_EQ(boxes[0].caption, "О программе"_cp.view());
   EXPECT_NE(boxes[0].text.find("Лицензия MIT"_cp.view()), std::string::npos);
   EXPECT_NE(boxes[0].text.find(RCF_VERSION), std::string::npos);
+}
+
+// A home page is named only when the build was given one.
+TEST(AboutTextTest, NamesAHomePageOnlyWhenThereIsOne) {
+  EXPECT_EQ(AboutText(""), "Калькулятор RC-фильтра, версия " RCF_VERSION "\nЛицензия MIT");
+  EXPECT_EQ(AboutText("https://rcfilter.test/"),
+            "Калькулятор RC-фильтра, версия " RCF_VERSION "\nЛицензия MIT\nhttps://rcfilter.test/");
 }
 
 // The x where a polyline first falls through the height y.
