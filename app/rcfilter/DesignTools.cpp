@@ -79,15 +79,30 @@ std::string AboutText(std::string_view homePage) {
 }
 
 DesignTools::DesignTools(RcFilterScheme& scheme) : scheme_(scheme) {
-  using platform::MenuCommand;
-  std::vector<MenuCommand> menu;
+  hasMenu_ = scheme_.MainWindow->window().setContextMenu(commands());
+}
+
+std::vector<platform::MenuCommand> DesignTools::commands() {
+  std::vector<platform::MenuCommand> menu;
   menu.push_back(
       {std::string("Копировать результаты"_cp), {0, 'C', 1 | 2}, [this] { copyResults(); }});
   menu.push_back({std::string("Графики…"_cp), {2, 0, 0}, [this] { showPlot(); }});
   menu.push_back(
       {std::string("Подбор номиналов…"_cp), {3, 0, 0}, [this] { showStandardValues(); }});
   menu.push_back({std::string("О программе"_cp), {}, [this] { showAbout(); }});
-  hasMenu_ = scheme_.MainWindow->window().setContextMenu(std::move(menu));
+  return menu;
+}
+
+void DesignTools::giveToolMenu(platform::Window& window, std::function<void()> save) {
+  std::vector<platform::MenuCommand> menu = commands();
+  auto at = menu.begin() + 3;  // before "О программе"
+  if (save) at = menu.insert(at, {std::string("Сохранить…"_cp), {0, 'S', 2}, std::move(save)}) + 1;
+  platform::Window* tool = &window;
+  menu.insert(at, {std::string("Закрыть"_cp), {0, 0, 0, true}, [this, tool] {
+                     tool->setVisible(false);
+                     scheme_.MainWindow->window().activate();
+                   }});
+  window.setContextMenu(std::move(menu));
 }
 
 DesignTools::~DesignTools() = default;
@@ -95,7 +110,11 @@ DesignTools::~DesignTools() = default;
 void DesignTools::copyResults() { platform::Current().setClipboardText(ResultsText(scheme_)); }
 
 void DesignTools::showPlot() {
-  if (!plot_) plot_ = std::make_unique<PlotWindow>(scheme_);
+  if (!plot_) {
+    plot_ = std::make_unique<PlotWindow>(scheme_);
+    giveToolMenu(plot_->window(), [this] { plot_->save(); });
+    plot_->kind().setFocus();
+  }
   plot_->refresh(true);
   plot_->window().setVisible(true);
   plot_->window().activate();
@@ -104,6 +123,7 @@ void DesignTools::showPlot() {
 void DesignTools::showStandardValues() {
   if (!values_) {
     values_ = std::make_unique<StandardValuesWindow>(scheme_);
+    giveToolMenu(values_->window(), nullptr);
   } else if (!values_->window().visible()) {
     values_->prefill();
   }
@@ -136,6 +156,7 @@ PlotWindow::PlotWindow(const RcFilterScheme& scheme) : scheme_(scheme) {
   kind_->setTabStop(true);
   kind_->setVisible(true);
   kind_->setOnUserChoice([this] { refresh(true); });
+  window_->setTabNavigation(true);
   save_ = ws.createButton(*window_);
   if (save_) {
     save_->setText("Сохранить…"_cp);
@@ -149,6 +170,7 @@ PlotWindow::PlotWindow(const RcFilterScheme& scheme) : scheme_(scheme) {
   if (canvas_) {
     fitCanvas();
     canvas_->setAccessibleName("График"_cp);
+    canvas_->setTabStop(true);
     canvas_->setVisible(true);
   }
   // No toolkit tells every backend's windows of a new size, so the poll that follows the main

@@ -3,9 +3,11 @@
 // into its scheme.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "design/Figure.h"
 #include "platform/Picture.h"
@@ -28,7 +30,8 @@ class StandardValuesWindow;
 
 class DesignTools {
  public:
-  // Gives the calculator's window its context menu and shortcuts.
+  // Gives the calculator's window its context menu and shortcuts; each tool window gets the same,
+  // and Escape to close it, once it is made.
   explicit DesignTools(RcFilterScheme& scheme);
   ~DesignTools();
   DesignTools(const DesignTools&) = delete;
@@ -53,6 +56,11 @@ class DesignTools {
   bool hasMenu_ = false;
   std::unique_ptr<PlotWindow> plot_;
   std::unique_ptr<StandardValuesWindow> values_;
+
+  std::vector<platform::MenuCommand> commands();
+  // The main window's commands, the tool's "Сохранить…" (Ctrl+S) where it saves, and "Закрыть"
+  // (Escape).
+  void giveToolMenu(platform::Window& window, std::function<void()> save);
 };
 
 // The Bode plot or the step response of the main window's R and C, redrawn whenever what the main

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <cmath>
 
@@ -23,6 +25,7 @@ QKeySequence SequenceOf(const Shortcut& s) {
   int key = 0;
   if (s.function >= 1 && s.function <= 12) key = Qt::Key_F1 + s.function - 1;
   if (s.letter >= 'A' && s.letter <= 'Z') key = Qt::Key_A + (s.letter - 'A');
+  if (s.escape) key = Qt::Key_Escape;
   if (key == 0) return {};
   Qt::KeyboardModifiers m;
   if (s.modifiers & 1) m |= Qt::ShiftModifier;
@@ -97,6 +100,7 @@ class CanvasWidget final : public QWidget {
     p.fillRect(rect(), ColorOf(picture.background));
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    if (hasFocus()) drawFocus(p);
     if (!picture.message.empty()) {
       p.setPen(Qt::black);
       p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, QString::fromUtf8(picture.message));
@@ -111,7 +115,23 @@ class CanvasWidget final : public QWidget {
       std::visit([&](const auto& i) { draw(p, i); }, item);
   }
 
+  void focusInEvent(QFocusEvent* event) override {
+    QWidget::focusInEvent(event);
+    update();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QWidget::focusOutEvent(event);
+    update();
+  }
+
  private:
+  // A dotted frame just inside the edge, clear of the plot's own frame.
+  void drawFocus(QPainter& p) {
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = rect().adjusted(2, 2, -2, -2);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
+  }
   static void draw(QPainter& p, const PictureFrame& f) {
     p.setPen(QPen(ColorOf(f.color), 1));
     p.setBrush(Qt::NoBrush);
@@ -166,6 +186,11 @@ class QtCanvas final : public QtControl<CanvasControl> {
     }
   }
   const Picture& picture() const override { return picture_; }
+
+ protected:
+  void showTabStop(bool on) override {
+    if (widget_) widget_->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+  }
 
  private:
   Picture picture_;

@@ -98,7 +98,9 @@ Module['rcfDom'] = (function() {
         return;
       }
     }
-    const index = entry.commands.findIndex((c) => matches(c, e));
+    // Escape that an open list took closes only the list.
+    const index = entry.commands.findIndex(
+        (c) => matches(c, e) && !(e.defaultPrevented && c.shortcut[1] === 'Escape'));
     if (index >= 0) {
       e.preventDefault();
       send(id, EventCommand, '', index, 0);
@@ -120,12 +122,14 @@ Module['rcfDom'] = (function() {
     if (entry !== undefined && !entry.el.hidden) windowKey(lastWindow, entry, e);
   });
 
-  // A shortcut: [function key 1..12 or 0, letter or '', modifier bits 1 Shift 2 Ctrl 4 Alt].
+  // A shortcut: [function key 1..12 or 0, letter, 'Escape' or '', modifier bits 1 Shift 2 Ctrl
+  // 4 Alt].
   function matches(command, e) {
     const [fn, letter, modifiers] = command.shortcut;
     if (fn === 0 && letter === '') return false;
     const held = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
     if (held !== modifiers) return false;
+    if (letter === 'Escape') return e.key === 'Escape';
     return fn > 0 ? e.key === 'F' + fn : e.code === 'Key' + letter;
   }
 
@@ -142,7 +146,8 @@ Module['rcfDom'] = (function() {
   function shortcutText([fn, letter, modifiers]) {
     if (fn === 0 && letter === '') return '';
     return (modifiers & 2 ? 'Ctrl+' : '') + (modifiers & 1 ? 'Shift+' : '') +
-           (modifiers & 4 ? 'Alt+' : '') + (fn > 0 ? 'F' + fn : letter);
+           (modifiers & 4 ? 'Alt+' : '') +
+           (fn > 0 ? 'F' + fn : letter === 'Escape' ? 'Esc' : letter);
   }
 
   function openMenu(id, entry, x, y) {
@@ -353,6 +358,7 @@ Module['rcfDom'] = (function() {
     const el = document.createElement('div');
     el.className = 'rcf-control rcf-canvas';
     el.setAttribute('role', 'img');
+    el.tabIndex = -1;  // reached by the window's own Tab navigation only
     el.hidden = true;
     win.client.insertBefore(el, win.status);
     nodes.set(id, {kind: 'canvas', el});

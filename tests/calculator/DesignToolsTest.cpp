@@ -212,6 +212,62 @@ TEST(AboutTextTest, NamesAHomePageOnlyWhenThereIsOne) {
             "Калькулятор RC-фильтра, версия " RCF_VERSION "\nЛицензия MIT\nhttps://rcfilter.test/");
 }
 
+// Everything in the plot window without the mouse: Tab goes round its controls and the plot,
+// Enter on "Сохранить…" and Ctrl+S ask where to save, the main window's shortcuts work from the
+// tool windows too, and Escape closes each.
+TEST_F(DesignToolsTest, TheKeyboardAloneWorksThePlotWindow) {
+  Enter("1", 1, "1", 0);
+  user().pressKey(scheme->EditR->edit(), platform::Key::F2);
+  PlotWindow* plot = tools->plot();
+  ASSERT_NE(plot, nullptr);
+  platform::Window& window = plot->window();
+  ASSERT_TRUE(window.visible());
+  ASSERT_EQ(window.focusedControl(), &plot->kind());
+  std::vector<platform::Control*> round;
+  if (plot->saveButton() != nullptr) round.push_back(plot->saveButton());
+  if (plot->canvas() != nullptr) round.push_back(plot->canvas());
+  round.push_back(&plot->kind());
+  for (platform::Control* next : round) {
+    user().pressKey(*window.focusedControl(), platform::Key::Tab);
+    EXPECT_EQ(window.focusedControl(), next);
+  }
+  for (auto it = round.rbegin() + 1; it != round.rend(); ++it) {
+    user().pressKey(*window.focusedControl(), platform::Key::Tab, platform::ShiftModifier);
+    EXPECT_EQ(window.focusedControl(), *it);
+  }
+
+  int asked = 0;
+  user().whileSaveDialogOpen([&](const platform::SaveFileRequest&) {
+    ++asked;
+    return std::string();  // cancelled
+  });
+  if (plot->saveButton() != nullptr) {
+    ASSERT_EQ(window.focusedControl(), plot->saveButton());
+    user().pressKey(*plot->saveButton(), platform::Key::Enter);
+    EXPECT_EQ(asked, 1);
+  }
+  user().pressLetter(plot->kind(), 'S', platform::ControlModifier);
+  user().whileSaveDialogOpen(nullptr);
+  EXPECT_EQ(asked, plot->saveButton() != nullptr ? 2 : 1);
+  EXPECT_TRUE(boxes.empty());
+
+  TheBackend().system->setClipboardText("");
+  user().pressLetter(plot->kind(), 'C', platform::ControlModifier | platform::ShiftModifier);
+  EXPECT_EQ(TheBackend().system->clipboardText(), ResultsText(*scheme));
+
+  user().pressKey(plot->kind(), platform::Key::F3);
+  StandardValuesWindow* values = tools->standardValues();
+  ASSERT_NE(values, nullptr);
+  ASSERT_TRUE(values->window().visible());
+  user().pressKey(values->target(), platform::Key::F2);
+  EXPECT_TRUE(window.active());
+  user().pressKey(values->target(), platform::Key::Escape);
+  EXPECT_FALSE(values->window().visible());
+  user().pressKey(plot->kind(), platform::Key::Escape);
+  EXPECT_FALSE(window.visible());
+  EXPECT_TRUE(scheme->MainWindow->window().visible());
+}
+
 // The x where a polyline first falls through the height y.
 double CrossingX(const platform::PictureLine& line, double y) {
   for (std::size_t i = 1; i < line.points.size(); ++i) {
