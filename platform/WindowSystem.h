@@ -328,6 +328,10 @@ class WindowSystem {
   // both in the pixels of this interface (96 per inch where the backend scales).
   virtual Size screenSize() = 0;
   virtual int logicalDpiY() = 0;
+  // The part of a monitor that windows may cover (without the task bar): the monitor that shows
+  // `near`, or the primary one for null; in the pixels of this interface. Without a better answer,
+  // the whole primary screen.
+  virtual Rect workArea(const Window* near);
 
   // A modal box with an OK button; returns when the user dismisses it. While it is open the
   // event loop keeps running (timer ticks arrive).

@@ -51,6 +51,11 @@ std::string Snapshot(const RcFilterScheme& s) {
 
 constexpr int PollMilliseconds = 100;
 
+// Between the main window and a tool window beside it.
+constexpr int PlacementGap = 8;
+
+int Clamped(int value, int low, int high) { return std::max(low, std::min(value, high)); }
+
 }  // namespace
 
 std::string ResultsText(const RcFilterScheme& s) {
@@ -70,6 +75,52 @@ std::string ResultsText(const RcFilterScheme& s) {
               ? failed("τ") + failed("3τ")
               : line("τ", *s.ResultTau, *s.UnitSec63) + line("3τ", *s.Result95, *s.UnitSec95)) +
          (frequencyFailed ? failed("f") : line("f", *s.ResultFreq, *s.UnitHz));
+}
+
+platform::Rect PlaceBeside(const platform::Rect& main, platform::Size wanted, platform::Size least,
+                           const platform::Rect& area) {
+  const int areaRight = area.left + area.width, areaBottom = area.top + area.height;
+  const int mainRight = main.left + main.width, mainBottom = main.top + main.height;
+  // The clear strips in the order they are tried: right, left, below, above.
+  const platform::Rect strips[] = {
+      {mainRight + PlacementGap, area.top, areaRight - mainRight - PlacementGap, area.height},
+      {area.left, area.top, main.left - PlacementGap - area.left, area.height},
+      {area.left, mainBottom + PlacementGap, area.width, areaBottom - mainBottom - PlacementGap},
+      {area.left, area.top, area.width, main.top - PlacementGap - area.top},
+  };
+  // Next to the main window's edge it faces, lined up with the main window where there is room.
+  const auto inStrip = [&](int side, const platform::Rect& s, platform::Size size) {
+    platform::Rect r{0, 0, size.width, size.height};
+    r.left = side == 1   ? s.left + s.width - size.width
+             : side == 0 ? s.left
+                         : Clamped(main.left, s.left, s.left + s.width - size.width);
+    r.top = side == 3   ? s.top + s.height - size.height
+            : side == 2 ? s.top
+                        : Clamped(main.top, s.top, s.top + s.height - size.height);
+    return r;
+  };
+  // Shrunk, the strip that keeps the most of the window's lesser side (a plot scales with it).
+  const auto kept = [&](platform::Size size) {
+    return std::min(size.width / static_cast<double>(std::max(wanted.width, 1)),
+                    size.height / static_cast<double>(std::max(wanted.height, 1)));
+  };
+  int best = -1;
+  platform::Size bestSize;
+  for (int side = 0; side < 4; ++side) {
+    const platform::Rect& s = strips[side];
+    const platform::Size size{std::min(wanted.width, s.width), std::min(wanted.height, s.height)};
+    if (size == wanted) return inStrip(side, s, size);
+    const bool enough = size.width >= least.width && size.height >= least.height;
+    if (enough && (best < 0 || kept(size) > kept(bestSize))) {
+      best = side;
+      bestSize = size;
+    }
+  }
+  if (best >= 0) return inStrip(best, strips[best], bestSize);
+  const platform::Size size{std::min(wanted.width, area.width),
+                            std::min(wanted.height, area.height)};
+  return {Clamped(mainRight + PlacementGap, area.left, areaRight - size.width),
+          Clamped(main.top, area.top, areaBottom - size.height), size.width, size.height};
 }
 
 std::string AboutText(std::string_view homePage) {
@@ -93,6 +144,15 @@ std::vector<platform::MenuCommand> DesignTools::commands() {
   return menu;
 }
 
+void DesignTools::place(platform::Window& window, platform::Size least) {
+  platform::Window& main = scheme_.MainWindow->window();
+  const platform::Rect wanted = window.geometry();
+  // A window the user cannot resize keeps its size, whatever it covers.
+  if (!window.frameStyle().sizable) least = {wanted.width, wanted.height};
+  window.setGeometry(PlaceBeside(main.geometry(), {wanted.width, wanted.height}, least,
+                                 platform::Current().workArea(&main)));
+}
+
 void DesignTools::giveToolMenu(platform::Window& window, std::function<void()> save) {
   std::vector<platform::MenuCommand> menu = commands();
   auto at = menu.begin() + 3;  // before "О программе"
@@ -113,6 +173,7 @@ void DesignTools::showPlot() {
   if (!plot_) {
     plot_ = std::make_unique<PlotWindow>(scheme_);
     giveToolMenu(plot_->window(), [this] { plot_->save(); });
+    place(plot_->window(), {PlotWindow::MinimumWidth, PlotWindow::MinimumHeight});
     plot_->kind().setFocus();
   }
   plot_->refresh(true);
@@ -124,6 +185,7 @@ void DesignTools::showStandardValues() {
   if (!values_) {
     values_ = std::make_unique<StandardValuesWindow>(scheme_);
     giveToolMenu(values_->window(), nullptr);
+    place(values_->window(), {});
   } else if (!values_->window().visible()) {
     values_->prefill();
   }
@@ -192,8 +254,15 @@ void PlotWindow::fitCanvas() {
     return;
   }
   laidOut_ = {outer.width, outer.height};
-  canvas_->setGeometry({0, CanvasTop, std::max(outer.width - AroundWidth, 1),
-                        std::max(outer.height - AroundHeight, 1)});
+  const int inner = outer.width - AroundWidth;
+  // Too narrow for the list and the button side by side: the button goes under the list.
+  const bool narrow = inner < RowWidth;
+  const int top = narrow ? CanvasTop + 32 : CanvasTop;
+  kind_->setGeometry({8, 8, narrow ? std::max(inner - 16, 40) : 260, 24});
+  if (save_)
+    save_->setGeometry(narrow ? platform::Rect{8, 40, 110, 25} : platform::Rect{280, 8, 110, 25});
+  canvas_->setGeometry(
+      {0, top, std::max(inner, 1), std::max(outer.height - AroundHeight - top + CanvasTop, 1)});
 }
 
 void PlotWindow::refresh(bool force) {

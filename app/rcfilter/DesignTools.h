@@ -25,6 +25,13 @@ std::string ResultsText(const RcFilterScheme& scheme);
 // The About box's text (UTF-8): the version, the licence and the home page when there is one.
 std::string AboutText(std::string_view homePage);
 
+// Where a tool window goes when it opens: beside the main window, on its right, else on its left,
+// else below it, else above it, wholly inside the work area. A sizable window may shrink, to no
+// less than `least`, to stay clear of the main window; where nothing clear is that large it
+// covers the main window, still wholly inside the area (and no larger than it).
+platform::Rect PlaceBeside(const platform::Rect& main, platform::Size wanted, platform::Size least,
+                           const platform::Rect& area);
+
 class PlotWindow;
 class StandardValuesWindow;
 
@@ -58,6 +65,8 @@ class DesignTools {
   std::unique_ptr<StandardValuesWindow> values_;
 
   std::vector<platform::MenuCommand> commands();
+  // Places a tool window beside the calculator the first time it opens.
+  void place(platform::Window& window, platform::Size least);
   // The main window's commands, the tool's "Сохранить…" (Ctrl+S) where it saves, and "Закрыть"
   // (Escape).
   void giveToolMenu(platform::Window& window, std::function<void()> save);
@@ -89,6 +98,10 @@ class PlotWindow {
   // The canvas is below the row of controls; the window's outer size has the frame and that row
   // around it.
   static constexpr int CanvasTop = 40, AroundWidth = 20, AroundHeight = CanvasTop + 40;
+  // The least outer size it is placed with, its controls then in two rows above a small plot.
+  static constexpr int MinimumWidth = 200, MinimumHeight = 200;
+  // The client width the list and the button take side by side.
+  static constexpr int RowWidth = 398;
 
  private:
   const RcFilterScheme& scheme_;

@@ -280,6 +280,16 @@ Size QtSystem::screenSize() {
   return {size.width(), size.height()};
 }
 
+Rect QtSystem::workArea(const Window* near) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (const auto* window = dynamic_cast<const QtWindow*>(near); window && window->form()) {
+    screen = window->form()->screen();
+  }
+  if (screen == nullptr) return WindowSystem::workArea(near);
+  const QRect r = screen->availableGeometry();
+  return {r.x(), r.y(), r.width(), r.height()};
+}
+
 int QtSystem::logicalDpiY() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen == nullptr ? 96 : static_cast<int>(std::lround(screen->logicalDotsPerInchY()));

@@ -268,6 +268,97 @@ TEST_F(DesignToolsTest, TheKeyboardAloneWorksThePlotWindow) {
   EXPECT_TRUE(scheme->MainWindow->window().visible());
 }
 
+bool Overlap(const platform::Rect& a, const platform::Rect& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+         b.top < a.top + a.height;
+}
+
+bool Inside(const platform::Rect& inner, const platform::Rect& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top &&
+         inner.left + inner.width <= outer.left + outer.width &&
+         inner.top + inner.height <= outer.top + outer.height;
+}
+
+// A tool window goes right of the main window, else left, else below, else above; shrinks (a
+// sizable one) rather than cover it; and covers it only when no clear strip is large enough.
+TEST(PlaceBesideTest, BesideTheMainWindowWhereThereIsRoom) {
+  struct Row {
+    const char* what;
+    platform::Rect main;
+    platform::Size wanted, least;
+    platform::Rect area, expected;
+  };
+  const platform::Rect hd{0, 0, 1920, 1040};
+  const Row rows[] = {
+      {"right", {772, 420, 375, 240}, {660, 520}, {200, 200}, hd, {1155, 420, 660, 520}},
+      {"right, raised to stay on the screen",
+       {772, 800, 375, 240},
+       {660, 520},
+       {200, 200},
+       hd,
+       {1155, 520, 660, 520}},
+      {"left", {1500, 100, 375, 240}, {660, 520}, {200, 200}, hd, {832, 100, 660, 520}},
+      {"below", {0, 0, 1920, 300}, {660, 520}, {200, 200}, hd, {0, 308, 660, 520}},
+      {"above", {100, 700, 1800, 300}, {660, 520}, {200, 200}, hd, {100, 172, 660, 520}},
+      {"a second monitor's area",
+       {2100, 100, 375, 240},
+       {660, 520},
+       {200, 200},
+       {1920, 0, 1280, 1024},
+       {2483, 100, 660, 520}},
+      {"shrunk into the widest clear strip",
+       {212, 180, 375, 240},
+       {660, 520},
+       {200, 200},
+       {0, 0, 800, 600},
+       {595, 80, 205, 520}},
+      {"covering when no strip is large enough",
+       {212, 180, 375, 240},
+       {640, 387},
+       {640, 387},
+       {0, 0, 800, 600},
+       {160, 180, 640, 387}},
+      {"never larger than the area",
+       {0, 0, 375, 240},
+       {900, 700},
+       {900, 700},
+       {0, 0, 800, 600},
+       {0, 0, 800, 600}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const platform::Rect at = PlaceBeside(row.main, row.wanted, row.least, row.area);
+    EXPECT_EQ(at, row.expected) << at.left << "," << at.top << " " << at.width << "x" << at.height;
+    EXPECT_TRUE(Inside(at, row.area));
+  }
+}
+
+// Opened from the calculator, each tool window lies wholly in the work area of the main window's
+// monitor, clear of the main window wherever a clear strip can hold it.
+TEST_F(DesignToolsTest, ToolWindowsOpenBesideTheCalculator) {
+  platform::Window& main = scheme->MainWindow->window();
+  user().pressKey(scheme->EditR->edit(), platform::Key::F2);
+  ASSERT_NE(tools->plot(), nullptr);
+  user().pressKey(scheme->EditR->edit(), platform::Key::F3);
+  ASSERT_NE(tools->standardValues(), nullptr);
+  const platform::Rect area = TheBackend().system->workArea(&main);
+  const platform::Rect m = main.geometry();
+  const platform::Size least{PlotWindow::MinimumWidth, PlotWindow::MinimumHeight};
+  const bool room = area.left + area.width - (m.left + m.width) - 8 >= least.width ||
+                    m.left - 8 - area.left >= least.width ||
+                    (area.top + area.height - (m.top + m.height) - 8 >= least.height) ||
+                    m.top - 8 - area.top >= least.height;
+  for (platform::Window* tool : {&tools->plot()->window(), &tools->standardValues()->window()}) {
+    SCOPED_TRACE(tool->title());
+    const platform::Rect at = tool->geometry();
+    EXPECT_TRUE(Inside(at, area)) << at.left << "," << at.top << " " << at.width << "x" << at.height
+                                  << " in " << area.width << "x" << area.height;
+    if (tool == &tools->plot()->window() && room) {
+      EXPECT_FALSE(Overlap(at, m));
+    }
+  }
+}
+
 // The x where a polyline first falls through the height y.
 double CrossingX(const platform::PictureLine& line, double y) {
   for (std::size_t i = 1; i < line.points.size(); ++i) {
