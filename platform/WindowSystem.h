@@ -329,9 +329,9 @@ class WindowSystem {
   virtual Size screenSize() = 0;
   virtual int logicalDpiY() = 0;
   // The part of a monitor that windows may cover (without the task bar): the monitor that shows
-  // `near`, or the primary one for null; in the pixels of this interface. Without a better answer,
-  // the whole primary screen.
-  virtual Rect workArea(const Window* near);
+  // `beside`, or the primary one for null; in the pixels of this interface. Without a better
+  // answer, the whole primary screen.
+  virtual Rect workArea(const Window* beside);
 
   // A modal box with an OK button; returns when the user dismisses it. While it is open the
   // event loop keeps running (timer ticks arrive).

@@ -318,7 +318,7 @@ class QtSystem final : public WindowSystem {
   ~QtSystem() override;
 
   Size screenSize() override;
-  Rect workArea(const Window* near) override;
+  Rect workArea(const Window* beside) override;
   int logicalDpiY() override;
   void showMessageBox(const MessageBoxRequest& request) override;
   std::unique_ptr<Timer> createTimer(std::function<void()> onTick) override;

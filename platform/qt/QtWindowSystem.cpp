@@ -280,12 +280,12 @@ Size QtSystem::screenSize() {
   return {size.width(), size.height()};
 }
 
-Rect QtSystem::workArea(const Window* near) {
+Rect QtSystem::workArea(const Window* beside) {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  if (const auto* window = dynamic_cast<const QtWindow*>(near); window && window->form()) {
+  if (const auto* window = dynamic_cast<const QtWindow*>(beside); window && window->form()) {
     screen = window->form()->screen();
   }
-  if (screen == nullptr) return WindowSystem::workArea(near);
+  if (screen == nullptr) return WindowSystem::workArea(beside);
   const QRect r = screen->availableGeometry();
   return {r.x(), r.y(), r.width(), r.height()};
 }

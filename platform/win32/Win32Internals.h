@@ -338,7 +338,7 @@ class Win32System final : public WindowSystem {
   ~Win32System() override;
 
   Size screenSize() override;
-  Rect workArea(const Window* near) override;
+  Rect workArea(const Window* beside) override;
   int logicalDpiY() override;
   void showMessageBox(const MessageBoxRequest& request) override;
   std::unique_ptr<Timer> createTimer(std::function<void()> onTick) override;
