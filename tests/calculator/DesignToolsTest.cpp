@@ -18,6 +18,7 @@
 
 #include "app/rcfilter/DesignTools.h"
 #include "app/rcfilter/StandardValues.h"
+#include "design/Figure.h"
 #include "design/Format.h"
 #include "platform/Cp1251.h"
 #include "platform/Svg.h"
@@ -266,6 +267,87 @@ TEST_F(DesignToolsTest, TheKeyboardAloneWorksThePlotWindow) {
   user().pressKey(plot->kind(), platform::Key::Escape);
   EXPECT_FALSE(window.visible());
   EXPECT_TRUE(scheme->MainWindow->window().visible());
+}
+
+// Where a text's ink may be, from its anchor and its estimated width.
+struct TextBox {
+  double left, top, right, bottom;
+};
+TextBox BoxOf(const platform::PictureText& t) {
+  const double w = design::EstimatedWidth(t), h = t.size;
+  const double left = t.at.x - (t.horizontal == platform::AnchorStart    ? 0
+                                : t.horizontal == platform::AnchorMiddle ? w / 2
+                                                                         : w);
+  const double top = t.at.y - (t.vertical == platform::AnchorStart    ? 0
+                               : t.vertical == platform::AnchorMiddle ? h / 2
+                                                                      : h);
+  return {left, top, left + w, top + h};
+}
+
+bool Crosses(const platform::PictureLine& line, const TextBox& box) {
+  for (std::size_t i = 1; i < line.points.size(); ++i) {
+    const auto a = line.points[i - 1], b = line.points[i];
+    for (int k = 0; k <= 100; ++k) {
+      const double x = a.x + (b.x - a.x) * k / 100, y = a.y + (b.y - a.y) * k / 100;
+      if (x > box.left && x < box.right && y > box.top && y < box.bottom) return true;
+    }
+  }
+  return false;
+}
+
+// The plot window's pictures at their size: tick labels of 10 px or more, no line through a
+// panel's heading, and the step response's times all in the time axis's units.
+TEST(PlotFigureTest, ReadableAtThePlotWindowsSize) {
+  design::PlotInput in;
+  in.title = "R = 4.7 кОм, C = 100 нФ";
+  in.frequencyText = "338.812";
+  in.tauText = "0.00047";
+  in.tau3Text = "0.00141";
+  in.tau = 4.7e3 * 100e-9;
+  in.frequency = 1 / (in.tau * 3.14 * 2);
+  const std::vector<std::string> headings = {"Амплитудно-частотная характеристика",
+                                             "Фазо-частотная характеристика", "Заряд конденсатора"};
+  for (const bool step : {false, true}) {
+    SCOPED_TRACE(step ? "step" : "bode");
+    const platform::Picture f =
+        step ? design::StepFigure(in, PlotWindow::FigureWidth, PlotWindow::FigureHeight)
+             : design::BodeFigure(in, PlotWindow::FigureWidth, PlotWindow::FigureHeight);
+    std::vector<platform::PictureFrame> frames;
+    std::vector<platform::PictureText> texts;
+    std::vector<platform::PictureLine> lines;
+    for (const auto& item : f.items) {
+      if (const auto* x = std::get_if<platform::PictureFrame>(&item)) frames.push_back(*x);
+      if (const auto* x = std::get_if<platform::PictureText>(&item)) texts.push_back(*x);
+      if (const auto* x = std::get_if<platform::PictureLine>(&item)) lines.push_back(*x);
+    }
+    int ticks = 0, headed = 0;
+    for (const auto& t : texts) {
+      const bool inFrame = std::any_of(frames.begin(), frames.end(), [&](const auto& r) {
+        return t.at.x > r.x && t.at.x < r.x + r.w && t.at.y > r.y && t.at.y < r.y + r.h;
+      });
+      const bool number = !t.utf8.empty() &&
+                          (std::isdigit(static_cast<unsigned char>(t.utf8[0])) || t.utf8[0] == '-');
+      if (number && !inFrame && !t.turned) {
+        ++ticks;
+        EXPECT_GE(t.size, 10) << t.utf8;
+      }
+      if (std::find(headings.begin(), headings.end(), t.utf8) == headings.end()) continue;
+      ++headed;
+      for (const auto& line : lines) EXPECT_FALSE(Crosses(line, BoxOf(t))) << t.utf8;
+    }
+    EXPECT_GE(ticks, 10);
+    EXPECT_EQ(headed, step ? 1 : 2);
+    if (step) {
+      const auto has = [&](const std::string& text) {
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const auto& t) { return t.utf8 == text; });
+      };
+      EXPECT_TRUE(has("τ = 470 мкс, 63 %"));
+      EXPECT_TRUE(has("3τ = 1.41 мс, 95 %"));
+      EXPECT_TRUE(has("5τ = 2.35 мс, 99.3 %"));
+      EXPECT_TRUE(has("470 мкс"));
+    }
+  }
 }
 
 bool Overlap(const platform::Rect& a, const platform::Rect& b) {
