@@ -5,12 +5,15 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QTranslator>
 #include <algorithm>
 #include <cmath>
 
@@ -240,7 +243,23 @@ std::unique_ptr<ButtonControl> QtSystem::createButton(Window& parent) {
   return std::make_unique<QtButton>(*this, dynamic_cast<QtWindow&>(parent));
 }
 
+bool SpeakTheProgramsLanguage() {
+  // Loaded with the first dialog, not at start-up, which it would slow down.
+  static QTranslator* translator = [] {
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(t)) {
+      delete t;
+      return static_cast<QTranslator*>(nullptr);
+    }
+    return t;
+  }();
+  return translator != nullptr;
+}
+
 std::string QtSystem::askSavePath(const SaveFileRequest& request) {
+  SpeakTheProgramsLanguage();
   QWidget* parent = nullptr;
   if (const auto* owner = dynamic_cast<const QtWindow*>(request.owner)) parent = owner->form();
   QFileDialog dialog(parent, ToQt(request.title));

@@ -296,6 +296,7 @@ int QtSystem::logicalDpiY() {
 }
 
 void QtSystem::showMessageBox(const MessageBoxRequest& request) {
+  SpeakTheProgramsLanguage();
   QWidget* parent = nullptr;
   if (const auto* owner = dynamic_cast<const QtWindow*>(request.owner)) parent = owner->form();
   const QString title =
