@@ -313,7 +313,9 @@ void PlotWindow::save() {
   request.owner = window_.get();
   request.title = std::string("Сохранить график"_cp);
   request.suggestedName = kind_->currentIndex() == 1 ? "rcfilter-step.svg" : "rcfilter-bode.svg";
-  request.types = {{"SVG", "svg"}, {"PNG", "png"}};
+  // Only what this build can write.
+  request.types = {{"SVG", "svg"}};
+  if (design::PngAvailable()) request.types.push_back({"PNG", "png"});
   const std::string path = ws.askSavePath(request);
   if (path.empty()) return;
   const bool png = path.size() >= 4 && (path.ends_with(".png") || path.ends_with(".PNG"));

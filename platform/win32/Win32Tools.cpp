@@ -187,6 +187,8 @@ class Painter {
   Placement at_;
 };
 
+}  // namespace
+
 // Paints the whole client area of a canvas into an off-screen bitmap first, so that a redraw
 // never shows half a picture.
 void PaintPicture(HDC target, const RECT& area, const Picture& picture, int dpi) {
@@ -230,6 +232,8 @@ void PaintPicture(HDC target, const RECT& area, const Picture& picture, int dpi)
   DeleteObject(bitmap);
   DeleteDC(dc);
 }
+
+namespace {
 
 HWND CreateCanvasWindow(Win32Window& window) {
   static const ATOM registered = [] {

@@ -681,6 +681,58 @@ TEST_F(DesignToolsTest, SavingIntoAFolderWithCyrillicLettersInItsName) {
   std::filesystem::remove_all(FromUtf8(folder));
 }
 
+std::uint32_t BigEndianAt(const std::string& bytes, std::size_t at) {
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+
+// Every type the save dialog offers is written: SVG, and PNG where the build paints it, a whole
+// PNG of the figure's size (on Windows through the Imaging Component).
+TEST_F(DesignToolsTest, EveryOfferedTypeIsWritten) {
+  Enter("1.6", 1, "100", 1);
+  user().pressKey(scheme->EditR->edit(), platform::Key::F2);
+  PlotWindow* plot = tools->plot();
+  ASSERT_NE(plot, nullptr);
+  Look();
+  std::vector<std::pair<std::string, std::string>> offered;
+  user().whileSaveDialogOpen([&](const platform::SaveFileRequest& shown) {
+    offered = shown.types;
+    return std::string();
+  });
+  user().pressLetter(plot->kind(), 'S', platform::ControlModifier);
+  if (offered.empty()) GTEST_SKIP() << "this backend has no save dialog";
+  EXPECT_EQ(offered.front(), (std::pair<std::string, std::string>{"SVG", "svg"}));
+  for (const auto& [name, extension] : offered) {
+    SCOPED_TRACE(name);
+    const std::string file =
+        ::testing::TempDir() + "rcf-tools-" + TheBackend().name + "-offered." + extension;
+    user().whileSaveDialogOpen([&](const platform::SaveFileRequest&) { return file; });
+    user().pressLetter(plot->kind(), 'S', platform::ControlModifier);
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream saved;
+    saved << in.rdbuf();
+    const std::string bytes = saved.str();
+    std::remove(file.c_str());
+    if (extension == "svg") {
+      EXPECT_EQ(bytes, platform::SvgDocument(plot->figure()));
+      continue;
+    }
+    ASSERT_EQ(extension, "png");
+    ASSERT_GE(bytes.size(), 33u);
+    EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+    EXPECT_EQ(BigEndianAt(bytes, 16), static_cast<std::uint32_t>(PlotWindow::FigureWidth));
+    EXPECT_EQ(BigEndianAt(bytes, 20), static_cast<std::uint32_t>(PlotWindow::FigureHeight));
+    EXPECT_EQ(bytes.substr(bytes.size() - 8, 4), "IEND");
+  }
+  user().whileSaveDialogOpen(nullptr);
+  EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : ToUtf8(boxes.front().text));
+#ifdef _WIN32
+  EXPECT_EQ(offered.size(), 2u);  // PNG is painted by the Win32 painter
+#endif
+}
+
 std::string Trim(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
   return first == std::string::npos ? std::string() : text.substr(first);
