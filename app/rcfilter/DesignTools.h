@@ -98,8 +98,9 @@ class PlotWindow {
   // The canvas is below the row of controls; the window's outer size has the frame and that row
   // around it.
   static constexpr int CanvasTop = 40, AroundWidth = 20, AroundHeight = CanvasTop + 40;
-  // The least outer size it is placed with, its controls then in two rows above a small plot.
-  static constexpr int MinimumWidth = 200, MinimumHeight = 200;
+  // The least outer size it is shrunk to beside the calculator: a plot still read at a glance
+  // (narrower than its row of controls, these go in two rows).
+  static constexpr int MinimumWidth = 400, MinimumHeight = 300;
   // The client width the list and the button take side by side.
   static constexpr int RowWidth = 398;
 
