@@ -22,7 +22,7 @@ $(addprefix build-,$(presets)): build-%: deps
 	cmake --build --preset $*
 build-aarch64 build-wasm: build
 
-# The calculator as a web page: build/wasm/web/index.html and rcfilter.js; opens from disk.
+# The calculator as a web page in build/wasm/web/; it opens from disk or from any static host.
 web: deps
 	cmake --preset wasm >/dev/null
 	cmake --build --preset wasm --target rcfilter-web

@@ -1,7 +1,8 @@
 // The pair search as a user waits for it: `rcfilter-cli solve --f 1000 --series E192` from fork to
 // exit (the whole process, the calculator's scheme built and every listed pair computed by it),
 // the median of many runs against the 100 ms a designer should wait at most; and, for where the
-// time goes, `--series E12` and a solve for one part the same way.
+// time goes, `--series E12` and a solve for one part the same way; the pair search with combined
+// resistors over E96 and a design to a tolerance over every part type, against the same goal.
 //
 // usage: bench_solve [runs] [rcfilter-cli]
 #include <fcntl.h>
@@ -71,13 +72,16 @@ int main(int argc, char** argv) {
       {"solve --f 1000 --series E12", {"solve", "--f", "1000", "--series", "E12"}},
       {"solve --f 1000 --c 100n", {"solve", "--f", "1000", "--c", "100n"}},
       {"calc 1 kohm 1 uf", {"calc", "1", "kohm", "1", "uf"}},
+      {"solve --f 1000 --series E96 --r-combine",
+       {"solve", "--f", "1000", "--series", "E96", "--r-combine"}},
+      {"solve --f 1000 --within 3", {"solve", "--f", "1000", "--within", "3"}},
   };
   double e192 = 0;
   std::printf("median of %d runs, fork to exit\n", runs);
   for (const auto& c : cases) {
     const double ms = Median(cli, c.args, runs);
     if (e192 == 0) e192 = ms;
-    std::printf("  %-32s %8.2f ms\n", c.name, ms);
+    std::printf("  %-40s %8.2f ms\n", c.name, ms);
   }
   std::printf("ratio solve E192 / 100 ms (goal <= 1): %.3f\n", e192 / GoalMs);
   return 0;

@@ -1,9 +1,9 @@
 // Units, powers of ten and the exact decimal texts of standard values.
 #include "design/Components.h"
 
-#include <cstdlib>
-#include <cmath>
 #include <array>
+#include <cmath>
+#include <cstdlib>
 
 #include "design/Digits.h"
 
@@ -48,8 +48,9 @@ int UnitForDecade(Kind kind, int decade) {
 }
 
 int UnitFor(Kind kind, double value) {
-  return value == 0 || !std::isfinite(value) ? UnitWhere(kind, [](int) { return false; })
-                                             : UnitForDecade(kind, Significant(ExactDigits(value), 15).decade);
+  return value == 0 || !std::isfinite(value)
+             ? UnitWhere(kind, [](int) { return false; })
+             : UnitForDecade(kind, Significant(ExactDigits(value), 15).decade);
 }
 
 Extended PowerOfTen(int n) {
@@ -66,13 +67,9 @@ Extended PowerOfTen(int n) {
   return PowerOfTen(n - 27) * table[27];
 }
 
-Extended ScaleDown(Extended x, int n) {
-  return n >= 0 ? x / PowerOfTen(n) : x * PowerOfTen(-n);
-}
+Extended ScaleDown(Extended x, int n) { return n >= 0 ? x / PowerOfTen(n) : x * PowerOfTen(-n); }
 
-Extended Decimal::value() const {
-  return ScaleDown(Extended(mantissa), -exponent);
-}
+Extended Decimal::value() const { return ScaleDown(Extended(mantissa), -exponent); }
 
 int Decimal::decade() const {
   return static_cast<int>(std::to_string(mantissa).size()) - 1 + exponent;

@@ -60,5 +60,4 @@ Component ComponentOf(Kind kind, Decimal d);
 // "4.7 кОм": the number text and the unit's name (UTF-8).
 std::string ComponentText(Kind kind, const Component& c);
 
-
 }  // namespace rcf::design

@@ -21,7 +21,7 @@ Digits ExactDigits(double x);
 Digits Significant(Digits d, int n);
 
 // The plain text of x with the given number of decimals, rounded half away from zero: "1000.500",
-// "-0.047"; a value that rounds to zero keeps its sign ("-0.000"), the caller decides on it.
+// "-0.047"; a value that rounds to zero reads without a sign ("0.000").
 std::string FixedText(double x, int decimals);
 
 // The shortest plain decimal text ("1.592356687898089", "470", "0.0047") that the window's

@@ -19,8 +19,8 @@ std::string Engineering(double value, std::string_view unit) {
   const int group = std::clamp(floorGroup, Lowest, Highest);
   const int shifted = four.decade - 3 * group;  // the number's decade in that prefix
   // Inside the prefixes four digits show; beyond them the edge prefix keeps its decimals.
-  const int decimals = group != floorGroup ? (group == Lowest ? 3 : 1)
-                                           : 3 - std::clamp(shifted, 0, 2);
+  const int decimals =
+      group != floorGroup ? (group == Lowest ? 3 : 1) : 3 - std::clamp(shifted, 0, 2);
   Extended scaled = value;
   for (int i = 0; i < 3 * group; ++i) scaled = scaled / 10;
   for (int i = 0; i > 3 * group; --i) scaled = scaled * 10;

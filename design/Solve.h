@@ -1,7 +1,7 @@
 // The design question and its answer: the part a wanted cut-off needs with the other one given
-// (the exact value and the series values around it) or the best standard pairs, each row with what
-// the window shows for it and the design tools' own figures. Every front end shows these rows;
-// none computes anything of its own.
+// (the exact value, the series values around it, a part of two values), the best standard pairs,
+// or the part types that keep a tolerance; each row with what the window shows for it and the
+// design tools' own figures. Every front end shows these rows; none computes anything of its own.
 #pragma once
 
 #include <optional>
@@ -13,6 +13,7 @@
 #include "design/Components.h"
 #include "design/ESeries.h"
 #include "design/Pair.h"
+#include "design/Parts.h"
 
 namespace rcf::design {
 
@@ -32,20 +33,35 @@ struct PairRange {
 };
 
 struct Question {
-  double frequency = 0;              // the wanted cut-off, in hertz
-  std::optional<Component> r, c;     // at most one: the part given; neither: the pair search
+  double frequency = 0;           // the wanted cut-off, in hertz
+  std::optional<Component> r, c;  // at most one: the part given; neither: the pair search
   ESeries rSeries, cSeries;
-  Extended tolR = 0, tolC = 0;       // fractions
-  bool tolerance = false;            // whether to show the cut-off's range over them
+  Extended tolR = 0, tolC = 0;  // fractions
+  bool tolerance = false;       // whether to show the cut-off's range over them
   Loading loading;
   PairRange range;
-  std::size_t count = 5;             // pairs listed
-  bool loaded = false;               // whether the rows show what the loading makes of them
+  std::size_t count = 5;  // pairs listed
+  bool loaded = false;    // whether the rows show what the loading makes of them
+  // Part types: where set, the series and tolerance above are the type's, and its parts stay
+  // inside the type's values.
+  std::optional<PartType> rType, cType;
+  // Design to a tolerance: every pair of types that keeps the cut-off within this fraction of the
+  // target at all four corners of the tolerances.
+  std::optional<Extended> within;
+  // Whether R may be two values of its series in series or parallel, C two in parallel.
+  bool rCombine = false, cCombine = false;
+};
+
+// A part built of two standard values, or of one (None: only the row's component).
+enum class Join { None, Series, Parallel };
+struct Combined {
+  Join join = Join::None;
+  Component first, second;  // first the larger
 };
 
 // One row of an answer: a pair as the window computes it and what the design tools add.
 struct Row {
-  enum class Role { Exact, Below, Above, Pair };
+  enum class Role { Exact, Below, Above, Combination, Pair };
   Role role = Role::Pair;
   Component r, c;
   Results results;  // what the window shows for the pair
@@ -57,12 +73,26 @@ struct Row {
   std::string deviationText;
   double loadedFrequency = 0;  // with the loading, and its four digits
   std::string loadedFrequency4;
-  double gain = 1;             // the loading's DC gain, and with four decimals
+  double gain = 1;  // the loading's DC gain, and with four decimals
   std::string gainText;
   double bandLow = 0, bandHigh = 0;  // over the tolerances, and as "943.0 Гц … 1.064 кГц"
   std::string bandText;
   bool preferred = true;  // a pair inside the preferred ranges
+  // Where r or c is combined: its parts; r and c then hold the combined value as the window is
+  // given it (its one box per part takes the combined value's text).
+  Combined rParts, cParts;
+  bool electrolytic = false;  // C needs a polar capacitor
   bool failed() const { return results.failed(); }
+};
+
+// A design to a tolerance: a resistor and a capacitor type (none for a part given) and their
+// pair with the smallest worst-case deviation; its cut-off's range over the four corners.
+struct Design {
+  std::optional<PartType> rType, cType;
+  Row pair;
+  double worstLow = 0, worstHigh = 0;  // hertz
+  double worstDeviation = 0;           // the larger of |low / f - 1| and |high / f - 1|
+  bool fits = false;                   // within the tolerance asked
 };
 
 struct Answer {
@@ -84,6 +114,9 @@ struct Answer {
   // Exact, below and above; or the pairs, best first.
   std::vector<Row> rows;
   bool anyOutside = false;  // some pair lies outside the preferred ranges
+  // Designs to a tolerance, ranked by the types' cost, then by the worst-case deviation; where
+  // none fits, the one closest to fitting alone.
+  std::vector<Design> designs;
   bool searched() const { return rows.empty() || rows.front().role == Row::Role::Pair; }
 };
 

@@ -157,6 +157,52 @@ class ClickableCommon : public Interface {
   std::function<void()> onClick_;
 };
 
+// A table's reports of the user's moves of its selection and of the row activated; and the one
+// text Ctrl+C copies, the same on every backend.
+class TableCommon : public TableControl {
+ public:
+  void setOnSelectionChange(std::function<void()> handler) override {
+    onSelection_ = std::move(handler);
+  }
+  void setOnActivate(std::function<void()> handler) override { onActivate_ = std::move(handler); }
+
+ protected:
+  void reportSelectionChange() const {
+    const auto handler = onSelection_;  // the handler may destroy the control
+    if (handler) handler();
+  }
+  void reportActivate() const {
+    const auto handler = onActivate_;
+    if (handler) handler();
+  }
+  void dropHandlers() {
+    onSelection_ = nullptr;
+    onActivate_ = nullptr;
+  }
+  // The selected row's cells joined by tabs (Windows-1251); empty when none is selected.
+  std::string selectedRowText() const {
+    const int row = currentRow();
+    if (row < 0) return {};
+    std::string text;
+    for (int c = 0; c < columnCount(); ++c) {
+      if (c > 0) text += '\t';
+      text += cellText(row, c);
+    }
+    return text;
+  }
+  // Where a page key moves the selection from `row` among `count` rows, a page being `page` rows.
+  static int PagedRow(int row, int count, int page, bool down) {
+    if (count == 0) return -1;
+    const int step = page > 1 ? page - 1 : 1;
+    const int next = row < 0 ? 0 : (down ? row + step : row - step);
+    return next < 0 ? 0 : (next >= count ? count - 1 : next);
+  }
+
+ private:
+  std::function<void()> onSelection_;
+  std::function<void()> onActivate_;
+};
+
 using StaticCommon = ClickableCommon<StaticControl>;
 using ButtonCommon = ClickableCommon<ButtonControl>;
 

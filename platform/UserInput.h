@@ -26,7 +26,9 @@ enum class Key {
   F2,
   F3,
   F10,
-  Menu
+  Menu,
+  PageUp,
+  PageDown
 };
 
 enum Modifier : unsigned {
@@ -79,6 +81,9 @@ class UserInput {
   virtual void escapeMenu() {}
   // A left click in the middle of the control: presses a button, clicks a static text.
   virtual void click(Control& target) { (void)target; }
+  // A click, or a double-click, on a row of a table.
+  virtual void clickRow(TableControl& table, int row) { (void)table, (void)row; }
+  virtual void doubleClickRow(TableControl& table, int row) { (void)table, (void)row; }
   // From then on answers each save dialog as the user would: the path typed into it (UTF-8), or
   // empty to cancel. An empty hook leaves the dialogs to a person.
   virtual void whileSaveDialogOpen(

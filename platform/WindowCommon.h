@@ -25,6 +25,7 @@ class WindowCommon : public Window {
     onActivation_ = std::move(handler);
   }
   void setOnMoved(std::function<void()> handler) override { onMoved_ = std::move(handler); }
+  void setOnResized(std::function<void()> handler) override { onResized_ = std::move(handler); }
   void setSizeLimitQuery(std::function<void(SizeLimits&)> query) override {
     sizeQuery_ = std::move(query);
   }
@@ -65,12 +66,16 @@ class WindowCommon : public Window {
   void reportMoved() const {
     if (onMoved_) onMoved_();
   }
+  void reportResized() const {
+    if (onResized_) onResized_();
+  }
   // A window on its way out reports nothing more.
   void dropHandlers() {
     onClose_ = nullptr;
     onShown_ = nullptr;
     onActivation_ = nullptr;
     onMoved_ = nullptr;
+    onResized_ = nullptr;
   }
 
  private:
@@ -80,6 +85,7 @@ class WindowCommon : public Window {
   std::function<void()> onShown_;
   std::function<void(bool)> onActivation_;
   std::function<void()> onMoved_;
+  std::function<void()> onResized_;
   std::function<void(SizeLimits&)> sizeQuery_;
 };
 

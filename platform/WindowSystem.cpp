@@ -59,6 +59,7 @@ int NextTabStop(const std::vector<TabCandidate>& controls, int current, bool for
 
 std::unique_ptr<CanvasControl> WindowSystem::createCanvas(Window&) { return nullptr; }
 std::unique_ptr<ButtonControl> WindowSystem::createButton(Window&) { return nullptr; }
+std::unique_ptr<TableControl> WindowSystem::createTable(Window&) { return nullptr; }
 std::string WindowSystem::askSavePath(const SaveFileRequest&) { return {}; }
 Rect WindowSystem::workArea(const Window*) {
   const Size screen = screenSize();

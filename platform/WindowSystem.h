@@ -201,6 +201,38 @@ class ButtonControl : public Control {
   virtual void setOnClick(std::function<void()> handler) = 0;
 };
 
+// A column of a table: its header text and how its cells and header are aligned.
+struct TableColumn {
+  std::string header;  // Windows-1251
+  TextAlign align = TextAlign::Left;
+};
+
+// A table of text rows under column headers, read by screen readers as a table with headers. One
+// row is selected, or none. The program's changes are silent. The user moves the selection with
+// the arrows, Home, End, Page Up, Page Down or a click; each move is reported once, after the
+// table shows it. Enter or a double-click activates the selected row; Ctrl+C copies it to the
+// clipboard, its cells joined by tabs. Each column is as wide as its widest text (its header's
+// included) in the control's font, plus a margin.
+class TableControl : public Control {
+ public:
+  // New columns remove every row.
+  virtual void setColumns(const std::vector<TableColumn>& columns) = 0;
+  virtual int columnCount() const = 0;
+  virtual std::string headerText(int column) const = 0;
+  // New rows, each with a cell per column (missing cells are empty); nothing is selected after.
+  virtual void setRows(const std::vector<std::vector<std::string>>& rows) = 0;
+  virtual int rowCount() const = 0;
+  // Empty outside the table.
+  virtual std::string cellText(int row, int column) const = 0;
+  // -1 when no row is selected; an index outside the rows selects none.
+  virtual int currentRow() const = 0;
+  virtual void setCurrentRow(int row) = 0;
+  // The column's width in pixels, as fitted to its texts; 0 outside the table.
+  virtual int columnWidth(int column) const = 0;
+  virtual void setOnSelectionChange(std::function<void()> handler) = 0;
+  virtual void setOnActivate(std::function<void()> handler) = 0;
+};
+
 // What a save dialog offers: a title and file types, each a name ("SVG") and its extension
 // ("svg", without the dot); the first type is the one chosen at the start.
 struct SaveFileRequest {
@@ -270,6 +302,8 @@ class Window : public Control {
   virtual void setOnShown(std::function<void()> handler) = 0;
   virtual void setOnActivation(std::function<void(bool active)> handler) = 0;
   virtual void setOnMoved(std::function<void()> handler) = 0;
+  // Each time the window's size changes, by the user or the program, once it has its new size.
+  virtual void setOnResized(std::function<void()> handler) = 0;
 
   // Writes what the window's client area shows to a PNG file; false where nothing is drawn.
   virtual bool saveImage(const std::string& path) = 0;
@@ -361,6 +395,8 @@ class WindowSystem {
   virtual std::unique_ptr<CanvasControl> createCanvas(Window& parent);
   // A push button; null where the backend has none.
   virtual std::unique_ptr<ButtonControl> createButton(Window& parent);
+  // A table; null where the backend has none.
+  virtual std::unique_ptr<TableControl> createTable(Window& parent);
   // Asks the user where to save a file (modal); the chosen path in UTF-8 with the extension of the
   // chosen type, or empty when the user cancels or the backend cannot ask.
   virtual std::string askSavePath(const SaveFileRequest& request);

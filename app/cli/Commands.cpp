@@ -18,7 +18,8 @@ constexpr std::array<Command, 5> Table = {{
     {"solve",
      "solve --f FREQ [--r R [RUNIT] | --c C [CUNIT]] [--series NAME] [--r-series NAME] "
      "[--c-series NAME] [--r-range LOW HIGH] [--tol-r P] [--tol-c P] [--source R [RUNIT]] "
-     "[--load R [RUNIT]] [--json]",
+     "[--load R [RUNIT]] [--r-type NAME] [--c-type NAME] [--within P] [--r-combine] "
+     "[--c-combine] [--json]",
      "the R or C for a cut-off frequency, with standard values", &RunSolve},
     {"plot",
      "plot R [RUNIT] C [CUNIT] --out FILE [--kind bode|step] [--filter low|high] [--size WxH]",

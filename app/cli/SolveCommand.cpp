@@ -15,6 +15,7 @@
 #include "design/Circuit.h"
 #include "design/ESeries.h"
 #include "design/Format.h"
+#include "design/Parts.h"
 #include "design/Reader.h"
 #include "design/Solve.h"
 #include "platform/Cp1251.h"
@@ -29,15 +30,19 @@ namespace {
 constexpr std::string_view Help =
     "Finds the component that gives the cut-off frequency FREQ with the other one given, from\n"
     "the window's formula f = 1 / (2 * 3.14 * R * C), which reads 0.05 % above 1 / (2 pi R C).\n"
-    "It prints the exact value, then the nearest values of the series below and above it (a\n"
-    "standard value equal to the exact one is both). Every row shows the cut-off the window\n"
-    "shows for that pair, computed by the window's own scheme, the same with four significant\n"
-    "digits, and its deviation from FREQ.\n\n"
+    "It prints the exact value (the window's own arithmetic turned round, in as many digits as\n"
+    "it has), then the nearest values of the series below and above it (a standard value equal\n"
+    "to the exact one is both). Every row shows the cut-off the window shows for that pair,\n"
+    "computed by the window's own scheme, the same with four significant digits (rounded half\n"
+    "away from zero, as the heading's), and its deviation from FREQ.\n\n"
     "With neither --r nor --c it searches pairs of standard values and lists the five best\n"
     "R * C products, one row each, smallest deviation first. Each product is shown as the pair\n"
     "a designer would build: R from 1 kOhm to 100 kOhm (see --r-range) and C from 100 pF, R\n"
     "nearest the middle of its range on a log scale; where no scaling of the product fits,\n"
-    "the nearest is shown and marked with '*'.\n\n"
+    "the nearest is shown and marked with '*'. Without --c-type it takes no electrolytic\n"
+    "capacitor (above 10 uF) while R up to 1 MOhm avoids one; rows that still need one are\n"
+    "marked 'e'. A combined part goes to the window as its combined value, which its row\n"
+    "shows after '='.\n\n"
     "Options:\n"
     "  --f FREQ            the wanted cut-off frequency in Hz: 1000, 1k, 2.5kHz (required)\n"
     "  --r R [RUNIT]       the resistance you have; solve for C\n"
@@ -51,20 +56,35 @@ constexpr std::string_view Help =
     "  --source R [RUNIT]  the driving source's resistance, in series with R\n"
     "  --load R [RUNIT]    a load resistance across C: the loaded cut-off and the DC gain;\n"
     "                      with --c, solves for the R that still gives FREQ\n"
+    "  --r-type NAME       the resistor's type, its series, tolerance and values at once:\n"
+    "                      thick (E24, 5 %, 1 Ohm-10 MOhm), metal (E96, 1 %, 10 Ohm-1 MOhm),\n"
+    "                      precision (E192, 0.1 %, 10 Ohm-1 MOhm)\n"
+    "  --c-type NAME       the capacitor's type: x7r (E6, 10 %, 100 pF-10 uF), c0g (E12, 5 %,\n"
+    "                      1 pF-100 nF), film (E12, 5 %, 1 nF-10 uF), c0g1 (E24, 1 %,\n"
+    "                      10 pF-10 nF), pp1 (E24, 1 %, 1 nF-1 uF), electrolytic (E6, 20 %,\n"
+    "                      1 uF-10 mF); the pair search keeps each part inside its type's values\n"
+    "  --within P          every R type with every C type whose best pair keeps the cut-off\n"
+    "                      within P % of FREQ at all four corners of the tolerances, cheapest\n"
+    "                      first, then by the worst case; none: the closest, exit 1\n"
+    "  --r-combine         R may be two values of its series in series or parallel: a row\n"
+    "                      \"combination\" after \"above\", or combined pairs in the pair search\n"
+    "  --c-combine         C may be two values of its series in parallel\n"
     "  --json              print one JSON object instead (rcfilter-cli.schema.json):\n"
     "                      \"frequency\", \"series\", and either \"given\", \"exact\", \"below\"\n"
     "                      and \"above\", or \"pairs\"; a failure prints {\"error\": {\"kind\",\n"
     "                      \"message\"}}\n"
     "  -h, --help          show this help\n\n"
     "Values are written as the window's boxes take them with a unit of its lists (4.7 kohm,\n"
-    "100 нФ) or in engineering notation: 4k7, 4.7k, 100n, 2u2, 1M, 10R, with or without a unit\n"
-    "(kΩ, Ohm, µF, uF, in any case). A resistor's lone 'm' is refused: milli or mega? FREQ\n"
+    "100 нФ) or in engineering notation: 4k7, 4.7k, R47, 100n, n47, 2u2, 1M, 10R, with a prefix\n"
+    "or a unit (kΩ, Ohm, µF, uF, in any case). A resistor's lone 'm' is refused: milli or mega? FREQ\n"
     "must lie from 0.001 to 1000000000 Гц, R (given or found) from 0.001 Ом to 1000 МОм, C\n"
     "from 0.001 пФ to 1000000 мкФ.\n\n"
     "Exit status: 0 success; 1 the window cannot compute the exact value's pair (its error box\n"
-    "text goes to standard error); 2 an argument is not valid UTF-8, a value is not a positive\n"
-    "number, is out of range or has an unknown unit, the series is unknown, or no R gives FREQ\n"
-    "under the load; 64 wrong usage; 74 standard output could not be written.\n";
+    "text goes to standard error), or no design keeps the tolerance of --within; 2 an argument\n"
+    "is not valid UTF-8, a value has no unit, is not a number, is out of range or ambiguous,\n"
+    "the series or a type is unknown, or no R gives FREQ under the load (the message says what C\n"
+    "must see and what the loading lets it see); 64 wrong usage; 70 an internal error; 74 an\n"
+    "input or output error.\n";
 
 constexpr std::string_view RangeR = "0.001 Ом to 1000 МОм";
 constexpr std::string_view RangeC = "0.001 пФ to 1000000 мкФ";
@@ -89,14 +109,51 @@ std::variant<Component, std::string> ReadValue(std::optional<Kind> kind,
 
 std::string Shown(Kind kind, const Component& c) { return ComponentText(kind, c); }
 
+// A part as a row shows it: one value, or its two values and the value the window was given.
+std::string Shown(Kind kind, const Component& c, const Combined& parts) {
+  if (parts.join == Join::None) return Shown(kind, c);
+  return Shown(kind, parts.first) + (parts.join == Join::Series ? " + " : " ∥ ") +
+         Shown(kind, parts.second) + " = " + Shown(kind, c);
+}
+
+Json PartJson(Kind kind, const Component& c, const Combined& parts) {
+  Json j = ComponentJson(kind, c);
+  if (parts.join == Join::None) return j;
+  j["parts"] = {ComponentJson(kind, parts.first), ComponentJson(kind, parts.second)};
+  j["join"] = parts.join == Join::Series ? "series" : "parallel";
+  return j;
+}
+
+// The marks of a row of the pair search: '*' outside the preferred ranges, 'e' electrolytic.
+std::string Marks(const Row& row) {
+  std::string m = row.preferred ? "" : "*";
+  if (row.electrolytic) m += m.empty() ? "e" : " e";
+  return m;
+}
+
+// What the notes under a table say of a type that drifts.
+void DriftNotes(std::ostream& out, bool x7r, bool electrolytic) {
+  if (x7r) {
+    out << "note: X7R ceramic loses capacitance with DC voltage and moves with temperature (±15 %"
+           " over its range): the cut-off moves beyond its tolerance\n";
+  }
+  if (electrolytic) {
+    out << "note: an aluminium electrolytic capacitor is polar, leaks, and drifts with temperature"
+           " and age: not for a signal filter's accuracy\n";
+  }
+}
+
 Json RowJson(const Question& q, const Row& row) {
-  Json j = {{"r", ComponentJson(Kind::Resistance, row.r)},
-            {"c", ComponentJson(Kind::Capacitance, row.c)}};
+  Json j = {{"r", PartJson(Kind::Resistance, row.r, row.rParts)},
+            {"c", PartJson(Kind::Capacitance, row.c, row.cParts)}};
   j.update(ResultsJson(row.results));
   j["deviation"] = row.failed() ? Json(nullptr) : Json(row.deviation);
   if (q.loaded) j["loaded"] = LoadingJson(row.loadedFrequency, row.gain);
   if (q.tolerance) j["band"] = {{"low", row.bandLow}, {"high", row.bandHigh}};
-  if (row.role == Row::Role::Pair) j["preferred"] = row.preferred;
+  if (row.role == Row::Role::Pair) {
+    j["preferred"] = row.preferred;
+    if (row.electrolytic) j["electrolytic"] = true;
+  }
   return j;
 }
 
@@ -122,13 +179,15 @@ void PrintRows(std::ostream& out, const Question& q, const Answer& a,
   }
   if (q.tolerance) column(q.loaded ? "f loaded, over tolerances" : "f over tolerances", false);
   column("deviation", true);
-  if (a.anyOutside) column("", false);
+  const bool marked = pairs && std::any_of(a.rows.begin(), a.rows.end(),
+                                           [](const Row& r) { return !Marks(r).empty(); });
+  if (marked) column("", false);
   std::vector<std::vector<std::string>> table = {head};
   for (std::size_t i = 0; i < a.rows.size(); ++i) {
     const Row& row = a.rows[i];
     std::vector<std::string> cells = {labels[i]};
-    if (showR) cells.push_back(Shown(Kind::Resistance, row.r));
-    if (showC) cells.push_back(Shown(Kind::Capacitance, row.c));
+    if (showR) cells.push_back(Shown(Kind::Resistance, row.r, row.rParts));
+    if (showC) cells.push_back(Shown(Kind::Capacitance, row.c, row.cParts));
     cells.push_back(row.failed() ? "-" : Trimmed(ToUtf8(row.results.frequency)));
     cells.push_back(row.failed() ? "-" : row.frequency4);
     if (q.loaded) {
@@ -137,7 +196,7 @@ void PrintRows(std::ostream& out, const Question& q, const Answer& a,
     }
     if (q.tolerance) cells.push_back(row.bandText);
     cells.push_back(row.failed() ? "-" : row.deviationText);
-    if (a.anyOutside) cells.push_back(row.preferred ? "" : "*");
+    if (marked) cells.push_back(Marks(row));
     table.push_back(std::move(cells));
   }
   for (const std::string& line : Columns(table, right)) out << line << '\n';
@@ -158,6 +217,11 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
                                            {"--tol-c", 1, "a percentage"},
                                            {"--source", 1, "R", &TakesUnit},
                                            {"--load", 1, "R", &TakesUnit},
+                                           {"--r-type", 1, "a type name"},
+                                           {"--c-type", 1, "a type name"},
+                                           {"--within", 1, "a percentage"},
+                                           {"--r-combine", 0, ""},
+                                           {"--c-combine", 0, ""},
                                            {"--json", 0, ""}};
   ParsedArgs parsed;
   if (const auto code = ParseOptions(self, Help, Options, args, parsed, io)) return *code;
@@ -169,11 +233,30 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     return UsageError(self, "give --r or --c, not both", io);
   }
   const bool search = !parsed.has("--r") && !parsed.has("--c");
-  if (search && (parsed.has("--source") || parsed.has("--load"))) {
+  const bool within = parsed.has("--within");
+  if (search && !within && (parsed.has("--source") || parsed.has("--load"))) {
     return UsageError(self, "--source and --load need --r or --c", io);
   }
   if (!search && parsed.has("--r-range")) {
     return UsageError(self, "--r-range is for the pair search, without --r and --c", io);
+  }
+  for (const auto& [type, series, tol] :
+       {std::tuple{"--r-type", "--r-series", "--tol-r"}, {"--c-type", "--c-series", "--tol-c"}}) {
+    if (parsed.has(type) && (parsed.has(series) || parsed.has(tol))) {
+      return UsageError(
+          self,
+          std::string(type) + " sets the series and tolerance: drop " + series + " and " + tol, io);
+    }
+  }
+  if (within && (parsed.has("--r-type") || parsed.has("--c-type") || parsed.has("--r-combine") ||
+                 parsed.has("--c-combine"))) {
+    return UsageError(self, "--within tries every type itself, of single parts", io);
+  }
+  if (parsed.has("--r") && (parsed.has("--r-type") || parsed.has("--r-combine"))) {
+    return UsageError(self, "--r-type and --r-combine are for a resistor to be found", io);
+  }
+  if (parsed.has("--c") && (parsed.has("--c-type") || parsed.has("--c-combine"))) {
+    return UsageError(self, "--c-type and --c-combine are for a capacitor to be found", io);
   }
   const auto fail = [&](const std::string& problem) {
     return Fail(io, "input", problem, ExitFailed);
@@ -191,8 +274,22 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     if (parsed.has(option)) return parsed.values(option)[0];
     return parsed.has("--series") ? parsed.values("--series")[0] : fallback;
   };
-  const std::string_view rName = seriesNamed("--r-series", "E24");
-  const std::string_view cName = seriesNamed("--c-series", "E12");
+  std::optional<PartType> rType, cType;
+  for (const auto& [option, kind, type] : {std::tuple{"--r-type", Kind::Resistance, &rType},
+                                           {"--c-type", Kind::Capacitance, &cType}}) {
+    if (!parsed.has(option)) continue;
+    const std::string_view name = parsed.values(option)[0];
+    *type = PartTypeNamed(name);
+    if (!*type || (*type)->kind != kind) {
+      std::string names;
+      for (const PartType& t : AllPartTypes()) {
+        if (t.kind == kind) names += (names.empty() ? "" : " ") + std::string(t.name);
+      }
+      return fail(std::string(option) + ": unknown type '" + Echo(name) + "' (" + names + ")");
+    }
+  }
+  const std::string_view rName = rType ? rType->series : seriesNamed("--r-series", "E24");
+  const std::string_view cName = cType ? cType->series : seriesNamed("--c-series", "E12");
   const auto rSeries = SeriesNamed(rName), cSeries = SeriesNamed(cName);
   for (const auto& [series, name] : {std::pair{rSeries, rName}, {cSeries, cName}}) {
     if (!series) return fail("unknown series '" + Echo(name) + "' (E6 E12 E24 E48 E96 E192)");
@@ -231,6 +328,26 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     }
     *field = *p;
     q.tolerance = true;
+  }
+  q.rType = rType;
+  q.cType = cType;
+  q.rCombine = parsed.has("--r-combine");
+  q.cCombine = parsed.has("--c-combine");
+  if (rType) q.tolR = rType->tolerance();
+  if (cType) q.tolC = cType->tolerance();
+  if (rType || cType) {
+    q.tolerance = true;
+    out["types"] = {{"r", rType ? Json(std::string(rType->name)) : Json()},
+                    {"c", cType ? Json(std::string(cType->name)) : Json()}};
+  }
+  if (within) {
+    const auto p = design::ReadPercent(parsed.values("--within")[0]);
+    if (!p || !(*p > 0)) {
+      return fail("--within: not a percentage above 0 and under 50: '" +
+                  Echo(parsed.values("--within")[0]) + "'");
+    }
+    q.within = *p;
+    out["within"] = static_cast<double>(*p);
   }
   if (q.tolerance) {
     out["tolerance"] = {{"r", static_cast<double>(q.tolR)}, {"c", static_cast<double>(q.tolC)}};
@@ -299,10 +416,10 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
       const std::string low = Engineering(static_cast<double>(a.reach.low), "Ом");
       const std::string high =
           a.reach.high ? Engineering(static_cast<double>(*a.reach.high), "Ом") : std::string();
-      const std::string reach = !a.reach.high       ? "at least " + low + " (R = 0)"
-                                : a.reach.low == 0 ? "at most " + high + " (the load)"
-                                                   : "from " + low + " (R = 0) to " + high +
-                                                         " (the load)";
+      const std::string reach = !a.reach.high ? "at least " + low + " (R = 0)"
+                                : a.reach.low == 0
+                                    ? "at most " + high + " (the load)"
+                                    : "from " + low + " (R = 0) to " + high + " (the load)";
       return fail("no resistance gives " + a.target4 + " with C = " +
                   Shown(Kind::Capacitance, *q.c) + " under this loading: C must see " +
                   Engineering(a.needed, "Ом") + ", and this source and load let it see " + reach);
@@ -311,6 +428,66 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
       return fail(std::string(foundR ? "the resistance" : "the capacitance") + " needed, " +
                   Shown(found, a.exact) + ", is out of range (" +
                   std::string(foundR ? RangeR : RangeC) + ")");
+  }
+
+  if (within) {
+    const bool fits = !a.designs.empty() && a.designs.front().fits;
+    const int status = fits ? ExitOk : ExitNoResult;
+    Question tq = q;
+    tq.tolerance = true;
+    if (io.json) {
+      out["designs"] = Json::array();
+      for (const Design& d : a.designs) {
+        const auto typeJson = [](const std::optional<PartType>& t) {
+          return t ? Json(std::string(t->name)) : Json();
+        };
+        out["designs"].push_back({{"r_type", typeJson(d.rType)},
+                                  {"c_type", typeJson(d.cType)},
+                                  {"pair", RowJson(tq, d.pair)},
+                                  {"worst", {{"low", d.worstLow}, {"high", d.worstHigh}}},
+                                  {"worst_deviation", d.worstDeviation},
+                                  {"fits", d.fits}});
+      }
+      io.out << out.dump(2) << '\n';
+      return status;
+    }
+    const std::string limit = Trimmed(Percent(static_cast<double>(*q.within)).substr(1));
+    if (a.designs.empty()) {
+      io.out << "No pair of standard values of any type lies near " << a.target4 << "\n";
+      return status;
+    }
+    io.out << (fits ? "Designs for " : "No design keeps ") << a.target4 << " within ±" << limit
+           << (fits ? ", cheapest first:\n" : " at its corners; the closest:\n");
+    std::vector<std::vector<std::string>> table = {{"", "R type", "C type", "R", "C",
+                                                    q.loaded ? "f loaded" : "f",
+                                                    "f over the corners", "worst", ""}};
+    bool x7r = false, electrolytic = false, outside = false;
+    for (std::size_t i = 0; i < a.designs.size(); ++i) {
+      const Design& d = a.designs[i];
+      x7r = x7r || (d.cType && d.cType->name == "x7r");
+      electrolytic = electrolytic || d.pair.electrolytic;
+      outside = outside || !d.pair.preferred;
+      std::string worst = Percent(d.worstDeviation);
+      if (!worst.empty() && worst[0] == '+') worst = "±" + worst.substr(1);
+      table.push_back({std::to_string(i + 1), d.rType ? std::string(d.rType->name) : "given",
+                       d.cType ? std::string(d.cType->name) : "given",
+                       Shown(Kind::Resistance, d.pair.r), Shown(Kind::Capacitance, d.pair.c),
+                       q.loaded          ? d.pair.loadedFrequency4
+                       : d.pair.failed() ? "-"
+                                         : d.pair.frequency4,
+                       d.pair.bandText, worst, Marks(d.pair)});
+    }
+    for (const std::string& line :
+         Columns(table, {false, false, false, false, false, true, false, true, false})) {
+      io.out << line << '\n';
+    }
+    if (outside) {
+      io.out << "* R outside " << Engineering(q.range.rLow, "Ом") << " to "
+             << Engineering(q.range.rHigh, "Ом") << ": no pair inside keeps the tolerance\n";
+    }
+    if (electrolytic) io.out << "e needs an electrolytic capacitor\n";
+    DriftNotes(io.out, x7r, electrolytic);
+    return status;
   }
 
   if (search) {
@@ -322,14 +499,19 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     }
     std::vector<std::string> labels;
     for (std::size_t i = 1; i <= a.rows.size(); ++i) labels.push_back(std::to_string(i));
-    io.out << "Best pairs for " << a.target4 << " (R " << rSeries->name << ", C "
-           << cSeries->name << "):\n";
+    io.out << "Best pairs for " << a.target4 << " (R " << rSeries->name << ", C " << cSeries->name
+           << "):\n";
     PrintRows(io.out, q, a, labels);
     if (a.anyOutside) {
       io.out << "* no scaling of this R * C has R from " << Engineering(q.range.rLow, "Ом")
              << " to " << Engineering(q.range.rHigh, "Ом") << " and C from "
-             << Engineering(q.range.cLow, "Ф") << ": the nearest is shown\n";
+             << Engineering(q.range.cLow, "Ф") << (q.cType ? "" : " up to 10 мкФ (not polar)")
+             << ": the nearest is shown\n";
     }
+    const bool electrolytic =
+        std::any_of(a.rows.begin(), a.rows.end(), [](const Row& r) { return r.electrolytic; });
+    if (electrolytic) io.out << "e needs an electrolytic capacitor\n";
+    DriftNotes(io.out, cType && cType->name == "x7r", electrolytic);
     return ExitOk;
   }
 
@@ -343,18 +525,20 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     out["exact"] = RowJson(q, a.rows[0]);
     out["below"] = RowJson(q, a.rows[1]);
     out["above"] = RowJson(q, a.rows[2]);
+    if (a.rows.size() > 3) out["combination"] = RowJson(q, a.rows[3]);
     io.out << out.dump(2) << '\n';
     return status;
   }
-  io.out << (foundR ? "R" : "C") << " for " << a.target4 << " with "
-         << (foundR ? "C = " : "R = ") << Shown(givenKind, given);
+  io.out << (foundR ? "R" : "C") << " for " << a.target4 << " with " << (foundR ? "C = " : "R = ")
+         << Shown(givenKind, given);
   if (loadingGiven) {
     if (parsed.has("--source")) io.out << ", source " << Shown(Kind::Resistance, source);
     if (parsed.has("--load")) io.out << ", load " << Shown(Kind::Resistance, load);
   }
   io.out << ":\n";
   const std::string name(foundR ? rSeries->name : cSeries->name);
-  PrintRows(io.out, q, a, {"exact", name + " below", name + " above"});
+  PrintRows(io.out, q, a, {"exact", name + " below", name + " above", "combination"});
+  if (a.rows.size() > 3 && a.rows[3].failed()) io.err << ErrorsText(a.rows[3].results);
   return status;
 }
 

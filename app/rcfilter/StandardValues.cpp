@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "design/Circuit.h"
+#include "design/Digits.h"
 #include "design/ESeries.h"
 #include "design/Format.h"
 #include "design/Reader.h"
@@ -27,15 +28,20 @@ using design::Kind;
 
 namespace {
 
-constexpr int LineHeight = 16;
-constexpr int TableTop = 152;
-constexpr int ChoiceTop = TableTop + StandardValuesWindow::MaxLines * LineHeight + 10;
+// The window's outer size less its client area's (a Windows frame and caption), the margins, where
+// the table starts, and the row of the button under it.
+constexpr int FrameWidth = 6, FrameHeight = 25;
+constexpr int Margin = 10;
+constexpr int TableTop = 176;
+constexpr int ButtonRow = 37;
+constexpr platform::Size InitialSize = {660, TableTop + 250 + ButtonRow + FrameHeight};
+constexpr platform::Size MinimumSize = {560, TableTop + 110 + ButtonRow + FrameHeight};
 
 std::string Shown(Kind kind, const Component& c) { return design::ComponentText(kind, c); }
 
 // A tolerance box: empty is none, else a percentage from 0 to 50.
-std::optional<long double> ReadTolerance(const std::string& text) {
-  if (text.find_first_not_of(' ') == std::string::npos) return 0.0L;
+std::optional<Extended> ReadTolerance(const std::string& text) {
+  if (text.find_first_not_of(' ') == std::string::npos) return Extended(0);
   return design::ReadPercent(text);
 }
 
@@ -62,14 +68,31 @@ std::optional<Component> ReadGiven(Kind kind, const std::string& utf8, int unit)
   return std::nullopt;
 }
 
+// The row selected at first: the best pair of the search, else the closer of the series values
+// around the exact part; never the exact part itself, which is no standard value. -1 when none.
+int BestStandardRow(const std::vector<StandardValuesWindow::Row>& rows) {
+  int best = -1;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const design::Row& r = rows[i].row;
+    if (r.failed() || r.role == design::Row::Role::Exact) continue;
+    if (r.role == design::Row::Role::Pair) return static_cast<int>(i);
+    if (best < 0 ||
+        std::fabs(r.deviation) < std::fabs(rows[static_cast<std::size_t>(best)].row.deviation)) {
+      best = static_cast<int>(i);
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(scheme) {
   platform::WindowSystem& ws = platform::Current();
   window_ = ws.createWindow(nullptr);
   window_->setTitle("Подбор номиналов"_cp);
-  window_->setGeometry({150, 150, 640, ChoiceTop + 40 + 25});
-  window_->setFrameStyle({.minimiseButton = true, .maximiseButton = false, .sizable = false});
+  window_->setGeometry({150, 150, InitialSize.width, InitialSize.height});
+  window_->setFrameStyle({.minimiseButton = true, .maximiseButton = true, .sizable = true});
+  window_->setSizeLimitQuery([](platform::SizeLimits& limits) { limits.min = MinimumSize; });
   window_->setTabNavigation(true);
 
   const auto edit = [&](platform::Rect at, std::string_view name) {
@@ -92,7 +115,7 @@ StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(sch
   };
 
   labels_.push_back(label("Частота среза, Гц:"_cp, {10, 12, 150, 18}));
-  target_ = edit({165, 10, 110, 21}, "Частота среза, Гц"_cp);
+  target_ = edit({165, 10, 150, 21}, "Частота среза, Гц"_cp);
   labels_.push_back(label("Дана деталь:"_cp, {10, 42, 150, 18}));
   givenPart_ = list({165, 40, 150, 21}, "Дана деталь"_cp);
   givenPart_->addItem("Конденсатор C"_cp);
@@ -103,6 +126,10 @@ StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(sch
     update();
   });
   givenValue_ = edit({320, 40, 110, 21}, "Значение данной детали"_cp);
+  givenValue_->setOnChange([this] {
+    followPrefix();
+    update();
+  });
   givenUnit_ = list({435, 40, 70, 21}, "Единица данной детали"_cp);
   labels_.push_back(label("Ряд R:"_cp, {10, 72, 150, 18}));
   seriesR_ = list({165, 70, 70, 21}, "Ряд резистора"_cp);
@@ -125,35 +152,27 @@ StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(sch
   message_ = ws.createStatic(*window_);
   message_->setGeometry({10, 130, 610, 18});
   message_->setVisible(true);
-  platform::Font fixed;
-  fixed.face = "Courier New";
-  fixed.height = -12;
-  for (int i = 0; i < MaxLines; ++i) {
-    auto line = ws.createStatic(*window_);
-    line->setGeometry({10, TableTop + i * LineHeight, 610, LineHeight});
-    line->setFont(fixed);
-    line->setVisible(true);
-    lines_.push_back(std::move(line));
+  heading_ = ws.createStatic(*window_);
+  heading_->setGeometry({10, 152, 610, 18});
+  heading_->setVisible(true);
+  table_ = ws.createTable(*window_);
+  if (table_) {
+    table_->setAccessibleName("Номиналы"_cp);
+    table_->setTabStop(true);
+    table_->setVisible(true);
+    table_->setOnActivate([this] { apply(); });
   }
-
-  labels_.push_back(label("Пара:"_cp, {10, ChoiceTop + 3, 45, 18}));
-  choice_ = ws.createComboBox(*window_, false);
-  choice_->setGeometry({60, ChoiceTop, 420, 21});
-  choice_->setAccessibleName("Пара для главного окна"_cp);
-  choice_->setTabStop(true);
-  choice_->setVisible(true);
   apply_ = ws.createButton(*window_);
   if (apply_) {
     apply_->setText("Применить"_cp);
-    apply_->setGeometry({495, ChoiceTop - 2, 125, 25});
     apply_->setAccessibleName("Применить"_cp);
     apply_->setDefault(true);
     apply_->setTabStop(true);
     apply_->setVisible(true);
     apply_->setOnClick([this] { apply(); });
-  } else {
-    choice_->setOnUserChoice([this] { apply(); });  // no button to press: the choice applies
   }
+  window_->setOnResized([this] { layOut(); });
+  layOut();
   prefill();
 }
 
@@ -183,38 +202,57 @@ void StandardValuesWindow::fillUnits(int given, int unit) {
   filling_ = was;
 }
 
+void StandardValuesWindow::layOut() {
+  const platform::Rect outer = window_->geometry();
+  const int width = std::max(outer.width - FrameWidth - 2 * Margin, 1);
+  const int bottom = outer.height - FrameHeight;
+  for (auto* line : {message_.get(), heading_.get()}) {
+    platform::Rect at = line->geometry();
+    at.width = width;
+    line->setGeometry(at);
+  }
+  if (table_) {
+    table_->setGeometry({Margin, TableTop, width, std::max(bottom - TableTop - ButtonRow, 1)});
+  }
+  if (apply_) apply_->setGeometry({Margin + width - 125, bottom - ButtonRow + 6, 125, 25});
+}
+
+void StandardValuesWindow::fitColumns() {
+  if (!table_) return;
+  // Room for the frame and a vertical scroll bar beside the columns.
+  int wanted = 2 * Margin + FrameWidth + 24;
+  for (int c = 0; c < table_->columnCount(); ++c) wanted += table_->columnWidth(c);
+  const platform::Rect outer = window_->geometry();
+  const int screen = platform::Current().screenSize().width;
+  if (wanted <= outer.width || window_->state() != platform::WindowState::Normal) return;
+  platform::Rect grown = outer;
+  grown.width = std::min(wanted, std::max(screen, outer.width));
+  if (grown.left + grown.width > screen) grown.left = std::max(0, screen - grown.width);
+  window_->setGeometry(grown);
+}
+
+void StandardValuesWindow::followPrefix() {
+  if (filling_) return;
+  const bool capacitor = givenPart_->currentIndex() == 0;
+  const Kind kind = capacitor ? Kind::Capacitance : Kind::Resistance;
+  const std::string text = ToUtf8(givenValue_->text());
+  if (text.empty() || design::IsPlainNumber(text)) return;  // the list's unit counts
+  const auto alone = design::ReadQuantity(kind, text, {});
+  if (const auto* c = std::get_if<Component>(&alone)) givenUnit_->setCurrentIndex(c->unit);
+}
+
 void StandardValuesWindow::prefill() {
   const RcFilterScheme& s = scheme_;
   filling_ = true;
-  const bool shown = s.FormulaFreq->ErrorKind() == ErrorNone && s.FormulaFreq->LastResult() > 0;
-  target_->setText(shown ? design::Trimmed(s.ResultFreq->Text()) : std::string("1000"));
+  // The main window's own frequency, not its rounded text: the exact row then gives back the
+  // part the main window has.
+  const double f = s.FormulaFreq->LastResult();
+  const bool shown = s.FormulaFreq->ErrorKind() == ErrorNone && f > 0;
+  target_->setText(shown ? design::ShortestText(f) : std::string("1000"));
   givenPart_->setCurrentIndex(0);
   fillUnits(0, -1);
   filling_ = false;
   update();
-}
-
-std::vector<std::string> StandardValuesWindow::lines() const {
-  std::vector<std::string> shown;
-  for (const auto& line : lines_) {
-    if (!line->text().empty()) shown.push_back(line->text());
-  }
-  return shown;
-}
-
-void StandardValuesWindow::show(const std::vector<std::string>& utf8) {
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    lines_[i]->setText(i < utf8.size() ? ToCp1251(utf8[i]) : std::string());
-  }
-  const int chosen = choice_->currentIndex();
-  choice_->clearItems();
-  for (const Row& r : rows_) {
-    choice_->addItem(ToCp1251(r.label + ": " + Shown(Kind::Resistance, r.row.r) + ", " +
-                              Shown(Kind::Capacitance, r.row.c)));
-  }
-  if (!rows_.empty()) {
-    choice_->setCurrentIndex(chosen >= 0 && chosen < choice_->itemCount() ? chosen : 0);
-  }
 }
 
 void StandardValuesWindow::update() {
@@ -264,23 +302,21 @@ void StandardValuesWindow::update() {
     q.tolC = tolC.value_or(0);
     q.tolerance = band;
   }
-  std::vector<std::vector<std::string>> table;
-  std::vector<bool> right = {false, false, false, true, true, true};
-  if (band) right.push_back(false);
-  right.push_back(false);  // the mark of a pair outside the preferred ranges
+  std::vector<std::vector<std::string>> cells;  // UTF-8, a row per entry of rows_
   const auto add = [&](std::string label, const design::Row& row) {
     const bool failed = row.failed();
-    std::vector<std::string> cells = {label, Shown(Kind::Resistance, row.r),
-                                      Shown(Kind::Capacitance, row.c)};
-    cells.push_back(failed ? "-" : design::Trimmed(ToUtf8(row.results.frequency)) + " Гц");
-    cells.push_back(failed ? "-" : row.frequency4);
-    cells.push_back(failed ? "-" : row.deviationText);
-    if (band) cells.push_back(row.bandText);
-    cells.push_back(row.preferred ? "" : "*");
-    table.push_back(std::move(cells));
+    std::vector<std::string> line = {label, Shown(Kind::Resistance, row.r),
+                                     Shown(Kind::Capacitance, row.c)};
+    line.push_back(failed ? "-" : design::Trimmed(ToUtf8(row.results.frequency)) + " Гц");
+    line.push_back(failed ? "-" : row.frequency4);
+    line.push_back(failed ? "-" : row.deviationText);
+    if (band) line.push_back(row.bandText);
+    line.push_back(row.preferred ? "да" : "нет");
+    cells.push_back(std::move(line));
     rows_.push_back({std::move(label), row, row.preferred});
   };
 
+  std::string heading;
   if (ready && givenOk) {
     design::Question one = q;
     (foundR ? one.c : one.r) = *given;
@@ -290,25 +326,44 @@ void StandardValuesWindow::update() {
            " вне диапазона: " + Shown(found, a.exact));
     } else if (a.problem == design::Answer::Problem::None) {
       const std::string name(foundR ? rSeries->name : cSeries->name);
-      table.push_back({std::string(foundR ? "R" : "C") + " для " + a.target4 + " при " +
-                       (foundR ? "C" : "R") + " = " + Shown(givenKind, *given) + ":"});
+      heading = std::string(foundR ? "R" : "C") + " для " + a.target4 + " при " +
+                (foundR ? "C" : "R") + " = " + Shown(givenKind, *given) + "; ";
       const std::string labels[] = {"точно", name + " ниже", name + " выше"};
       for (std::size_t i = 0; i < a.rows.size(); ++i) add(labels[i], a.rows[i]);
     }
   }
   if (ready) {
     const design::Answer a = design::Solve(calculator_, q);
-    table.push_back({"Лучшие пары для " + a.target4 + " (R " + std::string(rSeries->name) +
-                     ", C " + std::string(cSeries->name) + "):"});
+    heading += "лучшие пары для " + a.target4 + " (R " + std::string(rSeries->name) + ", C " +
+               std::string(cSeries->name) + ")";
     int n = 0;
-    for (const design::Row& row : a.rows) add(std::to_string(++n), row);
+    for (const design::Row& row : a.rows) add("пара " + std::to_string(++n), row);
   }
   message_->setText(ToCp1251(problem));
-  show(design::Columns(table, right));
+  heading_->setText(ToCp1251(heading));
+  if (!table_) return;
+  std::vector<platform::TableColumn> columns = {{"Вариант"_cp, platform::TextAlign::Left},
+                                                {"R", platform::TextAlign::Right},
+                                                {"C", platform::TextAlign::Right},
+                                                {"f в окне"_cp, platform::TextAlign::Right},
+                                                {"f, 4 знака"_cp, platform::TextAlign::Right},
+                                                {"Отклонение"_cp, platform::TextAlign::Right}};
+  if (band) columns.push_back({"Полоса по допускам"_cp, platform::TextAlign::Left});
+  columns.push_back({"В диапазоне"_cp, platform::TextAlign::Left});
+  table_->setColumns(columns);
+  std::vector<std::vector<std::string>> shown;
+  for (const auto& line : cells) {
+    std::vector<std::string> row;
+    for (const std::string& cell : line) row.push_back(ToCp1251(cell));
+    shown.push_back(std::move(row));
+  }
+  table_->setRows(shown);
+  table_->setCurrentRow(BestStandardRow(rows_));
+  fitColumns();
 }
 
 void StandardValuesWindow::apply() {
-  const int chosen = choice_->currentIndex();
+  const int chosen = table_ ? table_->currentRow() : -1;
   if (chosen < 0 || chosen >= static_cast<int>(rows_.size())) return;
   const design::Row& pair = rows_[static_cast<std::size_t>(chosen)].row;
   RcFilterScheme& s = scheme_;

@@ -1,6 +1,6 @@
 // The standard-values window: the part a wanted cut-off needs with the other one given, the series
-// values around it and the best standard pairs, each as the calculator shows it; "Применить" puts
-// a chosen pair into the main window through its boxes and lists.
+// values around it and the best standard pairs, each as the calculator shows it, in a table; Enter,
+// a double-click or "Применить" puts the selected pair into the main window through its boxes.
 #pragma once
 
 #include <memory>
@@ -23,9 +23,10 @@ class StandardValuesWindow {
 
   // Takes the main window's values again (when the window is shown anew).
   void prefill();
-  // Reads the inputs and shows the rows; a message instead of what cannot be found.
+  // Reads the inputs and shows the rows, the best standard pair selected; a message instead of
+  // what cannot be found.
   void update();
-  // Puts the pair of the chosen row into the main window.
+  // Puts the pair of the selected row into the main window.
   void apply();
 
   // One row of the table and the pair "Применить" gives for it.
@@ -45,19 +46,23 @@ class StandardValuesWindow {
   platform::ComboBoxControl& seriesC() const { return *seriesC_; }
   platform::EditControl& toleranceR() const { return *toleranceR_; }
   platform::EditControl& toleranceC() const { return *toleranceC_; }
-  // Each row of the table as shown, and the message line (empty when all is well).
-  std::vector<std::string> lines() const;
+  // The message line (empty when all is well) and the line that says what the rows answer.
   std::string message() const { return message_->text(); }
-  platform::ComboBoxControl& choice() const { return *choice_; }
-  // Null where the backend has no buttons; then choosing a row applies it.
+  std::string heading() const { return heading_->text(); }
+  // The rows, one per entry of rows(); null where the backend has no table, and then the window
+  // cannot apply a row.
+  platform::TableControl* table() const { return table_.get(); }
+  // Null where the backend has no buttons; Enter or a double-click on a row still applies it.
   platform::ButtonControl* applyButton() const { return apply_.get(); }
-
-  static constexpr int MaxLines = 10;
 
  private:
   std::unique_ptr<platform::StaticControl> label(std::string_view text, platform::Rect at);
   void fillUnits(int given, int unit);
-  void show(const std::vector<std::string>& lines);
+  // Follows a prefix typed into the given part's value with its unit list.
+  void followPrefix();
+  // The table and the button take the window's size; the window grows to show every column.
+  void layOut();
+  void fitColumns();
 
   RcFilterScheme& scheme_;
   HiddenCalculator calculator_;
@@ -69,9 +74,8 @@ class StandardValuesWindow {
   std::unique_ptr<platform::ComboBoxControl> givenUnit_;
   std::unique_ptr<platform::ComboBoxControl> seriesR_, seriesC_;
   std::unique_ptr<platform::EditControl> toleranceR_, toleranceC_;
-  std::unique_ptr<platform::StaticControl> message_;
-  std::vector<std::unique_ptr<platform::StaticControl>> lines_;
-  std::unique_ptr<platform::ComboBoxControl> choice_;
+  std::unique_ptr<platform::StaticControl> message_, heading_;
+  std::unique_ptr<platform::TableControl> table_;
   std::unique_ptr<platform::ButtonControl> apply_;
   std::vector<Row> rows_;
   bool filling_ = false;

@@ -431,6 +431,7 @@ void HeadlessWindow::setGeometry(const Rect& rect) {
   const Rect old = rect_;
   rect_ = withinSizeLimits(rect);
   if (old.left != rect_.left || old.top != rect_.top) reportMoved();
+  if (alive_ && (old.width != rect_.width || old.height != rect_.height)) reportResized();
 }
 
 void HeadlessWindow::setVisible(bool visible) {

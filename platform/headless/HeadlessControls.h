@@ -50,6 +50,8 @@ class HeadlessNode : public ControlState {
   // The user's input while this control has the focus; what it does not understand it ignores.
   virtual void key(Key key, unsigned modifiers);
   virtual void character(char c);
+  // A letter chord with Ctrl or Alt that the window did not take as a shortcut.
+  virtual void chord(char /*letter*/, unsigned /*modifiers*/) {}
   virtual void pasteText(std::string_view text);
   // Mouse wheel notches over the control, positive away from the user.
   virtual void wheel(int) {}
@@ -325,6 +327,37 @@ class HeadlessWindow final : public HeadlessControl<WindowCommon> {
   bool statusVisible_ = true;
   std::vector<MenuCommand> menu_;
   bool menuOpen_ = false;
+};
+
+// A table in memory. A row is a line of its font and four pixels high, the header row too; a page
+// is as many rows as its height shows under the header.
+class HeadlessTable final : public HeadlessControl<TableCommon> {
+ public:
+  HeadlessTable(HeadlessWindowSystem* system, HeadlessWindow* window);
+
+  void setColumns(const std::vector<TableColumn>& columns) override;
+  int columnCount() const override { return static_cast<int>(columns_.size()); }
+  std::string headerText(int column) const override;
+  void setRows(const std::vector<std::vector<std::string>>& rows) override;
+  int rowCount() const override { return static_cast<int>(rows_.size()); }
+  std::string cellText(int row, int column) const override;
+  int currentRow() const override { return current_; }
+  void setCurrentRow(int row) override;
+  int columnWidth(int column) const override;
+
+  void key(Key key, unsigned modifiers) override;
+  void chord(char letter, unsigned modifiers) override;
+  // The mouse on a row: a click selects it, a double-click then activates it.
+  void clickRow(int row, bool twice);
+  TextAlign alignment(int column) const;
+
+ private:
+  void userSelect(int row);
+  int rowHeight() const;
+
+  std::vector<TableColumn> columns_;
+  std::vector<std::vector<std::string>> rows_;
+  int current_ = -1;
 };
 
 // Keeps the picture it is given, for tests to read.

@@ -51,9 +51,12 @@ void HeadlessUserInput::pressKey(Control& target, Key key, unsigned modifiers) {
 void HeadlessUserInput::pressLetter(Control& target, char letter, unsigned modifiers) {
   HeadlessNode* node = Node(target);
   // A letter without Ctrl or Alt is typed; only chords reach the window.
-  if (node != nullptr && !WindowTakes(node, Key::Tab, letter, modifiers) &&
-      (modifiers & (ControlModifier | AltModifier)) == 0) {
-    node->character((modifiers & ShiftModifier) ? letter : static_cast<char>(letter - 'A' + 'a'));
+  if (node != nullptr && !WindowTakes(node, Key::Tab, letter, modifiers)) {
+    if ((modifiers & (ControlModifier | AltModifier)) == 0) {
+      node->character((modifiers & ShiftModifier) ? letter : static_cast<char>(letter - 'A' + 'a'));
+    } else {
+      node->chord(letter, modifiers);
+    }
   }
   system_.processEvents();
 }
@@ -140,6 +143,16 @@ void HeadlessUserInput::click(Control& target) {
   } else if (auto* label = dynamic_cast<HeadlessStatic*>(node)) {
     label->click();
   }
+  system_.processEvents();
+}
+
+void HeadlessUserInput::clickRow(TableControl& table, int row) {
+  if (auto* t = dynamic_cast<HeadlessTable*>(&table)) t->clickRow(row, false);
+  system_.processEvents();
+}
+
+void HeadlessUserInput::doubleClickRow(TableControl& table, int row) {
+  if (auto* t = dynamic_cast<HeadlessTable*>(&table)) t->clickRow(row, true);
   system_.processEvents();
 }
 

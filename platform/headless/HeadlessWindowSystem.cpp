@@ -118,6 +118,10 @@ std::unique_ptr<ButtonControl> HeadlessWindowSystem::createButton(Window& parent
   return std::make_unique<HeadlessButton>(this, Parent(parent));
 }
 
+std::unique_ptr<TableControl> HeadlessWindowSystem::createTable(Window& parent) {
+  return std::make_unique<HeadlessTable>(this, Parent(parent));
+}
+
 std::string HeadlessWindowSystem::askSavePath(const SaveFileRequest& request) {
   saveDialogs_.push_back(request);
   // Modal like a message box: the owner is inactive while the dialog is open.

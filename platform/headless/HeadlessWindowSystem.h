@@ -48,6 +48,7 @@ class HeadlessWindowSystem : public WindowSystem {
   std::unique_ptr<StaticControl> createStatic(Window& parent) override;
   std::unique_ptr<CanvasControl> createCanvas(Window& parent) override;
   std::unique_ptr<ButtonControl> createButton(Window& parent) override;
+  std::unique_ptr<TableControl> createTable(Window& parent) override;
 
   // Records the request and answers what the hook answers (as typed: a name without an
   // extension gets the first type's), or empty, as a cancel, without a hook.

@@ -344,6 +344,11 @@ void FormWidget::moveEvent(QMoveEvent* event) {
   if (handle_ != nullptr) Guarded([this] { handle_->moved(); });
 }
 
+void FormWidget::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (handle_ != nullptr) Guarded([this] { handle_->resized(); });
+}
+
 void FormWidget::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && handle_ != nullptr) {
@@ -568,6 +573,8 @@ void QtWindow::shown() {
 }
 
 void QtWindow::moved() { reportMoved(); }
+
+void QtWindow::resized() { reportResized(); }
 
 void QtWindow::activationChanged(bool on) { reportActivation(on); }
 

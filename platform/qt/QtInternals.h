@@ -233,6 +233,7 @@ class FormWidget final : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   // Enter that no control took presses the default button.
@@ -285,6 +286,7 @@ class QtWindow final : public QtControl<WindowCommon> {
   bool closeRequested();
   void shown();
   void moved();
+  void resized();
   void activationChanged(bool on);
   void tab(bool forward);
   bool tabNavigation() const { return tabNavigation_; }
@@ -333,6 +335,8 @@ class QtSystem final : public WindowSystem {
   // QtTools.cpp.
   std::unique_ptr<CanvasControl> createCanvas(Window& parent) override;
   std::unique_ptr<ButtonControl> createButton(Window& parent) override;
+  // QtTable.cpp.
+  std::unique_ptr<TableControl> createTable(Window& parent) override;
   std::string askSavePath(const SaveFileRequest& request) override;
   bool setClipboardText(std::string_view utf8) override;
   std::string clipboardText() override;

@@ -60,6 +60,10 @@ Qt::Key QtKey(Key key) {
       return Qt::Key_F10;
     case Key::Menu:
       return Qt::Key_Menu;
+    case Key::PageUp:
+      return Qt::Key_PageUp;
+    case Key::PageDown:
+      return Qt::Key_PageDown;
   }
   return Qt::Key_unknown;
 }
@@ -228,6 +232,9 @@ class QtUserInput final : public UserInput {
     Settle();
   }
 
+  void clickRow(TableControl& table, int row) override { mouseOnRow(table, row, false); }
+  void doubleClickRow(TableControl& table, int row) override { mouseOnRow(table, row, true); }
+
   void whileSaveDialogOpen(std::function<std::string(const SaveFileRequest&)> answer) override {
     system_.scriptSaveDialogs(std::move(answer));
   }
@@ -237,6 +244,19 @@ class QtUserInput final : public UserInput {
   }
 
  private:
+  // The pointer in the middle of the row's first cell, the row scrolled into view first.
+  static void mouseOnRow(TableControl& table, int row, bool twice) {
+    auto* view = qobject_cast<QAbstractItemView*>(WidgetOf(table));
+    if (view == nullptr || row < 0 || row >= view->model()->rowCount()) return;
+    const QModelIndex at = view->model()->index(row, 0);
+    view->scrollTo(at);
+    Settle();
+    const QPoint point = view->visualRect(at).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    if (twice) QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    Settle();
+  }
+
   qt::QtSystem& system_;
 };
 

@@ -19,6 +19,7 @@ EM_JS(void, rcf_js_create, (int kind, int id, int windowId), {
   else if (kind === 3) dom.createCombo(id, windowId, false);
   else if (kind === 5) dom.createCanvas(id, windowId);
   else if (kind === 6) dom.createButton(id, windowId);
+  else if (kind === 7) Module['rcfTable'].create(id, windowId);
   else dom.createStatic(id, windowId);
 });
 EM_JS(void, rcf_js_remove, (int id), { Module['rcfDom'].remove(id); });

@@ -12,11 +12,10 @@
 #include "platform/Picture.h"
 #include "platform/Svg.h"
 #include "platform/WindowCommon.h"
+#include "platform/web/WebControl.h"
 #include "platform/web/WebInternals.h"
 
 namespace rcf::platform {
-
-namespace {
 
 std::string CssFace(const Font& font) {
   // The classic Windows faces are rarely installed elsewhere: metric-compatible ones follow.
@@ -24,61 +23,13 @@ std::string CssFace(const Font& font) {
   return face + "\"Microsoft Sans Serif\", \"Liberation Sans\", Arial, sans-serif";
 }
 
+namespace {
+
 bool SameNoCase(std::string_view a, std::string_view b) {
   return !LessNoCase(a, b) && !LessNoCase(b, a);
 }
 
 }  // namespace
-
-// The DOM part of the Control interface; the state all backends keep is in ControlCommon.
-template <class Interface>
-class WebControl : public ControlCommon<Interface, WebNode> {
- public:
-  using ControlCommon<Interface, WebNode>::ControlCommon;
-  bool exists() const override { return this->alive_; }
-  void destroy() override {
-    if (this->alive_) this->die();
-  }
-  void setGeometry(const Rect& rect) override {
-    if (!this->alive_) return;
-    this->rect_ = rect;
-    rcf_js_geometry(this->id_, rect.left, rect.top, rect.width, rect.height);
-  }
-  Rect geometry() const override { return this->alive_ ? this->rect_ : Rect{}; }
-  void setVisible(bool visible) override {
-    if (!this->alive_) return;
-    this->visible_ = visible;
-    rcf_js_visible(this->id_, visible);
-  }
-  bool visible() const override { return this->alive_ && this->visible_; }
-  void setEnabled(bool enabled) override {
-    if (!this->alive_) return;
-    this->enabled_ = enabled;
-    rcf_js_enabled(this->id_, enabled);
-  }
-  bool enabled() const override { return this->alive_ && this->enabled_; }
-  void setBackground(Color color) override {
-    if (this->alive_) rcf_js_style(this->id_, "background-color", CssColor(color).c_str());
-  }
-  void setFont(const Font& font) override {
-    if (!this->alive_) return;
-    this->font_ = font;
-    const int size = font.height < 0 ? -font.height : font.height > 0 ? font.height * 4 / 5 : 11;
-    rcf_js_style(this->id_, "font-family", CssFace(font).c_str());
-    rcf_js_style(this->id_, "font-size", (std::to_string(size) + "px").c_str());
-    rcf_js_style(this->id_, "font-weight", (font.style & 1) != 0 ? "bold" : "normal");
-    rcf_js_style(this->id_, "font-style", (font.style & 2) != 0 ? "italic" : "normal");
-    std::string line = (font.style & 4) != 0 ? "underline" : "";
-    if ((font.style & 8) != 0) line += line.empty() ? "line-through" : " line-through";
-    rcf_js_style(this->id_, "text-decoration", line.empty() ? "none" : line.c_str());
-    rcf_js_style(this->id_, "color", CssColor(font.color).c_str());
-  }
-  void setToolTip(std::string_view text) override {
-    if (this->alive_) rcf_js_tooltip(this->id_, Page(text).c_str());
-  }
-  void setFocus() override;
-  bool hasFocus() const override;
-};
 
 // ---- windows ----
 
@@ -213,7 +164,10 @@ class WebWindow : public WebControl<WindowCommon> {
 
   // The window's size limits bound the outer size; its client area is that less the frame.
   void setGeometry(const Rect& rect) override {
-    if (alive_) WebControl<WindowCommon>::setGeometry(withinSizeLimits(rect));
+    if (!alive_) return;
+    const Rect old = rect_;
+    WebControl<WindowCommon>::setGeometry(withinSizeLimits(rect));
+    if (rect_.width != old.width || rect_.height != old.height) reportResized();
   }
 
   // The children as tab stops; current: the index of `from` among them, -1 when absent.
@@ -326,17 +280,15 @@ void WebNode::focusGained() {
   if (window_ != nullptr) window_->focusMovedTo(this);
 }
 
-template <class Interface>
-void WebControl<Interface>::setFocus() {
-  if (!this->alive_) return;
-  if (this->window_ != nullptr) this->window_->focusMovedTo(this);
-  if (this->window_ == nullptr || this->window_->active()) rcf_js_focus(this->id_);
+void WebNode::takeFocus() {
+  if (!alive_) return;
+  if (window_ != nullptr) window_->focusMovedTo(this);
+  if (window_ == nullptr || window_->active()) rcf_js_focus(id_);
 }
 
-template <class Interface>
-bool WebControl<Interface>::hasFocus() const {
-  if (!this->alive_) return false;
-  return this->window_ != nullptr && this->window_->active() && this->window_->focused_ == this;
+bool WebNode::holdsFocus() const {
+  if (!alive_) return false;
+  return window_ != nullptr && window_->active() && window_->focused_ == this;
 }
 
 // ---- edit boxes ----
@@ -675,6 +627,10 @@ std::unique_ptr<CanvasControl> WebWindowSystem::createCanvas(Window& parent) {
 
 std::unique_ptr<ButtonControl> WebWindowSystem::createButton(Window& parent) {
   return std::make_unique<WebButton>(this, ParentOf(parent));
+}
+
+std::unique_ptr<TableControl> WebWindowSystem::createTable(Window& parent) {
+  return MakeWebTable(this, ParentOf(parent));
 }
 
 }  // namespace rcf::platform

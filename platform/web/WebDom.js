@@ -13,6 +13,7 @@ Module['rcfDom'] = (function() {
   let lastWindow = 0;
   let openBox = null;
   let openBoxClosed = null;
+  const LongPress = 500;  // milliseconds, as phones take a press for a long one
 
   function send(id, kind, text, a, b) {
     Module['ccall']('rcf_web_event', null, ['number', 'number', 'string', 'number', 'number'],
@@ -26,6 +27,7 @@ Module['rcfDom'] = (function() {
   }
 
   function createWindow(id, closable) {
+    startBuilding();
     const panel = document.createElement('section');
     panel.className = 'rcf-window';
     panel.hidden = true;
@@ -33,8 +35,10 @@ Module['rcfDom'] = (function() {
     caption.className = 'rcf-caption';
     const title = document.createElement('span');
     title.id = 'rcf-caption-' + id;
+    // The heading alone says the caption (a region named after it would have it read twice), and
+    // says only the caption, not the names of the buttons on its bar.
     caption.appendChild(title);
-    panel.setAttribute('aria-labelledby', title.id);
+    caption.setAttribute('aria-labelledby', title.id);
     const client = document.createElement('div');
     client.className = 'rcf-client';
     const status = document.createElement('div');
@@ -46,6 +50,7 @@ Module['rcfDom'] = (function() {
     const entry = {kind: 'window', el: panel, caption, title, client, status, menu: null,
                    commands: []};
     if (closable) {
+      panel.classList.add('rcf-closable');
       const close = document.createElement('button');
       close.type = 'button';
       close.className = 'rcf-close';
@@ -66,6 +71,28 @@ Module['rcfDom'] = (function() {
         e.preventDefault();
       }
     });
+    // A long press opens the menu where a right click would; a finger that moves scrolls instead.
+    let press = null;
+    const release = () => {
+      if (press !== null) clearTimeout(press.timer);
+      press = null;
+    };
+    panel.addEventListener('pointerdown', (e) => {
+      release();
+      if (e.pointerType === 'mouse' || entry.commands.length === 0 ||
+          e.target.classList.contains('rcf-edit')) {
+        return;
+      }
+      const x = e.clientX, y = e.clientY;
+      press = {x, y, timer: setTimeout(() => {
+        press = null;
+        openMenu(id, entry, x, y);
+      }, LongPress)};
+    });
+    panel.addEventListener('pointermove', (e) => {
+      if (press !== null && Math.hypot(e.clientX - press.x, e.clientY - press.y) > 10) release();
+    });
+    for (const end of ['pointerup', 'pointercancel']) panel.addEventListener(end, release);
     // Edit boxes keep the browser's own edit menu.
     panel.addEventListener('contextmenu', (e) => {
       if (entry.commands.length === 0 || e.target.classList.contains('rcf-edit')) return;
@@ -141,6 +168,35 @@ Module['rcfDom'] = (function() {
       const [text, fn, letter, modifiers] = part.split('\x1f');
       return {text, shortcut: [Number(fn), letter, Number(modifiers)]};
     });
+    toolsButton(id, entry);
+  }
+
+  // A window with a menu shows a button for it on its caption bar: a phone has no right click.
+  function toolsButton(id, entry) {
+    if (entry.commands.length === 0) {
+      if (entry.tools) entry.tools.remove();
+      entry.tools = null;
+      return;
+    }
+    if (entry.tools) return;
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'rcf-tools';
+    button.textContent = '\u2630';
+    button.setAttribute('aria-label', 'Меню');
+    button.setAttribute('aria-haspopup', 'menu');
+    // The menu takes the focus from where it was, not from this button.
+    button.addEventListener('mousedown', (e) => e.preventDefault());
+    button.addEventListener('click', () => {
+      if (entry.menu !== null) {
+        closeMenu(entry);
+        return;
+      }
+      const r = button.getBoundingClientRect();
+      openMenu(id, entry, r.left, r.bottom);
+    });
+    entry.caption.insertBefore(button, entry.title);
+    entry.tools = button;
   }
 
   function shortcutText([fn, letter, modifiers]) {
@@ -155,6 +211,7 @@ Module['rcfDom'] = (function() {
     const menu = document.createElement('ul');
     menu.className = 'rcf-menu';
     menu.setAttribute('role', 'menu');
+    menu.setAttribute('aria-label', 'Меню: ' + entry.title.textContent);
     menu.tabIndex = -1;
     entry.commands.forEach((command, index) => {
       const item = document.createElement('li');
@@ -163,7 +220,10 @@ Module['rcfDom'] = (function() {
       const keys = shortcutText(command.shortcut);
       item.textContent = command.text;
       if (keys !== '') {
+        // The item's name is its text; the shortcut is told apart as its key.
+        item.setAttribute('aria-keyshortcuts', keys.replace(/Ctrl/, 'Control'));
         const hint = document.createElement('span');
+        hint.setAttribute('aria-hidden', 'true');
         hint.className = 'rcf-shortcut';
         hint.textContent = keys;
         item.appendChild(hint);
@@ -171,8 +231,10 @@ Module['rcfDom'] = (function() {
       item.addEventListener('click', () => pick(id, entry, index));
       menu.appendChild(item);
     });
-    menu.style.left = x + 'px';
-    menu.style.top = y + 'px';
+    // The menu lies inside the window, whose zoom scales its place as well.
+    const zoom = Number(entry.el.style.zoom) || 1;
+    menu.style.left = x / zoom + 'px';
+    menu.style.top = y / zoom + 'px';
     entry.menuReturn = document.activeElement;
     entry.menu = menu;
     entry.el.appendChild(menu);
@@ -253,6 +315,10 @@ Module['rcfDom'] = (function() {
     input.spellcheck = false;
     input.autocomplete = 'off';
     input.maxLength = 32767;
+    // Numbers are typed with a point, an exponent and suffixes in Latin letters. "decimal" gives
+    // a Russian phone only a comma and "numeric" no separator at all; the URL layout is Latin and
+    // keeps "." on its first page in every language.
+    input.inputMode = 'url';
     windowsCaretKeys(input);
     input.addEventListener('input', () =>
         send(id, EventInput, input.value, input.selectionStart, input.selectionEnd));
@@ -294,6 +360,7 @@ Module['rcfDom'] = (function() {
     button.textContent = '\u25be';
     const entry = {kind: 'combo', el: box, field, list, button, label: null};
     const open = (on) => {
+      if (on) markChosen(entry);
       list.hidden = !on;
       field.setAttribute('aria-expanded', on ? 'true' : 'false');
     };
@@ -317,6 +384,15 @@ Module['rcfDom'] = (function() {
     });
     field.addEventListener('input', () =>
         send(id, EventInput, field.value, field.selectionStart, field.selectionEnd));
+    // A finger cannot hit the small button: a tap on the field opens the list too.
+    let touched = false;
+    field.addEventListener('pointerdown', (e) => {
+      touched = e.pointerType !== 'mouse';
+    });
+    field.addEventListener('click', () => {
+      if (touched && list.hidden && !field.disabled) toggle();
+      touched = false;
+    });
     field.addEventListener('keydown', (e) => {
       if (e.key === 'ArrowDown' && e.altKey) {
         e.preventDefault();
@@ -352,6 +428,13 @@ Module['rcfDom'] = (function() {
     nodes.set(id, entry);
   }
 
+  // The item whose text the field shows is the chosen one, for a screen reader too.
+  function markChosen(entry) {
+    for (const item of entry.list.children) {
+      item.setAttribute('aria-selected', item.textContent === entry.field.value ? 'true' : 'false');
+    }
+  }
+
   // A picture as inline SVG, made by the program from its own picture.
   function createCanvas(id, windowId) {
     const win = node(windowId);
@@ -360,8 +443,14 @@ Module['rcfDom'] = (function() {
     el.setAttribute('role', 'img');
     el.tabIndex = -1;  // reached by the window's own Tab navigation only
     el.hidden = true;
+    const told = document.createElement('p');
+    told.id = 'rcf-told-' + id;
+    told.className = 'rcf-sr';
+    told.hidden = true;
+    el.setAttribute('aria-describedby', told.id);
     win.client.insertBefore(el, win.status);
-    nodes.set(id, {kind: 'canvas', el});
+    win.client.insertBefore(told, win.status);
+    nodes.set(id, {kind: 'canvas', el, told});
   }
 
   // The document is the one a saved plot holds, byte for byte: parsed as SVG (not as HTML, which
@@ -372,6 +461,10 @@ Module['rcfDom'] = (function() {
     const parsed = new DOMParser().parseFromString(markup, 'image/svg+xml');
     entry.el.rcfSource = markup;
     entry.el.replaceChildren(document.importNode(parsed.documentElement, true));
+    // Read instead of seen: the picture's titles and marked points, without the axes' scale
+    // marks (numbers with at most a short unit).
+    entry.told.textContent = [...entry.el.querySelectorAll('text')].map((t) => t.textContent)
+        .filter((t) => /:|\p{L}{4}/u.test(t)).join('. ');
   }
 
   // Through the asynchronous clipboard where the page may use it, else the older copy command.
@@ -438,8 +531,9 @@ Module['rcfDom'] = (function() {
     nodes.set(id, {kind: 'static', el, shown, spoken});
   }
 
+  // What takes the keys and the focus: a list's text field, a table's grid, else the element.
   function fieldOf(entry) {
-    return entry.kind === 'combo' ? entry.field : entry.el;
+    return entry.field !== undefined ? entry.field : entry.el;
   }
 
   function fieldById(id) {
@@ -457,6 +551,7 @@ Module['rcfDom'] = (function() {
     if (entry === undefined) return;
     entry.el.remove();
     if (entry.label) entry.label.remove();
+    if (entry.told) entry.told.remove();
     nodes.delete(id);
   }
 
@@ -466,12 +561,35 @@ Module['rcfDom'] = (function() {
     if (entry === undefined) return;
     const s = entry.el.style;
     s.width = width + 'px';
-    s.height = height + 'px';
+    // A window's caption bar may be taller on a touch screen; its client area keeps its size.
+    s.height = entry.kind === 'window' ? `calc(${height}px + var(--rcf-caption-extra, 0px))`
+                                       : height + 'px';
     if (entry.kind !== 'window') {
       s.left = left + 'px';
       s.top = top + 'px';
+    } else {
+      fitWidth(entry);
     }
   }
+
+  // The calculator, wider than the page, is scaled down as a whole, its layout kept; a tool
+  // window keeps its scale and scrolls inside instead.
+  function fitWidth(entry) {
+    if (entry.el.classList.contains('rcf-closable')) return;
+    // Read from the style, not the layout, which is still being built.
+    const page = getComputedStyle(document.body);
+    const room = window.innerWidth - parseFloat(page.paddingLeft) - parseFloat(page.paddingRight);
+    const width = parseFloat(entry.el.style.width);
+    const zoom = room > 0 && width > room ? room / width : 1;
+    entry.el.style.zoom = zoom === 1 ? '' : String(zoom);
+    entry.el.style.setProperty('--rcf-zoom', String(zoom));
+    if (entry.menu !== null) closeMenu(entry);
+  }
+  window.addEventListener('resize', () => {
+    for (const entry of nodes.values()) {
+      if (entry.kind === 'window') fitWidth(entry);
+    }
+  });
 
   function setVisible(id, on) {
     const entry = node(id);
@@ -520,16 +638,40 @@ Module['rcfDom'] = (function() {
         entry.el.setAttribute('aria-atomic', 'true');
       }
     }
-    if (entry.kind === 'window' || entry.kind === 'button') {
+    if (entry.kind === 'window' || entry.kind === 'button' || entry.kind === 'canvas' ||
+        entry.kind === 'table') {
+      const named = fieldOf(entry);
       if (text === '') {
-        entry.el.removeAttribute('aria-label');
+        named.removeAttribute('aria-label');
       } else {
-        entry.el.setAttribute('aria-label', text);
+        named.setAttribute('aria-label', text);
       }
     }
   }
 
+  // On a page that asks for it (Module.rcfShowWhole), the windows built at the start are first
+  // shown once the first tick after the build has filled them (at the latest after ShowWhole ms),
+  // never with their texts still empty; a focus given before then waits too, as a focus forces a
+  // layout, and one while a window is being built lays out half a window.
+  const ShowWhole = 100;
+  let building = Module['rcfShowWhole'] === true;
+  let waitingFocus = null;
+  function startBuilding() {
+    if (!building || root().style.visibility === 'hidden') return;
+    root().style.visibility = 'hidden';
+    setTimeout(built, ShowWhole);
+  }
+  function built() {
+    if (!building) return;
+    building = false;
+    root().style.visibility = '';
+    if (waitingFocus !== null) focus(waitingFocus);
+  }
   function focus(id) {
+    if (building) {
+      waitingFocus = id;
+      return;
+    }
     const entry = node(id);
     if (entry !== undefined) fieldOf(entry).focus({preventScroll: true});
   }
@@ -540,6 +682,7 @@ Module['rcfDom'] = (function() {
     const field = fieldOf(entry);
     field.value = text;
     field.setSelectionRange(text.length, text.length);
+    if (entry.kind === 'combo') markChosen(entry);
   }
 
   function setSelection(id, start, end) {
@@ -587,9 +730,20 @@ Module['rcfDom'] = (function() {
     return (style & 2 ? 'italic ' : '') + (style & 1 ? 'bold ' : '') + size + 'px ' + face;
   }
 
+  // A window measures the same few texts in the same few fonts again and again.
+  const measured = new Map();
   function measure(face, height, style, text, what) {
+    const key = face + '\x1f' + height + '\x1f' + style + '\x1f' + what + '\x1f' + text;
+    let size = measured.get(key);
+    if (size === undefined) {
+      size = measureOnce(font(face, height, style), text, what);
+      measured.set(key, size);
+    }
+    return size;
+  }
+  function measureOnce(shape, text, what) {
     if (measureContext === null) measureContext = document.createElement('canvas').getContext('2d');
-    measureContext.font = font(face, height, style);
+    if (measureContext.font !== shape) measureContext.font = shape;
     const m = measureContext.measureText(text);
     if (what === 0) return Math.ceil(m.width);
     if (what === 1) return Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent);
@@ -693,7 +847,12 @@ Module['rcfDom'] = (function() {
   function setTimer(id, milliseconds, on) {
     if (timers.has(id)) clearInterval(timers.get(id));
     timers.delete(id);
-    if (on) timers.set(id, setInterval(() => Module['_rcf_web_timer'](id), Math.max(1, milliseconds)));
+    if (on) {
+      timers.set(id, setInterval(() => {
+        Module['_rcf_web_timer'](id);
+        built();
+      }, Math.max(1, milliseconds)));
+    }
   }
 
   return {createWindow, createEdit, createCombo, createStatic, createCanvas, createButton, setSvg,
@@ -701,5 +860,7 @@ Module['rcfDom'] = (function() {
           setEnabled, style, setClass, setTitleAttribute, setName, focus, setValue,
           setSelection, selection, setFieldFlag, setItems, setStaticText, measure, setCaption,
           setStatus, showBox, dismissBox, wake, setTimer, fieldOf: fieldById,
-          comboParts};
+          comboParts, send, watchFocus, node,
+          // A kind of control defined in a file of its own joins the elements here.
+          adopt: (id, entry) => nodes.set(id, entry)};
 })();

@@ -1,8 +1,6 @@
 // Saving from a page: the file goes into the program's memory and, once written, to the browser
 // as a download.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -31,10 +29,13 @@ std::string WebWindowSystem::askSavePath(const SaveFileRequest& request) {
   }
   std::string path = "/tmp/save" + std::to_string(++saves_) + "-" + name;
   post([path, name] {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;  // nothing written: nothing to offer
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    in.close();
+    // C's streams: a C++ stream would bring the whole of libc++'s locales into the page.
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return;  // nothing written: nothing to offer
+    std::string bytes;
+    char block[4096];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) bytes.append(block, n);
+    std::fclose(in);
     std::remove(path.c_str());
     rcf_js_download(name.c_str(), bytes.data(), static_cast<int>(bytes.size()),
                     MediaType(name).c_str());

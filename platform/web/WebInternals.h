@@ -21,7 +21,8 @@ enum class Kind {
   List = 3,
   Static = 4,
   Canvas = 5,
-  Button = 6
+  Button = 6,
+  Table = 7
 };
 enum Event {
   EventInput = 1,
@@ -35,7 +36,17 @@ enum Event {
   EventCommand = 10,
   EventClose = 11,
 };
-enum KeyCode { KeyUp = 1, KeyDown = 2, KeyEnter = 3, KeyOpen = 4 };
+enum KeyCode {
+  KeyUp = 1,
+  KeyDown = 2,
+  KeyEnter = 3,
+  KeyOpen = 4,
+  KeyHome = 5,
+  KeyEnd = 6,
+  KeyPageUp = 7,
+  KeyPageDown = 8,
+  KeyCopy = 9
+};
 
 // What every element of the page has; its window keeps its children through it.
 class WebNode : public ControlState {
@@ -61,6 +72,9 @@ class WebNode : public ControlState {
   virtual void userClose() {}
   virtual void die();
   bool acceptsInput() const { return alive_ && enabled_; }
+  // The program gives the element the focus; whether it has it, in the active window.
+  void takeFocus();
+  bool holdsFocus() const;
   // The text's alignment in an edit box or a static text.
   void showAlignment(TextAlign align);
   void removeDom() {

@@ -21,6 +21,12 @@ EM_JS(void, rcf_user_wheel, (int id, int notches), { Module['rcfUser'].wheel(id,
 EM_JS(void, rcf_user_open_list, (int id), { Module['rcfUser'].openList(id); });
 EM_JS(void, rcf_user_click_item, (int id, int index), { Module['rcfUser'].clickItem(id, index); });
 EM_JS(void, rcf_user_click, (int id), { Module['rcfUser'].click(id); });
+EM_JS(void, rcf_user_letter, (int id, int letter, int modifiers), {
+  Module['rcfUser'].letter(id, String.fromCharCode(letter), modifiers);
+});
+EM_JS(void, rcf_user_click_row, (int id, int row, int twice), {
+  Module['rcfUser'].clickRow(id, row, twice !== 0);
+});
 // clang-format on
 
 namespace rcf::platform {
@@ -63,6 +69,25 @@ void WebUserInput::chooseItem(ComboBoxControl& list, int index) {
 
 void WebUserInput::click(Control& target) {
   if (const int id = WebWindowSystem::DomId(target)) rcf_user_click(id);
+  system_.processPosted();
+}
+
+void WebUserInput::pressLetter(Control& target, char letter, unsigned modifiers) {
+  if (letter < 'A' || letter > 'Z') return;
+  if (const int id = WebWindowSystem::DomId(target)) {
+    const char typed = (modifiers & ShiftModifier) ? letter : static_cast<char>(letter - 'A' + 'a');
+    rcf_user_letter(id, typed, static_cast<int>(modifiers));
+  }
+  system_.processPosted();
+}
+
+void WebUserInput::clickRow(TableControl& table, int row) {
+  if (const int id = WebWindowSystem::DomId(table)) rcf_user_click_row(id, row, 0);
+  system_.processPosted();
+}
+
+void WebUserInput::doubleClickRow(TableControl& table, int row) {
+  if (const int id = WebWindowSystem::DomId(table)) rcf_user_click_row(id, row, 1);
   system_.processPosted();
 }
 

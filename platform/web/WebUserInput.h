@@ -29,6 +29,9 @@ class WebUserInput : public UserInput {
   void restore(Window& window) override;
   // A button takes the focus and is pressed; a static text is clicked.
   void click(Control& target) override;
+  void pressLetter(Control& target, char letter, unsigned modifiers) override;
+  void clickRow(TableControl& table, int row) override;
+  void doubleClickRow(TableControl& table, int row) override;
   void wait(int) override { system_.processPosted(); }
   void settle() override { system_.processPosted(); }
   void whileMessageBoxOpen(std::function<void(const MessageBoxRequest& shown)> hook) override {

@@ -7,7 +7,8 @@ Module['rcfUser'] = (function() {
     comboParts: (id) => Module['rcfDom'].comboParts(id),
   };
   const keyNames = ['Tab', 'Enter', 'Escape', 'Backspace', 'Delete', 'ArrowLeft', 'ArrowRight',
-                    'Home', 'End', 'ArrowUp', 'ArrowDown', 'F2', 'F3', 'F10', 'ContextMenu'];
+                    'Home', 'End', 'ArrowUp', 'ArrowDown', 'F2', 'F3', 'F10', 'ContextMenu',
+                    'PageUp', 'PageDown'];
 
   // Replaces the selection with text as far as the length limit allows; a field reports the edit
   // whenever it replaced a selection or inserted something, even the same text.
@@ -140,5 +141,33 @@ Module['rcfUser'] = (function() {
     }
   }
 
-  return {type, key, paste, wheel, openList, clickItem, click};
+  // A letter key with modifiers (Ctrl+C); without Ctrl or Alt it types the letter.
+  function letter(id, ch, modifiers) {
+    const ctrl = (modifiers & 2) !== 0, alt = (modifiers & 4) !== 0;
+    if (!ctrl && !alt) {
+      type(id, ch);
+      return;
+    }
+    const field = dom.fieldOf(id);
+    if (field === null) return;
+    field.dispatchEvent(new KeyboardEvent('keydown', {key: ch, shiftKey: (modifiers & 1) !== 0,
+                                                      ctrlKey: ctrl, altKey: alt, bubbles: true,
+                                                      cancelable: true}));
+  }
+
+  // The mouse on a row of a table: a click, or two and the double-click they make.
+  function clickRow(id, row, twice) {
+    const field = dom.fieldOf(id);
+    const tr = field === null || field.tBodies.length === 0 ? undefined : field.tBodies[0].rows[row];
+    if (tr === undefined) return;
+    const target = tr.cells.length > 0 ? tr.cells[0] : tr;
+    const options = {bubbles: true, cancelable: true};
+    target.dispatchEvent(new MouseEvent('click', options));
+    if (twice) {
+      target.dispatchEvent(new MouseEvent('click', options));
+      target.dispatchEvent(new MouseEvent('dblclick', options));
+    }
+  }
+
+  return {type, key, paste, wheel, openList, clickItem, click, letter, clickRow};
 })();

@@ -44,6 +44,7 @@ class WebWindowSystem : public WindowSystem {
   std::unique_ptr<CanvasControl> createCanvas(Window& parent) override;
   // Buttons as <button>.
   std::unique_ptr<ButtonControl> createButton(Window& parent) override;
+  std::unique_ptr<TableControl> createTable(Window& parent) override;
   // A page cannot ask for a path and wait: this answers a file in the program's memory, named as
   // suggested (with the first type's extension when it has none), and, after the current event,
   // offers what the program wrote there to the browser as a download, and deletes it.

@@ -1073,11 +1073,17 @@ LRESULT Win32Window::message(UINT msg, WPARAM wParam, LPARAM lParam) {
           reportActivation(true);
         }
       }
+      if (wParam != SIZE_MINIMIZED) reportResized();  // last: the handler may end the window
       break;
     case WM_COMMAND:
       if (Win32Node* child = childOf(reinterpret_cast<HWND>(lParam)))
         child->command(HIWORD(wParam));
       return 0;
+    case WM_NOTIFY: {
+      const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+      if (Win32Node* child = childOf(header.hwndFrom)) return child->notify(header);
+      break;
+    }
     case MsgListChoice:
       if (auto* list = dynamic_cast<Win32ComboBox*>(childOf(reinterpret_cast<HWND>(lParam)))) {
         list->choiceSettled();

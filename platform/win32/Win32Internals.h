@@ -71,6 +71,8 @@ class Win32Node : public ControlState {
   HWND hwnd() const { return hwnd_; }
   // A notification of the control (WM_COMMAND's code) reaching its window.
   virtual void command(WORD /*code*/) {}
+  // A common control's notification (WM_NOTIFY) reaching its window; its answer is the window's.
+  virtual LRESULT notify(const NMHDR& /*header*/) { return 0; }
   // The window procedure of the control, in front of the class's own.
   virtual LRESULT childMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   // Gives the focus as Tab does.
@@ -356,6 +358,8 @@ class Win32System final : public WindowSystem {
   std::string clipboardText() override;
   std::unique_ptr<CanvasControl> createCanvas(Window& parent) override;
   std::unique_ptr<ButtonControl> createButton(Window& parent) override;
+  // Win32Table.cpp.
+  std::unique_ptr<TableControl> createTable(Window& parent) override;
   std::string askSavePath(const SaveFileRequest& request) override;
   void runEventLoop() override;
   void quit() override;

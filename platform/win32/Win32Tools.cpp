@@ -385,8 +385,9 @@ void Win32Window::setDefaultButton(Win32Node* button, bool on) {
 }
 
 bool Win32Window::pressDefault(HWND focus) {
-  // A button presses itself; Enter in an open list takes its item.
-  if (defaultButton_ == nullptr || HasClass(focus, L"Button") || IsDroppedList(focus)) {
+  // A button presses itself; Enter in an open list takes its item, in a table activates its row.
+  if (defaultButton_ == nullptr || HasClass(focus, L"Button") || IsDroppedList(focus) ||
+      HasClass(focus, L"SysListView32")) {
     return false;
   }
   auto& button = static_cast<Win32Button&>(*defaultButton_);

@@ -64,6 +64,10 @@ UINT VirtualKey(Key key) {
       return VK_F10;
     case Key::Menu:
       return VK_APPS;
+    case Key::PageUp:
+      return VK_PRIOR;
+    case Key::PageDown:
+      return VK_NEXT;
   }
   return 0;
 }
@@ -78,7 +82,7 @@ HMENU OpenMenuHandle() {
 
 bool Extended(UINT vk) {
   return vk == VK_DELETE || vk == VK_LEFT || vk == VK_RIGHT || vk == VK_HOME || vk == VK_END ||
-         vk == VK_UP || vk == VK_DOWN;
+         vk == VK_UP || vk == VK_DOWN || vk == VK_PRIOR || vk == VK_NEXT;
 }
 
 class Win32UserInput final : public UserInput {
@@ -235,6 +239,28 @@ class Win32UserInput final : public UserInput {
     if (hwnd != nullptr && letter >= 'A' && letter <= 'Z') press(hwnd, letter, modifiers);
   }
 
+  // The pointer in the middle of the row's first cell, the row scrolled into view first; the
+  // second click of a double-click comes as the system turns it into one.
+  void mouseOnRow(TableControl& table, int row, bool twice) {
+    const HWND hwnd = HandleOf(table);
+    if (hwnd == nullptr || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) return;
+    SendMessageW(hwnd, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+    RECT r{};
+    r.left = LVIR_LABEL;
+    if (SendMessageW(hwnd, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&r)) == 0) {
+      return;
+    }
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
+    if (twice) {
+      PostMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+      PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
+    }
+    settle();
+  }
+
   void click(Control& target) override {
     const HWND hwnd = HandleOf(target);
     // A disabled or hidden control takes no click.
@@ -246,6 +272,9 @@ class Win32UserInput final : public UserInput {
     PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
     settle();
   }
+
+  void clickRow(TableControl& table, int row) override { mouseOnRow(table, row, false); }
+  void doubleClickRow(TableControl& table, int row) override { mouseOnRow(table, row, true); }
 
   void whileSaveDialogOpen(std::function<std::string(const SaveFileRequest&)> answer) override {
     system_.scriptSaveDialogs(std::move(answer));

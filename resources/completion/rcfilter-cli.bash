@@ -31,7 +31,7 @@ _rcfilter_cli() {
     calc) options='--json --tol-r --tol-c --source --load -- --help' ;;
     batch) options='--json --help' ;;
     eval) options='--degrees --fixed -- --help' ;;
-    solve) options='--f --r --c --series --r-series --c-series --r-range --tol-r --tol-c --source --load --json --help' ;;
+    solve) options='--f --r --c --series --r-series --c-series --r-range --tol-r --tol-c --source --load --r-type --c-type --within --r-combine --c-combine --json --help' ;;
     plot) options='--out --kind --filter --size -- --help' ;;
     *) return ;;
   esac
@@ -55,7 +55,15 @@ _rcfilter_cli() {
       COMPREPLY=($(compgen -W 'E6 E12 E24 E48 E96 E192' -- "$cur"))
       return
       ;;
-    --size | --f | --fixed | --r | --c | --r-range | --tol-r | --tol-c | --source | --load) return ;;
+    --r-type)
+      COMPREPLY=($(compgen -W 'thick metal precision' -- "$cur"))
+      return
+      ;;
+    --c-type)
+      COMPREPLY=($(compgen -W 'x7r c0g film c0g1 pp1 electrolytic' -- "$cur"))
+      return
+      ;;
+    --size | --f | --fixed | --r | --c | --r-range | --tol-r | --tol-c | --source | --load | --within) return ;;
   esac
   if [[ $command == solve || $command == calc ]] && ((COMP_CWORD >= 3)); then
     case ${COMP_WORDS[COMP_CWORD - 2]} in

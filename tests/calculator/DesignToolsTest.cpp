@@ -18,6 +18,7 @@
 
 #include "app/rcfilter/DesignTools.h"
 #include "app/rcfilter/StandardValues.h"
+#include "design/Digits.h"
 #include "design/Figure.h"
 #include "design/Format.h"
 #include "platform/Cp1251.h"
@@ -752,15 +753,30 @@ int RowLabelled(const StandardValuesWindow& v, std::string_view label) {
   return -1;
 }
 
+// The table's text of a row and column, in UTF-8.
+std::string Cell(const StandardValuesWindow& v, int row, int column) {
+  return ToUtf8(v.table()->cellText(row, column));
+}
+
+// The column under a header, or -1.
+int ColumnHeaded(const StandardValuesWindow& v, std::string_view header) {
+  for (int c = 0; c < v.table()->columnCount(); ++c) {
+    if (ToUtf8(v.table()->headerText(c)) == header) return c;
+  }
+  return -1;
+}
+
 // F3 opens the window with the main window's values; 1 kHz with 100 нФ in E24, the row above
-// and "Применить" put its pair into the main window, which then shows what that row promised.
+// clicked and "Применить" put its pair into the main window, which then shows what that row
+// promised.
 TEST_F(DesignToolsTest, TheChosenStandardPairGoesIntoTheMainWindow) {
   Enter("4.7", 1, "100", 1);
   user().pressKey(scheme->EditR->edit(), platform::Key::F3);
   StandardValuesWindow* v = tools->standardValues();
   ASSERT_NE(v, nullptr);
+  ASSERT_NE(v->table(), nullptr);
   EXPECT_TRUE(v->window().visible());
-  EXPECT_EQ(v->target().text(), Trim(scheme->ResultFreq->Text()));
+  EXPECT_EQ(v->target().text(), design::ShortestText(scheme->FormulaFreq->LastResult()));
   EXPECT_EQ(v->givenPart().currentIndex(), 0);
   EXPECT_EQ(v->givenValue().text(), "100");
   EXPECT_EQ(v->givenUnit().itemText(v->givenUnit().currentIndex()), "нФ"_cp.view());
@@ -769,7 +785,7 @@ TEST_F(DesignToolsTest, TheChosenStandardPairGoesIntoTheMainWindow) {
   std::vector<std::string> names;
   for (const platform::Control* c : std::initializer_list<const platform::Control*>{
            &v->target(), &v->givenPart(), &v->givenValue(), &v->givenUnit(), &v->seriesR(),
-           &v->seriesC(), &v->toleranceR(), &v->toleranceC(), &v->choice(), v->applyButton()}) {
+           &v->seriesC(), &v->toleranceR(), &v->toleranceC(), v->table(), v->applyButton()}) {
     if (c == nullptr) continue;
     EXPECT_NE(c->accessibleName(), "");
     EXPECT_EQ(std::count(names.begin(), names.end(), c->accessibleName()), 0);
@@ -783,10 +799,20 @@ TEST_F(DesignToolsTest, TheChosenStandardPairGoesIntoTheMainWindow) {
   EXPECT_EQ(promised.r.text + " " +
                 std::string(design::UnitName(design::Kind::Resistance, promised.r.unit)),
             "1.6 кОм");
-  user().chooseItem(v->choice(), above);
+  // The table shows what the row promises, under its headers.
+  EXPECT_EQ(Cell(*v, above, ColumnHeaded(*v, "R")), "1.6 кОм");
+  EXPECT_EQ(Cell(*v, above, ColumnHeaded(*v, "C")), "100 нФ");
+  EXPECT_EQ(Cell(*v, above, ColumnHeaded(*v, "f в окне")),
+            Trim(ToUtf8(promised.results.frequency)) + " Гц");
+  EXPECT_EQ(Cell(*v, above, ColumnHeaded(*v, "f, 4 знака")), promised.frequency4);
+  EXPECT_EQ(Cell(*v, above, ColumnHeaded(*v, "Отклонение")), promised.deviationText);
+  user().clickRow(*v->table(), above);
+  EXPECT_EQ(v->table()->currentRow(), above);
+  EXPECT_EQ(scheme->EditR->edit().text(), "4.7");  // selecting alone changes nothing
   if (v->applyButton() != nullptr) {
-    EXPECT_EQ(scheme->EditR->edit().text(), "4.7");  // choosing alone changes nothing
     user().click(*v->applyButton());
+  } else {
+    user().pressKey(*v->table(), platform::Key::Enter);
   }
   RcFilterScheme& s = *scheme;
   EXPECT_EQ(s.EditR->edit().text(), "1.6");
@@ -838,6 +864,7 @@ TEST_F(DesignToolsTest, TheStandardValuesWindowSaysWhatItCannotRead) {
   user().pressKey(scheme->EditR->edit(), platform::Key::F3);
   StandardValuesWindow* v = tools->standardValues();
   ASSERT_NE(v, nullptr);
+  ASSERT_NE(v->table(), nullptr);
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.target) + " / " + row.given + " / " + row.tolerance);
     TypeOverEdit(user(), v->target(), row.target);
@@ -845,12 +872,100 @@ TEST_F(DesignToolsTest, TheStandardValuesWindowSaysWhatItCannotRead) {
     TypeOverEdit(user(), v->toleranceR(), row.tolerance);
     EXPECT_EQ(!v->message().empty(), row.message) << ToUtf8(v->message());
     EXPECT_EQ(v->rows().size(), row.rows);
-    EXPECT_EQ(v->choice().itemCount(), static_cast<int>(row.rows));
-    bool band = false;
-    for (const std::string& line : v->lines())
-      band = band || line.find("…"_cp.view()) != std::string::npos;
-    EXPECT_EQ(band, row.band);
+    EXPECT_EQ(v->table()->rowCount(), static_cast<int>(row.rows));
+    const int band = ColumnHeaded(*v, "Полоса по допускам");
+    EXPECT_EQ(band >= 0, row.band);
+    for (int r = 0; band >= 0 && r < v->table()->rowCount(); ++r) {
+      EXPECT_NE(Cell(*v, r, band).find("…"), std::string::npos) << Cell(*v, r, band);
+    }
   }
+}
+
+// With 1 кОм and 1 мкФ in the main window the exact R is the main window's own 1 кОм, though its
+// frequency text is rounded; the best standard pair is selected, and Enter on it, or a double-click
+// on another row, puts that row's pair into the main window.
+TEST_F(DesignToolsTest, TheWindowStartsFromTheMainWindowsPairWithTheBestStandardPairSelected) {
+  Enter("1", 1, "1", 0);
+  ASSERT_EQ(ToUtf8(scheme->UnitC->list().itemText(scheme->UnitC->list().currentIndex())), "мкФ");
+  user().pressKey(scheme->EditR->edit(), platform::Key::F3);
+  StandardValuesWindow* v = tools->standardValues();
+  ASSERT_NE(v, nullptr);
+  ASSERT_NE(v->table(), nullptr);
+  ASSERT_TRUE(v->message().empty()) << ToUtf8(v->message());
+  const int exact = RowLabelled(*v, "точно");
+  ASSERT_EQ(exact, 0);
+  EXPECT_EQ(Cell(*v, exact, ColumnHeaded(*v, "R")), "1 кОм");
+  const int best = RowLabelled(*v, "пара 1");
+  ASSERT_GE(best, 0);
+  EXPECT_EQ(v->table()->currentRow(), best);
+
+  const auto applied = [&](int row) {
+    const design::Row& r = v->rows()[static_cast<std::size_t>(row)].row;
+    RcFilterScheme& s = *scheme;
+    EXPECT_EQ(s.EditR->edit().text(), ToCp1251(r.r.text));
+    EXPECT_EQ(s.UnitR->list().currentIndex(), r.r.unit);
+    EXPECT_EQ(s.EditC->edit().text(), ToCp1251(r.c.text));
+    EXPECT_EQ(s.UnitC->list().currentIndex(), r.c.unit);
+    EXPECT_EQ(s.ResultFreq->Text(), r.results.frequency);
+  };
+  v->table()->setFocus();
+  user().pressKey(*v->table(), platform::Key::Enter);
+  applied(best);
+  // The window follows the main window it changed; another row by the mouse.
+  const int below = RowLabelled(*v, "E24 ниже");
+  ASSERT_GE(below, 0);
+  user().doubleClickRow(*v->table(), below);
+  applied(below);
+}
+
+// A value written with its own prefix sets the unit list beside it to that unit, so that what
+// counts is what shows; a plain number leaves the list as the user set it.
+TEST_F(DesignToolsTest, AValueWithItsOwnPrefixSetsItsUnitList) {
+  user().pressKey(scheme->EditR->edit(), platform::Key::F3);
+  StandardValuesWindow* v = tools->standardValues();
+  ASSERT_NE(v, nullptr);
+  const auto unit = [&] { return ToUtf8(v->givenUnit().itemText(v->givenUnit().currentIndex())); };
+  const struct {
+    const char* typed;
+    const char* unit;
+  } rows[] = {{"100n", "нФ"}, {"4.7u", "мкФ"}, {"33p", "пФ"}, {"47", "пФ"}, {"220n", "нФ"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.typed);
+    TypeOverEdit(user(), v->givenValue(), row.typed);
+    EXPECT_EQ(unit(), row.unit);
+    EXPECT_TRUE(v->message().empty()) << ToUtf8(v->message());
+  }
+  user().chooseItem(v->givenPart(), 1);
+  TypeOverEdit(user(), v->givenValue(), "4k7");
+  EXPECT_EQ(unit(), "кОм");
+}
+
+// With tolerances the band gets a column of its own; every column is shown whole, the window
+// growing for them, and the table follows the window's size.
+TEST_F(DesignToolsTest, TheTableShowsEveryColumnWholeAndTakesTheWindowsSpace) {
+  user().pressKey(scheme->EditR->edit(), platform::Key::F3);
+  StandardValuesWindow* v = tools->standardValues();
+  ASSERT_NE(v, nullptr);
+  ASSERT_NE(v->table(), nullptr);
+  TypeOverEdit(user(), v->toleranceR(), "5");
+  TypeOverEdit(user(), v->toleranceC(), "10");
+  ASSERT_GE(ColumnHeaded(*v, "Полоса по допускам"), 0);
+  const auto fits = [&] {
+    int sum = 0;
+    for (int c = 0; c < v->table()->columnCount(); ++c) {
+      EXPECT_GT(v->table()->columnWidth(c), 0);
+      sum += v->table()->columnWidth(c);
+    }
+    return sum <= v->table()->geometry().width;
+  };
+  EXPECT_TRUE(fits());
+  const platform::Rect before = v->table()->geometry();
+  const platform::Rect outer = v->window().geometry();
+  user().dragSize(v->window(), {outer.width + 200, outer.height + 150});
+  const platform::Rect after = v->table()->geometry();
+  EXPECT_EQ(after.width, before.width + 200);
+  EXPECT_EQ(after.height, before.height + 150);
+  EXPECT_TRUE(fits());
 }
 
 #ifdef RCF_CLI

@@ -219,6 +219,27 @@ for args in (["--f", "1000"], ["--f", "50", "--series", "E6"]):
         check(row["c"]["value"] == float(row["c"]["text"] + scale[row["c"]["unit"]]),
               f"solve {args} pair {n + 1}: c value")
 
+# Types, designs to a tolerance and combined parts: the plain table names what the JSON holds.
+for args, key in ((["--f", "1000", "--r-type", "metal", "--c-type", "film"], "pairs"),
+                  (["--f", "1000", "--c", "100n", "--r-combine"], "combination"),
+                  (["--f", "50", "--r", "4k7", "--c-combine", "--tol-c", "5"], "combination"),
+                  (["--f", "1000", "--r-combine", "--series", "E96"], "pairs"),
+                  (["--f", "1000", "--within", "3"], "designs"),
+                  (["--f", "1000", "--within", "3", "--load", "100k"], "designs"),
+                  (["--f", "1000", "--within", "0.1"], "designs")):
+    code, text, _ = run("solve", "--json", *args)
+    j = json.loads(text)
+    check(key in j and code == (1 if "0.1" in args else 0), f"solve {args}: {code}, no {key}")
+    plain = run("solve", *args)[1]
+    if key == "designs":
+        for n, d in enumerate(j["designs"]):
+            words = plain.split("\n")[2 + n].split()
+            check(words[1:3] == [d["r_type"], d["c_type"]], f"solve {args} design {n + 1}: types")
+    elif key == "combination":
+        part = j["combination"]["r" if "--r-combine" in args else "c"]
+        check((" ∥ " if part["join"] == "parallel" else " + ") in plain, f"solve {args}: join")
+        check(part["text"] in plain, f"solve {args}: the window's value is not shown")
+
 # Output that never arrives is a failure with its own exit code (74), on a full disk and on a
 # pipe whose reader is gone; nothing is half-reported as success.
 for args in (["calc", "1", "kohm", "1", "uf"], ["solve", "--json", "--f", "1k"], ["--help"]):

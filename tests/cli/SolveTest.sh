@@ -17,7 +17,7 @@ solve_rows() {
   "$cli" solve $1 >"$work/out" 2>"$work/err"
   local rc=$?
   # The exact value carries the digits of its double; the model's fractions give 15 of them.
-  tail -n +3 "$work/out" | grep -v '^\* ' |
+  tail -n +3 "$work/out" | grep -v -e '^\* ' -e '^e needs ' -e '^note: ' |
     awk '{$1=$1}; $1 == "exact" {$2 = sprintf("%.15g", $2)} 1' >"$work/got"
   if [ "$rc" -ne 0 ] || ! cmp -s "$work/got" "$work/want" || [ -s "$work/err" ]; then
     failures=$((failures + 1))
@@ -117,11 +117,20 @@ solve_rows '--f 10M' <<'ROWS'
 5 910 Ом 18 пФ 9721347.301 9.721 МГц -2.787 % *
 ROWS
 solve_rows '--f 1mHz --r-series E24' <<'ROWS'
-1 16 кОм 10000 мкФ 0.001 995.2 мкГц -0.478 %
-2 130 кОм 1200 мкФ 0.001 1.021 мГц +2.074 % *
-3 24 кОм 6800 мкФ 0.001 975.7 мкГц -2.429 %
-4 33 кОм 4700 мкФ 0.001 1.027 мГц +2.666 %
-5 91 кОм 1800 мкФ 0.001 972.1 мкГц -2.787 %
+1 16 кОм 10000 мкФ 0.001 995.2 мкГц -0.478 % * e
+2 130 кОм 1200 мкФ 0.001 1.021 мГц +2.074 % * e
+3 24 кОм 6800 мкФ 0.001 975.7 мкГц -2.429 % * e
+4 33 кОм 4700 мкФ 0.001 1.027 мГц +2.666 % * e
+5 91 кОм 1800 мкФ 0.001 972.1 мкГц -2.787 % * e
+ROWS
+# No capacitor above 10 uF while R up to 1 MOhm avoids one: 47 kOhm with 6.8 uF, not 6.8 kOhm
+# with 47 uF; 120 kOhm lies beyond the preferred range.
+solve_rows '--f 0.5' <<'ROWS'
+1 47 кОм 6.8 мкФ 0.498 498.2 мГц -0.353 %
+2 39 кОм 8.2 мкФ 0.498 497.9 мГц -0.415 %
+3 56 кОм 5.6 мкФ 0.508 507.8 мГц +1.553 %
+4 120 кОм 2.7 мкФ 0.491 491.5 мГц -1.706 % *
+5 33 кОм 10 мкФ 0.483 482.5 мГц -3.494 %
 ROWS
 
 # Loading: the R that still gives the frequency with the load across C (and a source before R);
@@ -206,7 +215,16 @@ expect 64 '' 'rcfilter-cli: give --r or --c, not both' -- solve --f 50 --r 1 koh
 expect 64 '' 'rcfilter-cli: --r needs R' -- solve --f 50 --r
 expect 64 '' 'rcfilter-cli: --source and --load need --r or --c' -- solve --f 50 --load 10k
 expect 64 '' 'rcfilter-cli: --r-range is for the pair search, without --r and --c' -- solve --f 50 --r 1k --r-range 1k 10k
+expect 64 '' 'rcfilter-cli: --r-type sets the series and tolerance: drop --r-series and --tol-r' -- solve --f 1k --r-type metal --r-series E24
+expect 64 '' 'rcfilter-cli: --within tries every type itself, of single parts' -- solve --f 1k --within 3 --c-type film
+expect 64 '' 'rcfilter-cli: --r-type and --r-combine are for a resistor to be found' -- solve --f 1k --r 1k --r-combine
+expect 64 '' 'rcfilter-cli: --c-type and --c-combine are for a capacitor to be found' -- solve --f 1k --c 1n --c-type film
+expect 2 '' "rcfilter-cli: --c-type: unknown type 'metal' (x7r c0g film c0g1 pp1 electrolytic)" -- solve --f 1k --c-type metal
+expect 2 '' "rcfilter-cli: --r-type: unknown type 'x' (thick metal precision)" -- solve --f 1k --r-type x
+expect 2 '' "rcfilter-cli: --within: not a percentage above 0 and under 50: '0'" -- solve --f 1k --within 0
+expect_first 0 'Designs for 1.000 кГц within ±3.000 %, cheapest first:' -- solve --f 1k --within 3
+expect_first 1 'No design keeps 1.000 кГц within ±0.100 % at its corners; the closest:' -- solve --f 1k --within 0.1
 expect 64 '' "rcfilter-cli: unexpected argument '50'" -- solve 50
-expect_first 0 'Usage: rcfilter-cli solve --f FREQ [--r R [RUNIT] | --c C [CUNIT]] [--series NAME] [--r-series NAME] [--c-series NAME] [--r-range LOW HIGH] [--tol-r P] [--tol-c P] [--source R [RUNIT]] [--load R [RUNIT]] [--json]' -- solve --help
+expect_first 0 'Usage: rcfilter-cli solve --f FREQ [--r R [RUNIT] | --c C [CUNIT]] [--series NAME] [--r-series NAME] [--c-series NAME] [--r-range LOW HIGH] [--tol-r P] [--tol-c P] [--source R [RUNIT]] [--load R [RUNIT]] [--r-type NAME] [--c-type NAME] [--within P] [--r-combine] [--c-combine] [--json]' -- solve --help
 
 finish

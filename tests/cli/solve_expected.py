@@ -168,17 +168,28 @@ def pairs(target, r_series, c_series, r_low=Fraction(1000), r_high=Fraction(1000
     ranked = sorted(products, key=lambda p: (abs(ideal / p - 1), p))[:5]
     lo, hi, c_low = math.log10(r_low), math.log10(r_high), -10
 
+    def tier(pair):
+        """0: preferred R and C from 100 pF up to 10 uF (not polar); 1: the same with R up to
+        1 MOhm; 2: anything else."""
+        r, c = pair
+        usable = Fraction(1, 10 ** 10) <= c <= Fraction(1, 10 ** 5)
+        if usable and r_low <= r <= r_high:
+            return 0
+        return 1 if usable and r_low <= r <= 10 ** 6 else 2
+
     def fit(pair):
         lr, lc = math.log10(pair[0]), math.log10(pair[1])
         outside = max(0, lo - lr) + max(0, lr - hi) + max(0, c_low - lc)
         # Sums equal in exact arithmetic (470 ohms with 33 pF, 330 ohms with 47 pF) tie.
-        return (round(outside, 9), round(abs(lr - (lo + hi) / 2), 9), pair[0])
+        return (tier(pair), round(outside, 9), round(abs(lr - (lo + hi) / 2), 9), pair[0])
 
     out = []
     for i, p in enumerate(ranked):
         r, c = min(products[p], key=fit)
-        mark = "*" if fit((r, c))[0] > 1e-9 else None
-        out.append(row(str(i + 1), r, c, f, True, True, mark))
+        marks = ["*"] if fit((r, c))[:2] != (0, 0) else []
+        if c > Fraction(1, 10 ** 5):
+            marks.append("e")
+        out.append(row(str(i + 1), r, c, f, True, True, " ".join(marks) or None))
     return out
 
 
@@ -246,6 +257,7 @@ PAIR_CASES = [  # FREQ, R series, C series
     ("3183", "E96", "E96"),
     ("10000000", "E24", "E12"),   # no pair fits the preferred ranges
     ("0.001", "E24", "E12"),
+    ("0.5", "E24", "E12"),        # R widened before an electrolytic capacitor
 ]
 
 if __name__ == "__main__":

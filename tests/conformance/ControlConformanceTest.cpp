@@ -54,7 +54,7 @@ class ControlTest : public ::testing::Test {
   }
 
   // One control of each kind the elements use: an edit, both lists, a static text and, where the
-  // backend has them, a button.
+  // backend has them, a button and a table.
   std::vector<std::unique_ptr<Control>> everyKind() {
     std::vector<std::unique_ptr<Control>> controls;
     controls.push_back(edit());
@@ -62,6 +62,7 @@ class ControlTest : public ::testing::Test {
     controls.push_back(list(false, {10, 70, 80, 21}));
     controls.push_back(sys().createStatic(*window));
     if (auto button = sys().createButton(*window)) controls.push_back(std::move(button));
+    if (auto table = sys().createTable(*window)) controls.push_back(std::move(table));
     return controls;
   }
 
@@ -551,6 +552,7 @@ TEST_F(ControlTest, TheWebSystemRefusesAnotherSystemsOwnerAndParent) {
   EXPECT_THROW(sys().createStatic(*foreignWindow), std::invalid_argument);
   EXPECT_THROW(sys().createButton(*foreignWindow), std::invalid_argument);
   EXPECT_THROW(sys().createCanvas(*foreignWindow), std::invalid_argument);
+  EXPECT_THROW(sys().createTable(*foreignWindow), std::invalid_argument);
   // Its own are still taken.
   const auto owner = sys().createApplicationWindow();
   const auto owned = sys().createWindow(owner.get());
@@ -710,6 +712,34 @@ TEST_F(ControlTest, AFixedFrameAndSizeLimitsKeepTheSize) {
   user().dragSize(*window, {100, 100});
   EXPECT_EQ(window->geometry().width, 300);
   EXPECT_EQ(window->geometry().height, 200);
+}
+
+// A window that follows its size sees the new one inside the report, by the user's drag or the
+// program's own call; a move alone is no change of size.
+TEST_F(ControlTest, AChangeOfSizeIsReportedWithTheNewSize) {
+  std::vector<Size> seen;
+  window->setOnResized([&] {
+    const Rect r = window->geometry();
+    seen.push_back({r.width, r.height});
+  });
+  show();
+  user().settle();
+  // The page's panels have no border to drag: there only the program sizes a window.
+  if (test::TheBackend().name != "web") {
+    seen.clear();
+    user().dragSize(*window, {500, 400});
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), (Size{500, 400}));
+  }
+  seen.clear();
+  window->setGeometry({150, 120, 420, 300});
+  user().settle();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), (Size{420, 300}));
+  seen.clear();
+  window->setGeometry({170, 130, 420, 300});
+  user().settle();
+  EXPECT_EQ(seen, std::vector<Size>{});
 }
 
 TEST_F(ControlTest, ARefusedCloseKeepsTheWindowAndAnAcceptedOneEndsTheLoop) {

@@ -34,7 +34,8 @@ TEST(Circuit, LoadedCutoffAndGain) {
   };
   for (const auto& r : rows) {
     const Loading l = L(r.source, r.load);
-    ExpectNear(Cutoff(static_cast<double>(r.r), static_cast<double>(r.c), l), r.frequency, "cut-off");
+    ExpectNear(Cutoff(static_cast<double>(r.r), static_cast<double>(r.c), l), r.frequency,
+               "cut-off");
     ExpectNear(DcGain(static_cast<double>(r.r), l), r.gain, "gain");
   }
 }

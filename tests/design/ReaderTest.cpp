@@ -272,7 +272,7 @@ TEST(Reader, Percentages) {
       EXPECT_FALSE(read.has_value()) << '"' << r.text << '"';
     } else {
       ASSERT_TRUE(read.has_value()) << '"' << r.text << '"';
-      EXPECT_EQ(*read, static_cast<long double>(r.percent) / 100) << r.text;
+      EXPECT_TRUE(*read == Extended(r.percent) / 100) << r.text;
     }
   }
 }

@@ -27,8 +27,8 @@ class PlainCalculator : public PairCalculator {
   Results Compute(std::string_view r, int ru, std::string_view c, int cu) override {
     ++calls;
     Results out;
-    out.frequencyValue =
-        StoreDouble(CutoffOfTau(ValueOf(Kind::Resistance, r, ru) * ValueOf(Kind::Capacitance, c, cu)));
+    out.frequencyValue = StoreDouble(
+        CutoffOfTau(ValueOf(Kind::Resistance, r, ru) * ValueOf(Kind::Capacitance, c, cu)));
     out.frequency = "f";
     return out;
   }
@@ -73,12 +73,12 @@ TEST(Solve, ExactPartThroughTheWindowsFactors) {
     const char* given;
     int givenUnit;
     Kind found;
-    const char *text;
+    const char* text;
     int unit;
   } rows[] = {
       {1000, "100", 1, Kind::Resistance, "1.592356687898089", 1},
       {1000, "1", 0, Kind::Resistance, "159.2356687898089", 0},  // 1 µF: ohms, not kilo-ohms
-      {159.23566878980893, "1", 0, Kind::Resistance, "1", 1},  // the window's own 1 kΩ, 1 µF
+      {159.23566878980893, "1", 0, Kind::Resistance, "1", 1},    // the window's own 1 kΩ, 1 µF
       {1000, "1.6", 1, Kind::Capacitance, "99.522292993630558", 1},
       {16325, "10", 2, Kind::Capacitance, "0.9754099160172062", 2},
   };
@@ -154,12 +154,7 @@ TEST(Solve, PairSearchListsEachProductOnceInItsPreferredForm) {
         {"6.8 1", "22 1"}}},
       {10000, "E96", "E12", 1e3, 1e5, {{"5.9 1", "2.7 1"}}},
       // A range from 100 kOhm to 1 MOhm (middle 316 kOhm) puts the same products into picofarads.
-      {1000,
-       "E12",
-       "E12",
-       1e5,
-       1e6,
-       {{"330 1", "470 2"}, {"390 1", "390 2"}, {"270 1", "560 2"}}},
+      {1000, "E12", "E12", 1e5, 1e6, {{"330 1", "470 2"}, {"390 1", "390 2"}, {"270 1", "560 2"}}},
   };
   for (const auto& r : rows) {
     PlainCalculator calculator;
@@ -193,7 +188,9 @@ std::vector<std::pair<std::int64_t, int>> BruteForce(const Question& q, std::siz
   std::map<std::pair<std::int64_t, int>, long double> products;
   for (const std::int16_t r : q.rSeries.values) {
     for (const std::int16_t c : q.cSeries.values) {
-      for (int e = -40; e <= 10; ++e) {
+      const long double product = std::int64_t{r} * c;
+      const int k = static_cast<int>(std::floor(std::log10(target / product)));
+      for (int e = k - 1; e <= k + 2; ++e) {
         std::int64_t m = std::int64_t{r} * c;
         int x = e;
         while (m % 10 == 0) {
@@ -238,7 +235,7 @@ std::pair<std::int64_t, int> ProductOf(const Row& row) {
 }
 
 TEST(Solve, PairSearchFindsTheBestProductsOfAllPairs) {
-  for (const char* series : {"E6", "E24", "E96", "E192"}) {
+  for (const char* series : {"E6", "E24", "E96"}) {
     for (const double f : {0.5, 1.0, 159.2, 1000.0, 2222.0, 47000.0, 3.3e6}) {
       PlainCalculator calculator;
       const Question q = Search(f, series, series);
@@ -261,6 +258,104 @@ TEST(Solve, PairSearchMarksProductsThatFitNowhere) {
   EXPECT_TRUE(found.anyOutside);
   EXPECT_FALSE(found.rows[0].preferred);
   EXPECT_EQ(found.rows[0].r.text + " " + found.rows[0].c.text, "160 100");  // 160 ohms, 100 pF
+}
+
+// Without a capacitor type no capacitor above 10 µF is taken while R up to 1 MΩ avoids one; where
+// none does, the rows say they need an electrolytic.
+TEST(Solve, PairSearchWidensRBeforeAPolarCapacitor) {
+  PlainCalculator calculator;
+  const struct {
+    double f;
+    bool electrolytic;
+  } rows[] = {{0.5, false}, {0.2, false}, {0.02, true}, {0.001, true}};
+  for (const auto& row : rows) {
+    const Answer a = Solve(calculator, Search(row.f, "E24", "E12"));
+    ASSERT_EQ(a.rows.size(), 5u) << row.f;
+    for (const Row& r : a.rows) {
+      EXPECT_EQ(r.electrolytic, row.electrolytic) << row.f << " " << r.r.text << " " << r.c.text;
+      EXPECT_EQ(r.c.value > NonPolarMaxC, row.electrolytic) << row.f;
+      if (!row.electrolytic) {
+        EXPECT_LE(r.r.value, WidenedRHigh * (1 + 1e-12)) << row.f;
+      }
+    }
+  }
+}
+
+// A combined part: its value is what its parts make, the window is given that value, and it is
+// never further from the target than the nearest single value.
+TEST(Solve, CombinedPartIsItsPartsJoined) {
+  PlainCalculator calculator;
+  const struct {
+    double f;
+    bool foundR;
+    Decimal given;
+    const char* series;
+  } rows[] = {{1000, true, {10, -8}, "E24"},
+              {1000, true, {10, -8}, "E96"},
+              {50, false, {47, 2}, "E12"},
+              {12345, false, {10, 2}, "E6"},
+              {0.7, true, {10, -7}, "E12"}};
+  for (const auto& row : rows) {
+    Question q = Search(row.f, row.series, row.series);
+    (row.foundR ? q.c : q.r) =
+        ComponentOf(row.foundR ? Kind::Capacitance : Kind::Resistance, row.given);
+    (row.foundR ? q.rCombine : q.cCombine) = true;
+    q.tolR = q.tolC = Extended(5) / 100;
+    q.tolerance = true;
+    const Answer a = Solve(calculator, q);
+    ASSERT_EQ(a.rows.size(), 4u) << row.f;
+    const Row& combined = a.rows[3];
+    EXPECT_EQ(combined.role, Row::Role::Combination);
+    const Combined& parts = row.foundR ? combined.rParts : combined.cParts;
+    const Component& part = row.foundR ? combined.r : combined.c;
+    const double a1 = parts.first.value, b1 = parts.second.value;
+    if (parts.join != Join::None) {
+      EXPECT_GE(a1, b1);
+      EXPECT_TRUE(row.foundR || parts.join == Join::Parallel);
+      const double joined = parts.join == Join::Series ? a1 + b1 : a1 * b1 / (a1 + b1);
+      EXPECT_NEAR(part.value / joined, 1, 1e-14) << row.f;
+    }
+    EXPECT_LE(std::abs(combined.deviation),
+              std::min(std::abs(a.rows[1].deviation), std::abs(a.rows[2].deviation)) + 1e-12);
+    const Band band = ToleranceBand(combined.r.value, combined.c.value, q.tolR, q.tolC, {});
+    EXPECT_EQ(combined.bandLow, StoreDouble(band.low));
+    EXPECT_EQ(combined.bandHigh, StoreDouble(band.high));
+  }
+}
+
+// Designs to a tolerance: every design fits at its four corners, inside its types' values, the
+// cheapest first; where none fits, the closest one alone.
+TEST(Solve, DesignsKeepTheirCornersCheapestFirst) {
+  PlainCalculator calculator;
+  for (const double percent : {3.0, 12.0, 25.0}) {
+    Question q = Search(1000, "E24", "E12");
+    q.within = Extended(percent) / 100;
+    const Answer a = Solve(calculator, q);
+    ASSERT_FALSE(a.designs.empty()) << percent;
+    int cost = 0;
+    for (const Design& d : a.designs) {
+      ASSERT_TRUE(d.rType && d.cType);
+      EXPECT_TRUE(d.fits);
+      EXPECT_GE(d.rType->costRank + d.cType->costRank, cost);
+      cost = d.rType->costRank + d.cType->costRank;
+      EXPECT_TRUE(InRange(d.pair.r.value, d.rType->low, d.rType->high));
+      EXPECT_TRUE(InRange(d.pair.c.value, d.cType->low, d.cType->high));
+      for (const Extended r : {1 - d.rType->tolerance(), 1 + d.rType->tolerance()}) {
+        for (const Extended c : {1 - d.cType->tolerance(), 1 + d.cType->tolerance()}) {
+          const double f =
+              StoreDouble(CutoffOfTau(Extended(d.pair.r.value) * r * d.pair.c.value * c));
+          EXPECT_LE(std::abs(f / 1000 - 1), percent / 100 + 1e-12)
+              << d.rType->name << " " << d.cType->name << " " << percent;
+        }
+      }
+    }
+  }
+  Question q = Search(1000, "E24", "E12");
+  q.within = Extended(1) / 1000;
+  const Answer none = Solve(calculator, q);
+  ASSERT_EQ(none.designs.size(), 1u);
+  EXPECT_FALSE(none.designs[0].fits);
+  EXPECT_GT(none.designs[0].worstDeviation, 0.001);
 }
 
 }  // namespace

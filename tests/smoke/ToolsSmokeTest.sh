@@ -59,9 +59,10 @@ if [ -n "$win" ]; then
     xdotool type 1k
     sleep 0.3
     import -window "$vw" "$values_shot" ; check "standard-values screenshot written" $?
-    # Tab from the frequency through the seven inputs to the list of pairs; its third row.
+    # Tab from the frequency through the seven inputs to the table; from its first row down to
+    # the third, and Enter applies it.
     for _ in $(seq 8); do xdotool key Tab; done
-    xdotool key Down Down Return
+    xdotool key Home Down Down Return
     sleep 0.5
     xdotool windowfocus --sync "$win" 2>/dev/null
     xdotool key ctrl+shift+c

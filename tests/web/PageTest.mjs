@@ -1,14 +1,18 @@
 // The calculator page in headless Chromium, typed into as a user types: every result it shows is
 // compared with what the Linux build's rcfilter-cli prints for the same inputs; then the error
-// box, focus and Tab, the names screen readers hear, and that the page asks for nothing on the
-// network. One browser, one page session for all of it; then, with CONFORMANCE-DIR, the test
+// box, focus and Tab, the names screen readers hear, axe-core's rules, and that the page asks for
+// nothing on the network. Then the page on a phone, by taps only; served over http, installed and
+// reloaded offline; without scripts and without WebAssembly; and, with CONFORMANCE-DIR, the test
 // programs built as pages there: the window layer's conformance suite and the hidden calculator.
+// One browser for all of it.
 // Usage: node PageTest.mjs PAGE-DIR RCFILTER-CLI [SCREENSHOT.png [CONFORMANCE-DIR]]
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import axe from 'axe-core';
 
 const [pageDir, cli, screenshot, conformanceDir] = process.argv.slice(2);
 if (!pageDir || !cli) {
@@ -34,7 +38,9 @@ function calc(r, rUnit, c, cUnit) {
     return {results: out.split('\n').slice(0, 3), error: ''};
   } catch (e) {
     if (e.status !== 1) throw e;
-    return {results: e.stdout.split('\n').slice(0, 3), error: e.stderr.trim()};
+    // The tool leads with a sentence of its own ("rcfilter-cli: ..."); the box text follows.
+    const box = e.stderr.trim().split('\n').filter((line) => !line.startsWith('rcfilter-cli: '));
+    return {results: e.stdout.split('\n').slice(0, 3), error: box.join('\n')};
   }
 }
 
@@ -55,6 +61,19 @@ try {
   const requests = [];
   page.on('request', (r) => requests.push(r.url()));
   // What the page copies, seen on its way to the clipboard.
+  // Every frame until the results show notes whether it would paint the window without them.
+  await page.evaluateOnNewDocument(() => {
+    window.framesWithoutResults = 0;
+    const frame = () => {
+      const window_ = document.querySelector('.rcf-window:not([hidden])');
+      const shown = window_ !== null && getComputedStyle(window_).visibility === 'visible';
+      const live = [...document.querySelectorAll('[aria-live] > span:first-child')];
+      const filled = live.length === 3 && live.every((s) => s.textContent !== '0');
+      if (shown && !filled) window.framesWithoutResults++;
+      if (!filled) requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  });
   await page.evaluateOnNewDocument(() => {
     window.copiedTexts = [];
     const write = navigator.clipboard.writeText.bind(navigator.clipboard);
@@ -73,6 +92,8 @@ try {
     return live.length === 3 && [...live].every((s) => s.textContent !== '0');
   }, {timeout: 10000});
   console.log(`info: first results ${Date.now() - started} ms after navigation`);
+  same('no frame shows the window before its results', await page.evaluate(
+      () => window.framesWithoutResults), 0);
 
   // The page's controls, found as a screen-reader user finds them: by their labels.
   const field = async (label) => {
@@ -106,7 +127,48 @@ try {
     same(`${what}: results of ${inputs.join(' ')}`, await results(), calc(...inputs).results);
   };
 
+  // axe-core's rules on the page as it stands: no serious or critical violation.
+  const accessible = async (what, on = page) => {
+    if (!(await on.evaluate(() => typeof axe === 'object'))) await on.evaluate(axe.source);
+    const found = await on.evaluate(async () => (await axe.run(document, {
+      resultTypes: ['violations']})).violations.filter((v) => ['serious', 'critical'].includes(
+          v.impact)).map((v) => v.id + ' at ' + v.nodes.map((n) => n.target.join(' ')).join(', ')));
+    same(`${what}: no serious or critical accessibility violation`, found, []);
+  };
+  // What a screen reader is told, from the browser's accessibility tree.
+  const told = async (element) => page.accessibility.snapshot({root: element, interestingOnly: false});
+  // The text inside a heading or item is its name again, not a second reading.
+  const namesIn = (tree, name) =>
+      (tree.name === name && !['StaticText', 'InlineTextBox', 'generic'].includes(tree.role)) +
+      (tree.children || []).reduce((n, c) => n + namesIn(c, name), 0);
+
   await shownMatches('at start');
+  await accessible('the calculator');
+  {
+    const main = await page.$('.rcf-window');
+    const caption = await main.$eval('.rcf-caption span', (t) => t.textContent);
+    same('the window\'s caption is heard once', namesIn(await told(main), caption), 1);
+    // White on the caption bar's either end, and on the box's caption, at 4.5:1 or more.
+    const ratios = await page.evaluate(() => {
+      const luminance = (rgb) => 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2];
+      const linear = (text) => text.match(/\d+/g).slice(0, 3).map(Number).map((c) => c / 255)
+          .map((c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4));
+      const ratio = (fore, back) => (luminance(linear(fore)) + 0.05) / (luminance(linear(back)) + 0.05);
+      const bar = getComputedStyle(document.querySelector('.rcf-caption'));
+      const ends = bar.backgroundImage.match(/rgb\([^)]*\)/g);
+      const box = document.createElement('dialog');
+      box.className = 'rcf-box';
+      box.innerHTML = '<h2>x</h2>';
+      document.body.appendChild(box);
+      const heading = getComputedStyle(box.firstChild);
+      const all = [...ends.map((end) => ratio(bar.color, end)),
+                   ratio(heading.color, heading.backgroundColor)];
+      box.remove();
+      return all;
+    });
+    check('white captions stand out at 4.5:1 or more', ratios.length === 3 &&
+          ratios.every((r) => r >= 4.5), JSON.stringify(ratios));
+  }
   same('the units start as the window\'s', [await value(await field(RU)), await value(await field(CU))],
        ['кОм', 'мкФ']);
 
@@ -159,6 +221,7 @@ try {
       same('its text is the command-line tool\'s error', shown.text.replace(/\r\n/g, '\n'),
            want.error);
       check('it is modal and has the focus', shown.modal && shown.focusInside);
+      await accessible('the error box');
       same('the times read 0, the frequency keeps its text', (await results()).slice(0, 2),
            want.results.slice(0, 2));
       await page.keyboard.press('Enter');
@@ -185,6 +248,10 @@ try {
     const items = await page.evaluate((e) => [...document.getElementById(
         e.getAttribute('aria-controls')).children].map((li) => li.textContent), cu);
     same('the capacitance list opens with its units', items, ['мкФ', 'нФ', 'пФ']);
+    const options = (await told(await page.evaluateHandle((e) => document.getElementById(
+        e.getAttribute('aria-controls')), cu))).children || [];
+    same('its options tell which one is chosen', options.map((o) => [o.name, o.selected === true]),
+         [['мкФ', true], ['нФ', false], ['пФ', false]]);
     await page.evaluate((e) => document.getElementById(e.getAttribute('aria-controls'))
         .children[2].dispatchEvent(new MouseEvent('mousedown', {bubbles: true})), cu);
     await settle();
@@ -241,6 +308,13 @@ try {
     same('a right click opens the context menu',
          await page.$$eval('.rcf-menu li', (s) => s.map((e) => e.firstChild.textContent)),
          ['Копировать результаты', 'Графики…', 'Подбор номиналов…', 'О программе']);
+    const menu = await told(await page.$('.rcf-menu'));
+    same('the menu and its items are heard by their names, the shortcuts as keys',
+         [menu.name, ...(menu.children || []).map((i) => [i.role, i.name, i.keyshortcuts || ''])],
+         ['Меню: Калькулятор RC-фильтра', ['menuitem', 'Копировать результаты', 'Control+Shift+C'],
+          ['menuitem', 'Графики…', 'F2'], ['menuitem', 'Подбор номиналов…', 'F3'],
+          ['menuitem', 'О программе', '']]);
+    await accessible('the open menu');
     await page.keyboard.press('Escape');
     check('Escape closes it, the focus back in R', (await page.$('.rcf-menu')) === null &&
           await (await field(R)).evaluate((e) => document.activeElement === e));
@@ -262,12 +336,21 @@ try {
       check('the plot is of these R and C and marks the cut-off',
             texts.some((t) => t.includes('R = 4.7 кОм, C = 10 мкФ')) &&
             texts.some((t) => t.includes(want[2] + ' Гц')), JSON.stringify(texts.slice(0, 6)));
+      const picture = await told(await plot.$('.rcf-canvas'));
+      check('the plot is heard by its name, kind, cut-off and -3 dB point',
+            picture.role === 'image' && picture.name === 'График' &&
+            picture.description.includes(`частота среза ${want[2]} Гц`) &&
+            picture.description.includes('Амплитудно-частотная характеристика') &&
+            picture.description.includes(`−3 дБ: ${want[2]} Гц`) &&
+            !/10 мГц|Усиление, дБ\. -?\d/.test(picture.description),
+            JSON.stringify([picture.role, picture.name, picture.description]));
+      await accessible('the plot window');
       await plot.$eval('.rcf-close', (b) => b.click());
       check('its close button hides it', await plot.evaluate((w) => w.hidden));
     }
   }
 
-  // F3: the standard-values window; 1 kHz with 100 нФ in E24, the row above, "Применить".
+  // F3: the standard-values window; 1 kHz with 100 нФ in E24, the row above clicked, "Применить".
   {
     await (await field(R)).focus();
     await page.keyboard.press('F3');
@@ -277,6 +360,7 @@ try {
     const values = (await windowTitled('Подбор номиналов')).asElement();
     check('F3 opens the standard-values window',
           values !== null && await values.evaluate((w) => !w.hidden));
+    await accessible('the standard-values window');
     // An item of a list taken with the mouse: its button, then the item.
     const pick = async (label, start) => {
       const f = await field(label);
@@ -297,8 +381,26 @@ try {
     await typeOver('Значение данной детали', '100');
     await pick('Единица данной детали', 'нФ');
     await pick('Ряд резистора', 'E24');
-    same('the row above in E24 is 1.6 кОм', await pick('Пара для главного окна', 'E24 выше'),
-         'E24 выше: 1.6 кОм, 100 нФ');
+    // The rows are a grid under column headers; the row above in E24, clicked.
+    const grid = values === null ? null : await values.$('table[role="grid"][aria-label="Номиналы"]');
+    check('the rows are a grid named for screen readers', grid !== null);
+    if (grid !== null) {
+      const headers = await grid.evaluate((t) => [...t.querySelectorAll('[role="columnheader"]')]
+          .map((h) => h.textContent));
+      same('its column headers', headers.slice(0, 6),
+           ['Вариант', 'R', 'C', 'f в окне', 'f, 4 знака', 'Отклонение']);
+      const above = await grid.evaluate((t) => {
+        const row = [...t.tBodies[0].rows].find((r) => r.cells[0].textContent === 'E24 выше');
+        if (row === undefined) return null;
+        row.cells[0].dispatchEvent(new MouseEvent('click', {bubbles: true}));
+        return [...row.cells].slice(0, 3).map((c) => c.textContent);
+      });
+      await settle();
+      same('the row above in E24 is 1.6 кОм', above, ['E24 выше', '1.6 кОм', '100 нФ']);
+      same('the clicked row is the selected one', await grid.evaluate((t) =>
+        [...t.tBodies[0].rows].filter((r) => r.getAttribute('aria-selected') === 'true')
+            .map((r) => r.cells[0].textContent)), ['E24 выше']);
+    }
     const apply = values === null ? null : await values.$('button[aria-label="Применить"]');
     check('the window has its "Применить" button', apply !== null &&
           await apply.evaluate((b) => b.textContent === 'Применить'));
@@ -370,6 +472,198 @@ try {
     const panel = await page.$('.rcf-window');
     await panel.screenshot({path: screenshot});
     console.log('info: screenshot ' + screenshot);
+  }
+
+  // On a phone, 375 × 667 at device scale 2, with touch only: everything reached by taps.
+  {
+    const phone = await browser.newPage();
+    const phoneProblems = [];
+    phone.on('pageerror', (e) => phoneProblems.push(e.message));
+    const touchScreen = (width, height) => ({width, height, deviceScaleFactor: 2, isMobile: true,
+                                             hasTouch: true});
+    await phone.emulate({viewport: touchScreen(375, 667),
+                         userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile Safari/537.36'});
+    await phone.goto(url);
+    await phone.waitForFunction(() => {
+      const live = document.querySelectorAll('[aria-live] > span:first-child');
+      return live.length === 3 && [...live].every((s) => s.textContent !== '0');
+    }, {timeout: 10000});
+    const pause = (ms) => new Promise((done) => setTimeout(done, ms));
+    // The rectangles of the controls in the calculator that lie outside the viewport.
+    const outside = () => phone.evaluate(() => [...document.querySelector('.rcf-window')
+        .querySelectorAll('.rcf-control')].filter((e) => e.getClientRects().length > 0).map((e) => {
+          const r = e.getBoundingClientRect();
+          return [e.textContent || e.id, r.left, r.right, r.bottom];
+        }).filter(([, l, r, b]) => l < 0 || r > innerWidth || b > innerHeight));
+    // What a finger taps, smaller than 24 × 24 px: a list counts as its field and button together.
+    const small = () => phone.evaluate(() => [...document.querySelectorAll(
+        'input:not(.rcf-combo input), .rcf-combo, button:not(.rcf-drop), [role=menuitem], ' +
+        '[role=option]')].filter((e) => e.getClientRects().length > 0 && !e.closest('dialog'))
+        .map((e) => [e.textContent || e.getAttribute('aria-label') || e.id,
+                     e.getBoundingClientRect()]).filter(([, r]) => r.width < 24 || r.height < 24)
+        .map(([n, r]) => `${n} ${r.width.toFixed(1)}x${r.height.toFixed(1)}`));
+    const fieldOn = async (label) => (await phone.evaluateHandle((name) => [...document
+        .querySelectorAll('label')].find((l) => l.textContent === name).control, label)).asElement();
+    const phoneResults = () => phone.$$eval('[aria-live] > span:first-child',
+                                            (s) => s.map((e) => e.textContent));
+    const phoneInputs = async () => Promise.all([R, RU, C, CU].map(async (l) => value(await fieldOn(l))));
+
+    same('on a phone the whole calculator is in view', await outside(), []);
+    same('on a phone every target of the calculator is 24 px or more', await small(), []);
+    await accessible('on a phone the calculator', phone);
+    const cu = await fieldOn(CU);
+    await cu.tap();
+    await pause(50);
+    const list = await phone.evaluateHandle((e) => document.getElementById(
+        e.getAttribute('aria-controls')), cu);
+    check('a tap on a unit opens its list', await list.evaluate((l) => !l.hidden));
+    same('its items are 24 px or more', await small(), []);
+    const nano = await list.evaluateHandle((l) => [...l.children].find((i) => i.textContent === 'нФ'));
+    await nano.asElement().tap();
+    await pause(50);
+    same('a tap on an item chooses it', await value(cu), 'нФ');
+    same('with the desktop\'s results', await phoneResults(), calc(...(await phoneInputs())).results);
+
+    const tools = await phone.$('.rcf-window .rcf-caption button[aria-haspopup=menu]');
+    check('the calculator\'s caption has a tools button', tools !== null);
+    const menuItems = () => phone.$$eval('.rcf-menu li', (s) => s.map((e) => e.firstChild.textContent));
+    const wantMenu = ['Копировать результаты', 'Графики…', 'Подбор номиналов…', 'О программе'];
+    if (tools !== null) {
+      await tools.tap();
+      await pause(50);
+      same('a tap on it opens the menu', await menuItems(), wantMenu);
+      same('whose items are 24 px or more', await small(), []);
+      await (await phone.$$('.rcf-menu li'))[1].tap();
+      await pause(100);
+      const plot = (await phone.$$('.rcf-window'))[1];
+      check('its "Графики…" opens the plot window', plot !== undefined &&
+            await plot.evaluate((w) => !w.hidden));
+      same('every target of the plot window is 24 px or more', await small(), []);
+      same('the page does not grow wider than the phone',
+           await phone.evaluate(() => document.documentElement.scrollWidth <= innerWidth), true);
+      if (plot !== undefined) {
+        const close = await plot.$('.rcf-close');
+        await close.tap();
+        await pause(50);
+        check('a tap on its close button hides it', await plot.evaluate((w) => w.hidden));
+      }
+    }
+    // A long press on the window opens the same menu.
+    const main = await (await phone.$('.rcf-window')).boundingBox();
+    await phone.touchscreen.touchStart(main.x + 40, main.y + main.height - 40);
+    await pause(800);
+    await phone.touchscreen.touchEnd();
+    await pause(50);
+    same('a long press opens the menu', await menuItems(), wantMenu);
+    const items = await phone.$$('.rcf-menu li');
+    if (items.length === 4) {
+      await items[2].tap();
+      await pause(100);
+      const values = (await phone.$$('.rcf-window'))[2];
+      check('its "Подбор номиналов…" opens the standard-values window',
+            values !== undefined && await values.evaluate((w) => !w.hidden));
+      same('the page does not grow wider than the phone',
+           await phone.evaluate(() => document.documentElement.scrollWidth <= innerWidth), true);
+      same('every target there is 24 px or more', await small(), []);
+      await accessible('on a phone the standard-values window', phone);
+      const apply = values === undefined ? null : await values.$('button[aria-label="Применить"]');
+      if (apply !== null) {
+        const before = await phoneInputs();
+        await apply.tap();
+        await pause(100);
+        const after = await phoneInputs();
+        check('a tap on "Применить" puts its pair into the calculator',
+              JSON.stringify(after) !== JSON.stringify(before), JSON.stringify(after));
+        same('whose results are the desktop\'s', await phoneResults(), calc(...after).results);
+      }
+    }
+    await phone.$$eval('.rcf-close', (s) => s.forEach((b) => b.click()));
+    // The narrowest phones.
+    await phone.setViewport(touchScreen(320, 568));
+    await pause(100);
+    same('at 320 px the whole calculator is still in view', await outside(), []);
+    same('and its targets are 24 px or more', await small(), []);
+    same('no errors on the phone', phoneProblems, []);
+    await phone.close();
+  }
+
+  // Served over http: the module streams in, the page can be installed, and once visited it
+  // works offline.
+  {
+    const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
+                   '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json',
+                   '.svg': 'image/svg+xml', '.png': 'image/png'};
+    const server = http.createServer((request, answer) => {
+      const name = new URL(request.url, 'http://x').pathname.slice(1) || 'index.html';
+      const file = path.join(pageDir, path.basename(name));
+      if (!fs.existsSync(file)) {
+        answer.writeHead(404).end();
+        return;
+      }
+      answer.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+      answer.end(fs.readFileSync(file));
+    });
+    await new Promise((done) => server.listen(0, '127.0.0.1', done));
+    const served = `http://127.0.0.1:${server.address().port}/`;
+    // In the browser's own profile (a temporary one): an incognito one cannot install pages.
+    const visitor = await browser.newPage();
+    const asked = [];
+    const visitorProblems = [];
+    visitor.on('request', (r) => asked.push(path.basename(new URL(r.url()).pathname)));
+    visitor.on('pageerror', (e) => visitorProblems.push(e.message));
+    visitor.on('console', (m) => {
+      if (m.type() === 'error' || m.type() === 'warning') visitorProblems.push(m.text());
+    });
+    const resultsShown = () => visitor.waitForFunction(() => {
+      const live = document.querySelectorAll('[aria-live] > span:first-child');
+      return live.length === 3 && [...live].every((e) => e.textContent !== '0');
+    }, {timeout: 10000});
+    const visitorResults = () => visitor.$$eval('[aria-live] > span:first-child',
+                                                (e) => e.map((x) => x.textContent));
+    await visitor.goto(served);
+    await resultsShown();
+    check('over http the page takes the module itself, not the copy for the disk',
+          asked.includes('rcfilter.wasm') && !asked.includes('rcfilter-wasm.js'), asked.join(' '));
+    const controlled = await visitor.evaluate(() => navigator.serviceWorker.ready.then(() =>
+        new Promise((done) => {
+          if (navigator.serviceWorker.controller) done(true);
+          navigator.serviceWorker.addEventListener('controllerchange', () => done(true));
+          setTimeout(() => done(false), 5000);
+        })));
+    check('a service worker takes the page', controlled);
+    const cdp = await visitor.createCDPSession();
+    const manifest = await cdp.send('Page.getAppManifest');
+    same('its manifest reads without errors', manifest.errors, []);
+    same('the page can be installed', (await cdp.send('Page.getInstallabilityErrors'))
+        .installabilityErrors.map((e) => e.errorId), []);
+    const online = await visitorResults();
+    server.closeAllConnections();
+    await new Promise((done) => server.close(done));
+    await visitor.setOfflineMode(true);
+    asked.length = 0;
+    await visitor.reload();
+    await resultsShown();
+    same('offline, the reloaded page shows its results again', await visitorResults(), online);
+    same('the same as the desktop\'s', online, calc('1', 'кОм', '1', 'мкФ').results);
+    same('no errors there', visitorProblems, []);
+    await visitor.close();
+  }
+
+  // A browser that cannot run the calculator says so on the page, in Russian.
+  for (const [what, prepare] of [
+           ['without scripts', (p) => p.setJavaScriptEnabled(false)],
+           ['without WebAssembly',
+            (p) => p.evaluateOnNewDocument(() => delete globalThis.WebAssembly)]]) {
+    const bare = await browser.newPage();
+    await prepare(bare);
+    await bare.goto(url);
+    await new Promise((done) => setTimeout(done, 300));
+    const shown = await bare.$$eval('.rcf-failure', (s) => s.filter((e) => e.offsetHeight > 0)
+                                                            .map((e) => e.textContent));
+    check(`${what} the page says why it cannot work`, shown.length === 1 &&
+          /^Калькулятор не может работать/.test(shown[0]) &&
+          (await bare.$$('.rcf-window')).length === 0, JSON.stringify(shown));
+    await bare.close();
   }
 
   // Test programs as pages of their own: GoogleTest's report goes to the console; the page notes

@@ -1,8 +1,9 @@
 // What a screen reader hears of the calculator on Windows, read through oleacc as readers read
 // it: the boxes and lists by their captions, the results with caption, value and unit, and the
 // controls without a name of their own as the system names them; the plot window's list and
-// picture, and push buttons. Also the tooltip of a result that shows cut, read from the tooltip
-// window.
+// picture, and push buttons; the standard-values window's table by its name, its header holding
+// the column names readers announce. Also the tooltip of a result that shows cut, read from the
+// tooltip window.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -10,12 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/rcfilter/DesignTools.h"
 #include "app/rcfilter/SpokenNames.h"
+#include "app/rcfilter/StandardValues.h"
 #include "platform/Cp1251.h"
 #include "platform/win32/Wide.h"
 #include "runtime/Link.h"
@@ -214,6 +217,39 @@ TEST_F(AccessibleNamesTest, ReadersHearThePlotWindowAndButtonsByTheirNames) {
   user.settle();
   EXPECT_EQ(Heard(std::string("Кнопки"_cp)),
             (std::vector<std::string>{"button Сохранить график", "button Закрыть"}));
+}
+
+// The standard-values window (F3): its table is a list view heard by its name, whose header
+// control holds the column names, as a reader finds them.
+TEST_F(AccessibleNamesTest, ReadersHearTheStandardValuesTableAndItsColumnNames) {
+  platform::UserInput& user = *TheBackend().user;
+  DesignTools tools(*scheme);
+  scheme->MainWindow->Start();
+  user.wait(30);
+  for (int i = 0; i < 200 && scheme->StartTimer->Running(); ++i) user.wait(10);
+  user.pressKey(scheme->EditR->edit(), platform::Key::F3);
+  ASSERT_NE(tools.standardValues(), nullptr);
+  const std::string title = tools.standardValues()->window().title();
+  const std::vector<std::string> heard = Heard(title);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "other Номиналы"), 1) << heard.size();
+  const HWND top = FindWindowW(nullptr, platform::win32::Cp1251ToWide(title).c_str());
+  const HWND list = FindWindowExW(top, nullptr, WC_LISTVIEWW, nullptr);
+  ASSERT_NE(list, nullptr);
+  const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+  ASSERT_NE(header, nullptr);
+  std::vector<std::string> names;
+  const auto count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    wchar_t text[64] = {};
+    HDITEMW item{};
+    item.mask = HDI_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 64;
+    SendMessageW(header, HDM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+    names.push_back(platform::win32::WideToUtf8(text));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Вариант", "R", "C", "f в окне", "f, 4 знака",
+                                             "Отклонение", "В диапазоне"}));
 }
 
 }  // namespace
