@@ -185,7 +185,9 @@ void DesignTools::showStandardValues() {
   if (!values_) {
     values_ = std::make_unique<StandardValuesWindow>(scheme_);
     giveToolMenu(values_->window(), nullptr);
-    place(values_->window(), {});
+    // Its table asks for its size: it is placed whole.
+    const platform::Rect whole = values_->window().geometry();
+    place(values_->window(), {whole.width, whole.height});
   } else if (!values_->window().visible()) {
     values_->prefill();
   }
