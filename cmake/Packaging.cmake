@@ -4,6 +4,10 @@
 set(RCF_PACKAGE_CONTACT "rcfilter maintainers <rcfilter@example.org>"
     CACHE STRING "Maintainer line of the Debian package")
 set(RCF_APPSTREAM_ID org.example.rcfilter)
+# The package's metadata must name some home page; the window names none until one is configured.
+if(NOT RCF_HOMEPAGE)
+  set(RCF_HOMEPAGE "https://example.org/rcfilter")
+endif()
 
 if(NOT WIN32)
   find_program(RCF_GZIP gzip REQUIRED)

@@ -50,6 +50,8 @@ class Canvas {
  public:
   Canvas(Picture& f, double scale) : f_(f), s_(scale) {}
   double scale() const { return s_; }
+  // Tick labels stay readable (10 px) down to the plot window's size, then shrink with the rest.
+  double tickSize() const { return s_ >= 0.7 ? std::max(11 * s_, 10.0) : 10 * s_ / 0.7; }
   void line(double x0, double y0, double x1, double y1, Color c, double width,
             bool dashed = false) {
     f_.items.push_back(platform::PictureLine{{{x0, y0}, {x1, y1}}, c, width, dashed});
@@ -92,7 +94,8 @@ void GridAndLabels(Canvas& c, const Box& b, const Axis& y, double from, double t
   for (double v = from; step > 0 ? v <= to + 1e-9 : v >= to - 1e-9; v += step) {
     const double py = y.at(v);
     c.line(b.x, py, b.x + b.w, py, GridColour, 1);
-    c.text(RealToText(v) + unit, b.x - 6 * c.scale(), py, 11, AnchorEnd, AnchorMiddle);
+    c.text(RealToText(v) + unit, b.x - 6 * c.scale(), py, c.tickSize() / c.scale(), AnchorEnd,
+           AnchorMiddle);
   }
 }
 
@@ -181,8 +184,8 @@ Picture BodeFigure(const PlotInput& in, int width, int height) {
         c.line(x.at(u), b.y, x.at(u), b.y + b.h, GridColour, m == 1 ? 1 : 0.5);
       }
       if (m == 1) {
-        c.text(Compact(std::pow(10.0, e), "Гц"), x.at(u), phase.y + phase.h + 6 * l.scale, 11,
-               AnchorMiddle, AnchorStart);
+        c.text(Compact(std::pow(10.0, e), "Гц"), x.at(u), phase.y + phase.h + 6 * l.scale,
+               c.tickSize() / l.scale, AnchorMiddle, AnchorStart);
       }
     }
   }
@@ -247,9 +250,10 @@ Picture BodeFigure(const PlotInput& in, int width, int height) {
   c.polyline(std::move(g), GainColour, 2 * l.scale);
   c.polyline(std::move(p), PhaseColour, 2 * l.scale);
 
-  // The cut-off: a dashed line through both panels, the -3 dB point and the ±45 degree point.
+  // The cut-off: a dashed line in each panel (none across the phase heading between them), the
+  // -3 dB point and the ±45 degree point.
   const double xc = x.at(0);
-  c.line(xc, gain.y, xc, phase.y + phase.h, GuideColour, 1, true);
+  for (const Box& b : {gain, phase}) c.line(xc, b.y, xc, b.y + b.h, GuideColour, 1, true);
   const double minus3 = passDb - 10 * std::log10(2.0);
   const double phaseAtCut = high ? 45 : -45;
   c.dot(xc, yGain.at(minus3), MainMark);
@@ -286,7 +290,7 @@ Picture StepFigure(const PlotInput& in, int width, int height) {
   for (int k = 0; k <= StepSpan; ++k) {
     c.line(x.at(k), b.y, x.at(k), b.y + b.h, GridColour, 1);
     c.text(k == 0 ? std::string("0") : Compact(k * in.tau, "с"), x.at(k), b.y + b.h + 6 * l.scale,
-           11, AnchorMiddle, AnchorStart);
+           c.tickSize() / l.scale, AnchorMiddle, AnchorStart);
   }
   GridAndLabels(c, b, y, 100, 0, -10, "");
   c.text("Время", b.x + b.w / 2, h - 8 * l.scale, 12, AnchorMiddle, AnchorEnd);
@@ -314,8 +318,9 @@ Picture StepFigure(const PlotInput& in, int width, int height) {
     Color colour;
     std::string label;
   } marks[] = {
-      {1, MainMark, "τ = " + in.tauText + " сек, " + (high ? "37 %" : "63 %")},
-      {3, SecondMark, "3τ = " + in.tau3Text + " сек, " + (high ? "5 %" : "95 %")},
+      // In the time axis's units, as 5 tau and the ticks are: "τ = 470 мкс".
+      {1, MainMark, "τ = " + Compact(in.tau, "с") + ", " + (high ? "37 %" : "63 %")},
+      {3, SecondMark, "3τ = " + Compact(3 * in.tau, "с") + ", " + (high ? "5 %" : "95 %")},
       {5, ThirdMark, "5τ = " + Compact(5 * in.tau, "с") + ", " + (high ? "0.7 %" : "99.3 %")}};
   for (const auto& m : marks) {
     const double px = x.at(m.k), py = y.at(response(m.k));

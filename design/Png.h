@@ -13,6 +13,8 @@ struct PngFailure {
   std::string message;
 };
 std::variant<std::string, PngFailure> PngBytes(const platform::Picture& picture);
+// Whether this build paints PNG at all (a save dialog offers it only then).
+bool PngAvailable();
 
 // For a process about to exit that painted a PNG: cairo and fontconfig let go of their caches, so
 // that a leak checker sees only what is ours. Never where anything else may still use them (the

@@ -246,6 +246,9 @@ void ReleasePngCachesAtExit() {
   });
 }
 
+// Asked when a save dialog opens, not at start-up: the libraries load then.
+bool PngAvailable() { return Loaded().problem.empty(); }
+
 std::variant<std::string, PngFailure> PngBytes(const Picture& picture) {
   const Libraries& l = Loaded();
   if (!l.problem.empty()) return PngFailure{l.problem};

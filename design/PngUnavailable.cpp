@@ -7,6 +7,8 @@ std::variant<std::string, PngFailure> PngBytes(const platform::Picture& /*pictur
   return PngFailure{"PNG is unavailable in this build (it has no cairo); write an .svg file"};
 }
 
+bool PngAvailable() { return false; }
+
 void ReleasePngCachesAtExit() {}
 
 }  // namespace rcf::design

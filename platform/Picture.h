@@ -84,7 +84,8 @@ constexpr unsigned GreenOf(Color c) { return (c >> 8) & 0xFFu; }
 constexpr unsigned BlueOf(Color c) { return (c >> 16) & 0xFFu; }
 constexpr Color RgbColor(unsigned r, unsigned g, unsigned b) { return r | g << 8 | b << 16; }
 
-// A child control that shows a picture; it takes no focus and no input.
+// A child control that shows a picture. It takes no input; as a tab stop it takes the focus (from
+// Tab) and shows it.
 class CanvasControl : public Control {
  public:
   virtual void setPicture(Picture picture) = 0;

@@ -61,5 +61,9 @@ std::unique_ptr<CanvasControl> WindowSystem::createCanvas(Window&) { return null
 std::unique_ptr<ButtonControl> WindowSystem::createButton(Window&) { return nullptr; }
 std::unique_ptr<TableControl> WindowSystem::createTable(Window&) { return nullptr; }
 std::string WindowSystem::askSavePath(const SaveFileRequest&) { return {}; }
+Rect WindowSystem::workArea(const Window*) {
+  const Size screen = screenSize();
+  return {0, 0, screen.width, screen.height};
+}
 
 }  // namespace rcf::platform

@@ -56,11 +56,12 @@ enum class TextAlign { Left, Right, Center };
 class Window;
 
 // A key chord of a window command: a function key (F1..F12 as 1..12) or a letter 'A'..'Z', with
-// the modifier bits of UserInput.h (1 Shift, 2 Ctrl, 4 Alt). Neither: no shortcut.
+// the modifier bits of UserInput.h (1 Shift, 2 Ctrl, 4 Alt), or Escape. None: no shortcut.
 struct Shortcut {
   int function = 0;
   char letter = 0;
   unsigned modifiers = 0;
+  bool escape = false;  // Escape instead of a function key or letter (an open list takes it first)
 };
 
 // An item of a window's context menu. Its shortcut works from anywhere in the window, whether
@@ -361,6 +362,10 @@ class WindowSystem {
   // both in the pixels of this interface (96 per inch where the backend scales).
   virtual Size screenSize() = 0;
   virtual int logicalDpiY() = 0;
+  // The part of a monitor that windows may cover (without the task bar): the monitor that shows
+  // `beside`, or the primary one for null; in the pixels of this interface. Without a better
+  // answer, the whole primary screen.
+  virtual Rect workArea(const Window* beside);
 
   // A modal box with an OK button; returns when the user dismisses it. While it is open the
   // event loop keeps running (timer ticks arrive).

@@ -51,6 +51,11 @@ std::string Snapshot(const RcFilterScheme& s) {
 
 constexpr int PollMilliseconds = 100;
 
+// Between the main window and a tool window beside it.
+constexpr int PlacementGap = 8;
+
+int Clamped(int value, int low, int high) { return std::max(low, std::min(value, high)); }
+
 }  // namespace
 
 std::string ResultsText(const RcFilterScheme& s) {
@@ -58,21 +63,106 @@ std::string ResultsText(const RcFilterScheme& s) {
     return std::string(name) + " = " + Trimmed(ToUtf8(value.Text())) + " " + ToUtf8(unit.Text()) +
            "\n";
   };
+  // A failed formula leaves its labels with what they showed before: those texts belong to
+  // other inputs, so the line says the value could not be computed instead.
+  const auto failed = [](std::string_view name) {
+    return std::string(name) + ": не удалось вычислить (ошибка вычисления)\n";
+  };
+  const bool tauFailed = s.FormulaTau->ErrorKind() != ErrorNone;
+  const bool frequencyFailed = tauFailed || s.FormulaFreq->ErrorKind() != ErrorNone;
   return "R = " + Shown(*s.EditR, *s.UnitR) + "\n" + "C = " + Shown(*s.EditC, *s.UnitC) + "\n" +
-         line("τ", *s.ResultTau, *s.UnitSec63) + line("3τ", *s.Result95, *s.UnitSec95) +
-         line("f", *s.ResultFreq, *s.UnitHz);
+         (tauFailed
+              ? failed("τ") + failed("3τ")
+              : line("τ", *s.ResultTau, *s.UnitSec63) + line("3τ", *s.Result95, *s.UnitSec95)) +
+         (frequencyFailed ? failed("f") : line("f", *s.ResultFreq, *s.UnitHz));
+}
+
+platform::Rect PlaceBeside(const platform::Rect& main, platform::Size wanted, platform::Size least,
+                           const platform::Rect& area) {
+  const int areaRight = area.left + area.width, areaBottom = area.top + area.height;
+  const int mainRight = main.left + main.width, mainBottom = main.top + main.height;
+  // The clear strips in the order they are tried: right, left, below, above.
+  const platform::Rect strips[] = {
+      {mainRight + PlacementGap, area.top, areaRight - mainRight - PlacementGap, area.height},
+      {area.left, area.top, main.left - PlacementGap - area.left, area.height},
+      {area.left, mainBottom + PlacementGap, area.width, areaBottom - mainBottom - PlacementGap},
+      {area.left, area.top, area.width, main.top - PlacementGap - area.top},
+  };
+  // Next to the main window's edge it faces, lined up with the main window where there is room.
+  const auto inStrip = [&](int side, const platform::Rect& s, platform::Size size) {
+    platform::Rect r{0, 0, size.width, size.height};
+    r.left = side == 1   ? s.left + s.width - size.width
+             : side == 0 ? s.left
+                         : Clamped(main.left, s.left, s.left + s.width - size.width);
+    r.top = side == 3   ? s.top + s.height - size.height
+            : side == 2 ? s.top
+                        : Clamped(main.top, s.top, s.top + s.height - size.height);
+    return r;
+  };
+  // Shrunk, the strip that keeps the most of the window's lesser side (a plot scales with it).
+  const auto kept = [&](platform::Size size) {
+    return std::min(size.width / static_cast<double>(std::max(wanted.width, 1)),
+                    size.height / static_cast<double>(std::max(wanted.height, 1)));
+  };
+  int best = -1;
+  platform::Size bestSize;
+  for (int side = 0; side < 4; ++side) {
+    const platform::Rect& s = strips[side];
+    const platform::Size size{std::min(wanted.width, s.width), std::min(wanted.height, s.height)};
+    if (size == wanted) return inStrip(side, s, size);
+    const bool enough = size.width >= least.width && size.height >= least.height;
+    if (enough && (best < 0 || kept(size) > kept(bestSize))) {
+      best = side;
+      bestSize = size;
+    }
+  }
+  if (best >= 0) return inStrip(best, strips[best], bestSize);
+  const platform::Size size{std::min(wanted.width, area.width),
+                            std::min(wanted.height, area.height)};
+  return {Clamped(mainRight + PlacementGap, area.left, areaRight - size.width),
+          Clamped(main.top, area.top, areaBottom - size.height), size.width, size.height};
+}
+
+std::string AboutText(std::string_view homePage) {
+  std::string text = "Калькулятор RC-фильтра, версия " RCF_VERSION "\nЛицензия MIT";
+  if (!homePage.empty()) text += "\n" + std::string(homePage);
+  return text;
 }
 
 DesignTools::DesignTools(RcFilterScheme& scheme) : scheme_(scheme) {
-  using platform::MenuCommand;
-  std::vector<MenuCommand> menu;
+  hasMenu_ = scheme_.MainWindow->window().setContextMenu(commands());
+}
+
+std::vector<platform::MenuCommand> DesignTools::commands() {
+  std::vector<platform::MenuCommand> menu;
   menu.push_back(
       {std::string("Копировать результаты"_cp), {0, 'C', 1 | 2}, [this] { copyResults(); }});
   menu.push_back({std::string("Графики…"_cp), {2, 0, 0}, [this] { showPlot(); }});
   menu.push_back(
       {std::string("Подбор номиналов…"_cp), {3, 0, 0}, [this] { showStandardValues(); }});
   menu.push_back({std::string("О программе"_cp), {}, [this] { showAbout(); }});
-  hasMenu_ = scheme_.MainWindow->window().setContextMenu(std::move(menu));
+  return menu;
+}
+
+void DesignTools::place(platform::Window& window, platform::Size least) {
+  platform::Window& main = scheme_.MainWindow->window();
+  const platform::Rect wanted = window.geometry();
+  // A window the user cannot resize keeps its size, whatever it covers.
+  if (!window.frameStyle().sizable) least = {wanted.width, wanted.height};
+  window.setGeometry(PlaceBeside(main.geometry(), {wanted.width, wanted.height}, least,
+                                 platform::Current().workArea(&main)));
+}
+
+void DesignTools::giveToolMenu(platform::Window& window, std::function<void()> save) {
+  std::vector<platform::MenuCommand> menu = commands();
+  auto at = menu.begin() + 3;  // before "О программе"
+  if (save) at = menu.insert(at, {std::string("Сохранить…"_cp), {0, 'S', 2}, std::move(save)}) + 1;
+  platform::Window* tool = &window;
+  menu.insert(at, {std::string("Закрыть"_cp), {0, 0, 0, true}, [this, tool] {
+                     tool->setVisible(false);
+                     scheme_.MainWindow->window().activate();
+                   }});
+  window.setContextMenu(std::move(menu));
 }
 
 DesignTools::~DesignTools() = default;
@@ -80,7 +170,12 @@ DesignTools::~DesignTools() = default;
 void DesignTools::copyResults() { platform::Current().setClipboardText(ResultsText(scheme_)); }
 
 void DesignTools::showPlot() {
-  if (!plot_) plot_ = std::make_unique<PlotWindow>(scheme_);
+  if (!plot_) {
+    plot_ = std::make_unique<PlotWindow>(scheme_);
+    giveToolMenu(plot_->window(), [this] { plot_->save(); });
+    place(plot_->window(), {PlotWindow::MinimumWidth, PlotWindow::MinimumHeight});
+    plot_->kind().setFocus();
+  }
   plot_->refresh(true);
   plot_->window().setVisible(true);
   plot_->window().activate();
@@ -89,6 +184,10 @@ void DesignTools::showPlot() {
 void DesignTools::showStandardValues() {
   if (!values_) {
     values_ = std::make_unique<StandardValuesWindow>(scheme_);
+    giveToolMenu(values_->window(), nullptr);
+    // Its table asks for its size: it is placed whole.
+    const platform::Rect whole = values_->window().geometry();
+    place(values_->window(), {whole.width, whole.height});
   } else if (!values_->window().visible()) {
     values_->prefill();
   }
@@ -101,8 +200,7 @@ void DesignTools::showAbout() {
   platform::MessageBoxRequest box;
   box.owner = &scheme_.MainWindow->window();
   box.caption = std::string("О программе"_cp);
-  box.text =
-      ToCp1251("Калькулятор RC-фильтра, версия " RCF_VERSION "\nЛицензия MIT\n" RCF_HOMEPAGE);
+  box.text = ToCp1251(AboutText(RCF_HOMEPAGE));
   box.icon = platform::MessageIcon::Information;
   platform::Current().showMessageBox(box);
 }
@@ -122,6 +220,7 @@ PlotWindow::PlotWindow(const RcFilterScheme& scheme) : scheme_(scheme) {
   kind_->setTabStop(true);
   kind_->setVisible(true);
   kind_->setOnUserChoice([this] { refresh(true); });
+  window_->setTabNavigation(true);
   save_ = ws.createButton(*window_);
   if (save_) {
     save_->setText("Сохранить…"_cp);
@@ -135,6 +234,7 @@ PlotWindow::PlotWindow(const RcFilterScheme& scheme) : scheme_(scheme) {
   if (canvas_) {
     fitCanvas();
     canvas_->setAccessibleName("График"_cp);
+    canvas_->setTabStop(true);
     canvas_->setVisible(true);
   }
   // No toolkit tells every backend's windows of a new size, so the poll that follows the main
@@ -156,8 +256,15 @@ void PlotWindow::fitCanvas() {
     return;
   }
   laidOut_ = {outer.width, outer.height};
-  canvas_->setGeometry({0, CanvasTop, std::max(outer.width - AroundWidth, 1),
-                        std::max(outer.height - AroundHeight, 1)});
+  const int inner = outer.width - AroundWidth;
+  // Too narrow for the list and the button side by side: the button goes under the list.
+  const bool narrow = inner < RowWidth;
+  const int top = narrow ? CanvasTop + 32 : CanvasTop;
+  kind_->setGeometry({8, 8, narrow ? std::max(inner - 16, 40) : 260, 24});
+  if (save_)
+    save_->setGeometry(narrow ? platform::Rect{8, 40, 110, 25} : platform::Rect{280, 8, 110, 25});
+  canvas_->setGeometry(
+      {0, top, std::max(inner, 1), std::max(outer.height - AroundHeight - top + CanvasTop, 1)});
 }
 
 void PlotWindow::refresh(bool force) {
@@ -208,7 +315,9 @@ void PlotWindow::save() {
   request.owner = window_.get();
   request.title = std::string("Сохранить график"_cp);
   request.suggestedName = kind_->currentIndex() == 1 ? "rcfilter-step.svg" : "rcfilter-bode.svg";
-  request.types = {{"SVG", "svg"}, {"PNG", "png"}};
+  // Only what this build can write.
+  request.types = {{"SVG", "svg"}};
+  if (design::PngAvailable()) request.types.push_back({"PNG", "png"});
   const std::string path = ws.askSavePath(request);
   if (path.empty()) return;
   const bool png = path.size() >= 4 && (path.ends_with(".png") || path.ends_with(".PNG"));

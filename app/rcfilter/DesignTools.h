@@ -3,8 +3,11 @@
 // into its scheme.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "design/Figure.h"
 #include "platform/Picture.h"
@@ -15,15 +18,27 @@ namespace rcf {
 class RcFilterScheme;
 
 // R, C and the three results as the main window shows them, one "name = value unit" line each
-// (UTF-8), the whole texts even where a label shows them cut.
+// (UTF-8), the whole texts even where a label shows them cut; a result whose formula failed is
+// named as not computed.
 std::string ResultsText(const RcFilterScheme& scheme);
+
+// The About box's text (UTF-8): the version, the licence and the home page when there is one.
+std::string AboutText(std::string_view homePage);
+
+// Where a tool window goes when it opens: beside the main window, on its right, else on its left,
+// else below it, else above it, wholly inside the work area. A sizable window may shrink, to no
+// less than `least`, to stay clear of the main window; where nothing clear is that large it
+// covers the main window, still wholly inside the area (and no larger than it).
+platform::Rect PlaceBeside(const platform::Rect& main, platform::Size wanted, platform::Size least,
+                           const platform::Rect& area);
 
 class PlotWindow;
 class StandardValuesWindow;
 
 class DesignTools {
  public:
-  // Gives the calculator's window its context menu and shortcuts.
+  // Gives the calculator's window its context menu and shortcuts; each tool window gets the same,
+  // and Escape to close it, once it is made.
   explicit DesignTools(RcFilterScheme& scheme);
   ~DesignTools();
   DesignTools(const DesignTools&) = delete;
@@ -48,6 +63,13 @@ class DesignTools {
   bool hasMenu_ = false;
   std::unique_ptr<PlotWindow> plot_;
   std::unique_ptr<StandardValuesWindow> values_;
+
+  std::vector<platform::MenuCommand> commands();
+  // Places a tool window beside the calculator the first time it opens.
+  void place(platform::Window& window, platform::Size least);
+  // The main window's commands, the tool's "Сохранить…" (Ctrl+S) where it saves, and "Закрыть"
+  // (Escape).
+  void giveToolMenu(platform::Window& window, std::function<void()> save);
 };
 
 // The Bode plot or the step response of the main window's R and C, redrawn whenever what the main
@@ -76,6 +98,11 @@ class PlotWindow {
   // The canvas is below the row of controls; the window's outer size has the frame and that row
   // around it.
   static constexpr int CanvasTop = 40, AroundWidth = 20, AroundHeight = CanvasTop + 40;
+  // The least outer size it is shrunk to beside the calculator: a plot still read at a glance
+  // (narrower than its row of controls, these go in two rows).
+  static constexpr int MinimumWidth = 400, MinimumHeight = 300;
+  // The client width the list and the button take side by side.
+  static constexpr int RowWidth = 398;
 
  private:
   const RcFilterScheme& scheme_;

@@ -11,6 +11,7 @@ namespace {
 bool Matches(const Shortcut& s, Key key, char letter, unsigned modifiers) {
   if (s.modifiers != modifiers) return false;
   if (letter != 0) return s.letter == letter;
+  if (key == Key::Escape) return s.escape;
   const int function = key == Key::F2 ? 2 : key == Key::F3 ? 3 : key == Key::F10 ? 10 : 0;
   return function != 0 && s.function == function;
 }

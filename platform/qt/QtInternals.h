@@ -32,6 +32,9 @@ int CharsBefore(const QString& text, int utf16Position);
 int Utf16Position(const QString& text, int chars);
 QColor ResolveColor(Color color);
 QFont ResolveFont(const Font& font);
+// QtTools.cpp: Qt's own texts (dialog buttons, the file dialog) in the program's language, Russian,
+// from the first call on; false where Qt's translations are not installed.
+bool SpeakTheProgramsLanguage();
 
 // Width and height the frame of a Windows window adds to its client area (3-pixel borders and a
 // 19-pixel caption): the program's outer sizes keep meaning what they meant there, whatever the
@@ -320,6 +323,7 @@ class QtSystem final : public WindowSystem {
   ~QtSystem() override;
 
   Size screenSize() override;
+  Rect workArea(const Window* beside) override;
   int logicalDpiY() override;
   void showMessageBox(const MessageBoxRequest& request) override;
   std::unique_ptr<Timer> createTimer(std::function<void()> onTick) override;

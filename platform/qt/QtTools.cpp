@@ -5,10 +5,15 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QTranslator>
 #include <algorithm>
 #include <cmath>
 
@@ -23,6 +28,7 @@ QKeySequence SequenceOf(const Shortcut& s) {
   int key = 0;
   if (s.function >= 1 && s.function <= 12) key = Qt::Key_F1 + s.function - 1;
   if (s.letter >= 'A' && s.letter <= 'Z') key = Qt::Key_A + (s.letter - 'A');
+  if (s.escape) key = Qt::Key_Escape;
   if (key == 0) return {};
   Qt::KeyboardModifiers m;
   if (s.modifiers & 1) m |= Qt::ShiftModifier;
@@ -97,6 +103,7 @@ class CanvasWidget final : public QWidget {
     p.fillRect(rect(), ColorOf(picture.background));
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    if (hasFocus()) drawFocus(p);
     if (!picture.message.empty()) {
       p.setPen(Qt::black);
       p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, QString::fromUtf8(picture.message));
@@ -111,7 +118,23 @@ class CanvasWidget final : public QWidget {
       std::visit([&](const auto& i) { draw(p, i); }, item);
   }
 
+  void focusInEvent(QFocusEvent* event) override {
+    QWidget::focusInEvent(event);
+    update();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QWidget::focusOutEvent(event);
+    update();
+  }
+
  private:
+  // A dotted frame just inside the edge, clear of the plot's own frame.
+  void drawFocus(QPainter& p) {
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = rect().adjusted(2, 2, -2, -2);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
+  }
   static void draw(QPainter& p, const PictureFrame& f) {
     p.setPen(QPen(ColorOf(f.color), 1));
     p.setBrush(Qt::NoBrush);
@@ -174,6 +197,11 @@ class QtCanvas final : public QtControl<CanvasControl> {
   }
   const Picture& picture() const override { return picture_; }
 
+ protected:
+  void showTabStop(bool on) override {
+    if (widget_) widget_->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+  }
+
  private:
   Picture picture_;
 };
@@ -222,7 +250,23 @@ std::unique_ptr<ButtonControl> QtSystem::createButton(Window& parent) {
   return std::make_unique<QtButton>(*this, dynamic_cast<QtWindow&>(parent));
 }
 
+bool SpeakTheProgramsLanguage() {
+  // Loaded with the first dialog, not at start-up, which it would slow down.
+  static QTranslator* translator = [] {
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(t)) {
+      delete t;
+      return static_cast<QTranslator*>(nullptr);
+    }
+    return t;
+  }();
+  return translator != nullptr;
+}
+
 std::string QtSystem::askSavePath(const SaveFileRequest& request) {
+  SpeakTheProgramsLanguage();
   QWidget* parent = nullptr;
   if (const auto* owner = dynamic_cast<const QtWindow*>(request.owner)) parent = owner->form();
   QFileDialog dialog(parent, ToQt(request.title));

@@ -280,12 +280,23 @@ Size QtSystem::screenSize() {
   return {size.width(), size.height()};
 }
 
+Rect QtSystem::workArea(const Window* beside) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (const auto* window = dynamic_cast<const QtWindow*>(beside); window && window->form()) {
+    screen = window->form()->screen();
+  }
+  if (screen == nullptr) return WindowSystem::workArea(beside);
+  const QRect r = screen->availableGeometry();
+  return {r.x(), r.y(), r.width(), r.height()};
+}
+
 int QtSystem::logicalDpiY() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen == nullptr ? 96 : static_cast<int>(std::lround(screen->logicalDotsPerInchY()));
 }
 
 void QtSystem::showMessageBox(const MessageBoxRequest& request) {
+  SpeakTheProgramsLanguage();
   QWidget* parent = nullptr;
   if (const auto* owner = dynamic_cast<const QtWindow*>(request.owner)) parent = owner->form();
   const QString title =

@@ -137,8 +137,10 @@ class WebWindow : public WebControl<WindowCommon> {
       const Shortcut& key = commands_[i].shortcut;
       if (i > 0) joined += '\x1e';
       joined += Page(commands_[i].text) + '\x1f' + std::to_string(key.function) + '\x1f' +
-                (key.letter != 0 ? std::string(1, key.letter) : std::string()) + '\x1f' +
-                std::to_string(key.modifiers);
+                (key.escape        ? std::string("Escape")
+                 : key.letter != 0 ? std::string(1, key.letter)
+                                   : std::string()) +
+                '\x1f' + std::to_string(key.modifiers);
     }
     rcf_js_menu(id_, joined.c_str(), static_cast<int>(commands_.size()));
     return true;

@@ -11,6 +11,10 @@ Module['rcfDom'] = (function() {
   let measureContext = null;
   let boxReturn = null;
   let lastWindow = 0;
+  // The first window made is the calculator; the others are its tool windows.
+  let mainWindow = 0;
+  // The stacking order of the floating tool windows: the one shown or used last is in front.
+  let frontLayer = 3;
   let openBox = null;
   let openBoxClosed = null;
   const LongPress = 500;  // milliseconds, as phones take a press for a long one
@@ -62,6 +66,7 @@ Module['rcfDom'] = (function() {
     panel.addEventListener('keydown', (e) => windowKey(id, entry, e));
     panel.addEventListener('focusin', () => {
       lastWindow = id;
+      if (panel.style.position === 'fixed') panel.style.zIndex = String(++frontLayer);
     });
     // A click on the window's background leaves the focus where it is, as on the desktop.
     panel.addEventListener('mousedown', (e) => {
@@ -102,6 +107,7 @@ Module['rcfDom'] = (function() {
     root().appendChild(panel);
     nodes.set(id, entry);
     if (lastWindow === 0) lastWindow = id;
+    if (mainWindow === 0) mainWindow = id;
   }
 
   // Keys in a window: its open menu, Tab, its shortcuts, the menu key.
@@ -125,7 +131,9 @@ Module['rcfDom'] = (function() {
         return;
       }
     }
-    const index = entry.commands.findIndex((c) => matches(c, e));
+    // Escape that an open list took closes only the list.
+    const index = entry.commands.findIndex(
+        (c) => matches(c, e) && !(e.defaultPrevented && c.shortcut[1] === 'Escape'));
     if (index >= 0) {
       e.preventDefault();
       send(id, EventCommand, '', index, 0);
@@ -147,12 +155,14 @@ Module['rcfDom'] = (function() {
     if (entry !== undefined && !entry.el.hidden) windowKey(lastWindow, entry, e);
   });
 
-  // A shortcut: [function key 1..12 or 0, letter or '', modifier bits 1 Shift 2 Ctrl 4 Alt].
+  // A shortcut: [function key 1..12 or 0, letter, 'Escape' or '', modifier bits 1 Shift 2 Ctrl
+  // 4 Alt].
   function matches(command, e) {
     const [fn, letter, modifiers] = command.shortcut;
     if (fn === 0 && letter === '') return false;
     const held = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
     if (held !== modifiers) return false;
+    if (letter === 'Escape') return e.key === 'Escape';
     return fn > 0 ? e.key === 'F' + fn : e.code === 'Key' + letter;
   }
 
@@ -198,7 +208,8 @@ Module['rcfDom'] = (function() {
   function shortcutText([fn, letter, modifiers]) {
     if (fn === 0 && letter === '') return '';
     return (modifiers & 2 ? 'Ctrl+' : '') + (modifiers & 1 ? 'Shift+' : '') +
-           (modifiers & 4 ? 'Alt+' : '') + (fn > 0 ? 'F' + fn : letter);
+           (modifiers & 4 ? 'Alt+' : '') +
+           (fn > 0 ? 'F' + fn : letter === 'Escape' ? 'Esc' : letter);
   }
 
   function openMenu(id, entry, x, y) {
@@ -436,6 +447,7 @@ Module['rcfDom'] = (function() {
     const el = document.createElement('div');
     el.className = 'rcf-control rcf-canvas';
     el.setAttribute('role', 'img');
+    el.tabIndex = -1;  // reached by the window's own Tab navigation only
     el.hidden = true;
     const told = document.createElement('p');
     told.id = 'rcf-told-' + id;
@@ -584,10 +596,37 @@ Module['rcfDom'] = (function() {
       if (entry.kind === 'window') fitWidth(entry);
     }
   });
+  // A tool window floats over the page, so that the calculator stays where it is: in the
+  // viewport beside the calculator (right, else left, else below, else above), else over it.
+  function placeBeside(entry) {
+    const main = node(mainWindow);
+    if (main === undefined || main.el.hidden) return;
+    const el = entry.el;
+    el.style.position = 'fixed';
+    el.style.zIndex = String(++frontLayer);
+    el.style.maxWidth = '100vw';
+    el.style.maxHeight = '100vh';
+    const m = main.el.getBoundingClientRect();
+    const w = el.offsetWidth, h = el.offsetHeight;
+    const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+    const gap = 8;
+    const clamp = (v, low, high) => Math.max(low, Math.min(v, high));
+    const top = clamp(m.top, 0, vh - h), left = clamp(m.left, 0, vw - w);
+    const spots = [[m.right + gap, top, m.right + gap + w <= vw],
+                   [m.left - gap - w, top, m.left - gap - w >= 0],
+                   [left, m.bottom + gap, m.bottom + gap + h <= vh],
+                   [left, m.top - gap - h, m.top - gap - h >= 0]];
+    const spot = spots.find((s) => s[2]) ||
+                 [clamp(m.right + gap, 0, Math.max(vw - w, 0)), Math.max(top, 0), true];
+    el.style.left = Math.round(spot[0]) + 'px';
+    el.style.top = Math.round(spot[1]) + 'px';
+  }
 
   function setVisible(id, on) {
     const entry = node(id);
-    if (entry !== undefined) entry.el.hidden = !on;
+    if (entry === undefined) return;
+    entry.el.hidden = !on;
+    if (on && entry.kind === 'window' && id !== mainWindow) placeBeside(entry);
   }
 
   function setEnabled(id, on) {

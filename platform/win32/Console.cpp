@@ -8,10 +8,24 @@
 #include <fcntl.h>
 #include <io.h>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/win32/Wide.h"
 
 namespace rcf::platform::win32 {
+
+namespace {
+
+// The console belongs to whoever started us: its code pages go back as they were when we exit.
+UINT savedOutputCodePage = 0;
+UINT savedInputCodePage = 0;
+
+void RestoreCodePages() {
+  if (savedOutputCodePage != 0) SetConsoleOutputCP(savedOutputCodePage);
+  if (savedInputCodePage != 0) SetConsoleCP(savedInputCodePage);
+}
+
+}  // namespace
 
 std::vector<std::string> Utf8Arguments() {
   int count = 0;
@@ -25,6 +39,12 @@ std::vector<std::string> Utf8Arguments() {
 }
 
 void PrepareConsole() {
+  static const bool saved = [] {
+    savedOutputCodePage = GetConsoleOutputCP();
+    savedInputCodePage = GetConsoleCP();
+    return std::atexit(RestoreCodePages) == 0;
+  }();
+  (void)saved;
   SetConsoleOutputCP(CP_UTF8);
   SetConsoleCP(CP_UTF8);
   _setmode(_fileno(stdin), _O_BINARY);

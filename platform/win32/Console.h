@@ -12,7 +12,8 @@ namespace rcf::platform::win32 {
 std::vector<std::string> Utf8Arguments();
 
 // Makes the console show the UTF-8 the program writes, and reads standard input byte for byte
-// (no end of file at Ctrl+Z), as the program reads it everywhere else.
+// (no end of file at Ctrl+Z), as the program reads it everywhere else. The console's code pages
+// are restored when the process exits normally.
 void PrepareConsole();
 
 }  // namespace rcf::platform::win32

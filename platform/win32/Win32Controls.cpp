@@ -35,12 +35,36 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UI
     }
     return result;
   }
-  if (msg == WM_GETOBJECT && hwnd == node->hwnd()) {
+  // The inner edit of an editable list is what a reader meets first: it takes the list's name.
+  if (msg == WM_GETOBJECT) {
     const LRESULT named = Guarded(
         [&] { return AnswerAccessibleName(hwnd, wParam, lParam, node->keptAccessibleName()); });
     if (named != 0) return named;
   }
   return Guarded([&] { return node->childMessage(hwnd, msg, wParam, lParam); });
+}
+
+// The status bar's name for a reader: its panels' texts without the tabs that only align them.
+LRESULT CALLBACK StatusProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                            DWORD_PTR) {
+  if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, StatusProc, 1);
+  if (msg != WM_GETOBJECT) return DefSubclassProc(hwnd, msg, wParam, lParam);
+  const LRESULT named = Guarded([&] {
+    const int parts = static_cast<int>(SendMessageW(hwnd, SB_GETPARTS, 0, 0));
+    std::wstring spoken;
+    for (int i = 0; i < parts; ++i) {
+      const auto length = LOWORD(SendMessageW(hwnd, SB_GETTEXTLENGTHW, i, 0));
+      std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+      SendMessageW(hwnd, SB_GETTEXTW, i, reinterpret_cast<LPARAM>(text.data()));
+      text.resize(length);
+      const auto first = text.find_first_not_of(L'\t');
+      if (first == std::wstring::npos) continue;
+      if (!spoken.empty()) spoken += L' ';
+      spoken += text.substr(first);
+    }
+    return AnswerAccessibleName(hwnd, wParam, lParam, WideToCp1251(spoken));
+  });
+  return named != 0 ? named : DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
 HWND CreateChild(Win32Window& window, const wchar_t* cls, DWORD style, DWORD exStyle) {
@@ -897,6 +921,7 @@ void Win32Window::buildStatusBar() {
     status_ =
         CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | (statusGrip_ ? SBARS_SIZEGRIP : 0), 0,
                         0, 0, 0, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (status_ != nullptr) SetWindowSubclass(status_, StatusProc, 1, 0);
     applyStatusFont();
   }
   const std::vector<StatusPanel>& panels = keptStatusPanels();

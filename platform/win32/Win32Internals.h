@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/ControlCommon.h"
+#include "platform/Picture.h"
 #include "platform/WindowCommon.h"
 #include "platform/WindowSystem.h"
 #include "platform/win32/Wide.h"
@@ -39,6 +40,10 @@ LRESULT Guarded(F&& body, LRESULT fallback = 0) noexcept;
 // The answer to WM_GETOBJECT for a control named `name` (Windows-1251); 0 when the system's
 // own object should answer (no name, or not the control's client object).
 LRESULT AnswerAccessibleName(HWND hwnd, WPARAM wParam, LPARAM lParam, const std::string& name);
+
+// Win32Tools.cpp: the picture scaled to fit `area` of `target` and centred, as a canvas at `dpi`
+// shows it.
+void PaintPicture(HDC target, const RECT& area, const Picture& picture, int dpi);
 
 COLORREF ResolveColor(Color color);
 
@@ -340,6 +345,7 @@ class Win32System final : public WindowSystem {
   ~Win32System() override;
 
   Size screenSize() override;
+  Rect workArea(const Window* beside) override;
   int logicalDpiY() override;
   void showMessageBox(const MessageBoxRequest& request) override;
   std::unique_ptr<Timer> createTimer(std::function<void()> onTick) override;

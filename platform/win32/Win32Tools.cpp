@@ -26,6 +26,7 @@ unsigned HeldModifiers() {
 
 bool Matches(const Shortcut& s, UINT key, unsigned modifiers) {
   if (s.modifiers != modifiers) return false;
+  if (s.escape) return key == VK_ESCAPE;
   if (s.function >= 1 && s.function <= 12) return key == VK_F1 + static_cast<UINT>(s.function) - 1;
   if (s.letter >= 'A' && s.letter <= 'Z') return key == static_cast<UINT>(s.letter);
   return false;
@@ -36,6 +37,7 @@ std::wstring ChordText(const Shortcut& s) {
   std::wstring key;
   if (s.function >= 1 && s.function <= 12) key = L"F" + std::to_wstring(s.function);
   if (s.letter >= 'A' && s.letter <= 'Z') key = std::wstring(1, static_cast<wchar_t>(s.letter));
+  if (s.escape) key = L"Esc";
   if (key.empty()) return key;
   return std::wstring((s.modifiers & 2) != 0 ? L"Ctrl+" : L"") +
          ((s.modifiers & 1) != 0 ? L"Shift+" : L"") + ((s.modifiers & 4) != 0 ? L"Alt+" : L"") +
@@ -198,6 +200,8 @@ class Painter {
   Placement at_;
 };
 
+}  // namespace
+
 // Paints the whole client area of a canvas into an off-screen bitmap first, so that a redraw
 // never shows half a picture.
 void PaintPicture(HDC target, const RECT& area, const Picture& picture, int dpi) {
@@ -242,6 +246,8 @@ void PaintPicture(HDC target, const RECT& area, const Picture& picture, int dpi)
   DeleteDC(dc);
 }
 
+namespace {
+
 HWND CreateCanvasWindow(Win32Window& window) {
   static const ATOM registered = [] {
     WNDCLASSEXW cls{};
@@ -279,9 +285,18 @@ class Win32Canvas final : public Win32Control<CanvasControl> {
         RECT area;
         GetClientRect(hwnd, &area);
         PaintPicture(dc, area, picture_, dpi());
+        if (GetFocus() == hwnd) {
+          RECT inside = area;
+          InflateRect(&inside, -2, -2);
+          DrawFocusRect(dc, &inside);
+        }
         EndPaint(hwnd, &paint);
         return 0;
       }
+      case WM_SETFOCUS:
+      case WM_KILLFOCUS:
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return Win32Control<CanvasControl>::childMessage(hwnd, msg, wParam, lParam);
       case WM_PRINTCLIENT: {
         RECT area;
         GetClientRect(hwnd, &area);
@@ -410,7 +425,14 @@ bool Win32Window::windowKey(HWND focus, UINT key, bool down) {
   // Shift+F10 and the Menu key in an edit box open its own edit menu.
   const bool opens = menuKey && !IsEditBox(focus);
   if (!down) return opens;  // the release of a key that opened the menu goes nowhere either
+  // Escape in a list that is open closes the list, not the window.
+  const bool listOpen =
+      focus != nullptr &&
+      ((HasClass(focus, L"ComboBox") && SendMessageW(focus, CB_GETDROPPEDSTATE, 0, 0) != 0) ||
+       (HasClass(GetParent(focus), L"ComboBox") &&
+        SendMessageW(GetParent(focus), CB_GETDROPPEDSTATE, 0, 0) != 0));
   for (const MenuCommand& command : menu_) {
+    if (command.shortcut.escape && listOpen) continue;
     if (Matches(command.shortcut, key, modifiers)) {
       const auto run = command.run;  // the command may replace the menu
       if (run) {

@@ -238,6 +238,20 @@ Size Win32System::screenSize() {
 
 int Win32System::logicalDpiY() { return BaseDpi; }
 
+Rect Win32System::workArea(const Window* beside) {
+  const auto* window = dynamic_cast<const Win32Window*>(beside);
+  const HWND hwnd = window != nullptr ? window->hwnd() : nullptr;
+  const HMONITOR monitor = hwnd != nullptr ? MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST)
+                                           : MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (monitor == nullptr || !GetMonitorInfoW(monitor, &info)) return WindowSystem::workArea(beside);
+  const RECT& r = info.rcWork;
+  // In the window's own scale, as its geometry is.
+  return FromDpi(Rect{r.left, r.top, r.right - r.left, r.bottom - r.top},
+                 window != nullptr ? window->dpi() : SystemDpi());
+}
+
 void Win32System::showMessageBox(const MessageBoxRequest& request) {
   HWND owner = nullptr;
   if (const auto* window = dynamic_cast<const Win32Window*>(request.owner)) owner = window->hwnd();

@@ -19,6 +19,7 @@
 #include "app/rcfilter/DesignTools.h"
 #include "app/rcfilter/StandardValues.h"
 #include "design/Digits.h"
+#include "design/Figure.h"
 #include "design/Format.h"
 #include "platform/Cp1251.h"
 #include "platform/Svg.h"
@@ -164,6 +165,25 @@ TEST_F(DesignToolsTest, CopiedResultsAreTheShownTextsOneLineEach) {
   EXPECT_EQ(scheme->EditC->edit().text(), "4.7");  // the chord typed nothing
 }
 
+// After a calculation error the frequency label still shows the last one that was computed:
+// the copy never pairs it with the new inputs, and the next good pair copies whole again.
+TEST_F(DesignToolsTest, CopiedResultsNeverPairAFrequencyWithOtherInputs) {
+  const auto copied = [this] {
+    user().pressLetter(scheme->EditC->edit(), 'C',
+                       platform::ControlModifier | platform::ShiftModifier);
+    return TheBackend().system->clipboardText();
+  };
+  Enter("4.7", 1, "10", 0);
+  ASSERT_NE(copied().find("f = 3.388 Гц"), std::string::npos);
+  Enter("0", 1, "10", 0);
+  EXPECT_FALSE(boxes.empty());  // the formula's calculation-error box
+  EXPECT_EQ(copied(),
+            "R = 0 кОм\nC = 10 мкФ\nτ = 0 сек\n3τ = 0 сек\n"
+            "f: не удалось вычислить (ошибка вычисления)\n");
+  Enter("1", 1, "1", 0);
+  EXPECT_EQ(copied(), "R = 1 кОм\nC = 1 мкФ\nτ = 0.001 сек\n3τ = 0.003 сек\nf = 159.236 Гц\n");
+}
+
 // A result too long for its label is copied whole, not as the head the label shows.
 TEST_F(DesignToolsTest, CopiedResultsAreWholeWhereALabelShowsThemCut) {
   Enter("1e-100", 0, "1", 2);
@@ -185,6 +205,241 @@ TEST_F(DesignToolsTest, AboutNamesTheVersionAndTheLicence) {
   EXPECT_EQ(boxes[0].caption, "О программе"_cp.view());
   EXPECT_NE(boxes[0].text.find("Лицензия MIT"_cp.view()), std::string::npos);
   EXPECT_NE(boxes[0].text.find(RCF_VERSION), std::string::npos);
+}
+
+// A home page is named only when the build was given one.
+TEST(AboutTextTest, NamesAHomePageOnlyWhenThereIsOne) {
+  EXPECT_EQ(AboutText(""), "Калькулятор RC-фильтра, версия " RCF_VERSION "\nЛицензия MIT");
+  EXPECT_EQ(AboutText("https://rcfilter.test/"),
+            "Калькулятор RC-фильтра, версия " RCF_VERSION "\nЛицензия MIT\nhttps://rcfilter.test/");
+}
+
+// Everything in the plot window without the mouse: Tab goes round its controls and the plot,
+// Enter on "Сохранить…" and Ctrl+S ask where to save, the main window's shortcuts work from the
+// tool windows too, and Escape closes each.
+TEST_F(DesignToolsTest, TheKeyboardAloneWorksThePlotWindow) {
+  Enter("1", 1, "1", 0);
+  user().pressKey(scheme->EditR->edit(), platform::Key::F2);
+  PlotWindow* plot = tools->plot();
+  ASSERT_NE(plot, nullptr);
+  platform::Window& window = plot->window();
+  ASSERT_TRUE(window.visible());
+  ASSERT_EQ(window.focusedControl(), &plot->kind());
+  std::vector<platform::Control*> round;
+  if (plot->saveButton() != nullptr) round.push_back(plot->saveButton());
+  if (plot->canvas() != nullptr) round.push_back(plot->canvas());
+  round.push_back(&plot->kind());
+  for (platform::Control* next : round) {
+    user().pressKey(*window.focusedControl(), platform::Key::Tab);
+    EXPECT_EQ(window.focusedControl(), next);
+  }
+  for (auto it = round.rbegin() + 1; it != round.rend(); ++it) {
+    user().pressKey(*window.focusedControl(), platform::Key::Tab, platform::ShiftModifier);
+    EXPECT_EQ(window.focusedControl(), *it);
+  }
+
+  int asked = 0;
+  user().whileSaveDialogOpen([&](const platform::SaveFileRequest&) {
+    ++asked;
+    return std::string();  // cancelled
+  });
+  if (plot->saveButton() != nullptr) {
+    ASSERT_EQ(window.focusedControl(), plot->saveButton());
+    user().pressKey(*plot->saveButton(), platform::Key::Enter);
+    EXPECT_EQ(asked, 1);
+  }
+  user().pressLetter(plot->kind(), 'S', platform::ControlModifier);
+  user().whileSaveDialogOpen(nullptr);
+  EXPECT_EQ(asked, plot->saveButton() != nullptr ? 2 : 1);
+  EXPECT_TRUE(boxes.empty());
+
+  TheBackend().system->setClipboardText("");
+  user().pressLetter(plot->kind(), 'C', platform::ControlModifier | platform::ShiftModifier);
+  EXPECT_EQ(TheBackend().system->clipboardText(), ResultsText(*scheme));
+
+  user().pressKey(plot->kind(), platform::Key::F3);
+  StandardValuesWindow* values = tools->standardValues();
+  ASSERT_NE(values, nullptr);
+  ASSERT_TRUE(values->window().visible());
+  user().pressKey(values->target(), platform::Key::F2);
+  EXPECT_TRUE(window.active());
+  user().pressKey(values->target(), platform::Key::Escape);
+  EXPECT_FALSE(values->window().visible());
+  user().pressKey(plot->kind(), platform::Key::Escape);
+  EXPECT_FALSE(window.visible());
+  EXPECT_TRUE(scheme->MainWindow->window().visible());
+}
+
+// Where a text's ink may be, from its anchor and its estimated width.
+struct TextBox {
+  double left, top, right, bottom;
+};
+TextBox BoxOf(const platform::PictureText& t) {
+  const double w = design::EstimatedWidth(t), h = t.size;
+  const double left = t.at.x - (t.horizontal == platform::AnchorStart    ? 0
+                                : t.horizontal == platform::AnchorMiddle ? w / 2
+                                                                         : w);
+  const double top = t.at.y - (t.vertical == platform::AnchorStart    ? 0
+                               : t.vertical == platform::AnchorMiddle ? h / 2
+                                                                      : h);
+  return {left, top, left + w, top + h};
+}
+
+bool Crosses(const platform::PictureLine& line, const TextBox& box) {
+  for (std::size_t i = 1; i < line.points.size(); ++i) {
+    const auto a = line.points[i - 1], b = line.points[i];
+    for (int k = 0; k <= 100; ++k) {
+      const double x = a.x + (b.x - a.x) * k / 100, y = a.y + (b.y - a.y) * k / 100;
+      if (x > box.left && x < box.right && y > box.top && y < box.bottom) return true;
+    }
+  }
+  return false;
+}
+
+// The plot window's pictures at their size: tick labels of 10 px or more, no line through a
+// panel's heading, and the step response's times all in the time axis's units.
+TEST(PlotFigureTest, ReadableAtThePlotWindowsSize) {
+  design::PlotInput in;
+  in.title = "R = 4.7 кОм, C = 100 нФ";
+  in.frequencyText = "338.812";
+  in.tauText = "0.00047";
+  in.tau3Text = "0.00141";
+  in.tau = 4.7e3 * 100e-9;
+  in.frequency = 1 / (in.tau * 3.14 * 2);
+  const std::vector<std::string> headings = {"Амплитудно-частотная характеристика",
+                                             "Фазо-частотная характеристика", "Заряд конденсатора"};
+  for (const bool step : {false, true}) {
+    SCOPED_TRACE(step ? "step" : "bode");
+    const platform::Picture f =
+        step ? design::StepFigure(in, PlotWindow::FigureWidth, PlotWindow::FigureHeight)
+             : design::BodeFigure(in, PlotWindow::FigureWidth, PlotWindow::FigureHeight);
+    std::vector<platform::PictureFrame> frames;
+    std::vector<platform::PictureText> texts;
+    std::vector<platform::PictureLine> lines;
+    for (const auto& item : f.items) {
+      if (const auto* x = std::get_if<platform::PictureFrame>(&item)) frames.push_back(*x);
+      if (const auto* x = std::get_if<platform::PictureText>(&item)) texts.push_back(*x);
+      if (const auto* x = std::get_if<platform::PictureLine>(&item)) lines.push_back(*x);
+    }
+    int ticks = 0, headed = 0;
+    for (const auto& t : texts) {
+      const bool inFrame = std::any_of(frames.begin(), frames.end(), [&](const auto& r) {
+        return t.at.x > r.x && t.at.x < r.x + r.w && t.at.y > r.y && t.at.y < r.y + r.h;
+      });
+      const bool number = !t.utf8.empty() &&
+                          (std::isdigit(static_cast<unsigned char>(t.utf8[0])) || t.utf8[0] == '-');
+      if (number && !inFrame && !t.turned) {
+        ++ticks;
+        EXPECT_GE(t.size, 10) << t.utf8;
+      }
+      if (std::find(headings.begin(), headings.end(), t.utf8) == headings.end()) continue;
+      ++headed;
+      for (const auto& line : lines) EXPECT_FALSE(Crosses(line, BoxOf(t))) << t.utf8;
+    }
+    EXPECT_GE(ticks, 10);
+    EXPECT_EQ(headed, step ? 1 : 2);
+    if (step) {
+      const auto has = [&](const std::string& text) {
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const auto& t) { return t.utf8 == text; });
+      };
+      EXPECT_TRUE(has("τ = 470 мкс, 63 %"));
+      EXPECT_TRUE(has("3τ = 1.41 мс, 95 %"));
+      EXPECT_TRUE(has("5τ = 2.35 мс, 99.3 %"));
+      EXPECT_TRUE(has("470 мкс"));
+    }
+  }
+}
+
+bool Overlap(const platform::Rect& a, const platform::Rect& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+         b.top < a.top + a.height;
+}
+
+bool Inside(const platform::Rect& inner, const platform::Rect& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top &&
+         inner.left + inner.width <= outer.left + outer.width &&
+         inner.top + inner.height <= outer.top + outer.height;
+}
+
+// A tool window goes right of the main window, else left, else below, else above; shrinks (a
+// sizable one) rather than cover it; and covers it only when no clear strip is large enough.
+TEST(PlaceBesideTest, BesideTheMainWindowWhereThereIsRoom) {
+  struct Row {
+    const char* what;
+    platform::Rect main;
+    platform::Size wanted, least;
+    platform::Rect area, expected;
+  };
+  const platform::Rect hd{0, 0, 1920, 1040};
+  const Row rows[] = {
+      {"right", {772, 420, 375, 240}, {660, 520}, {200, 200}, hd, {1155, 420, 660, 520}},
+      {"right, raised to stay on the screen",
+       {772, 800, 375, 240},
+       {660, 520},
+       {200, 200},
+       hd,
+       {1155, 520, 660, 520}},
+      {"left", {1500, 100, 375, 240}, {660, 520}, {200, 200}, hd, {832, 100, 660, 520}},
+      {"below", {0, 0, 1920, 300}, {660, 520}, {200, 200}, hd, {0, 308, 660, 520}},
+      {"above", {100, 700, 1800, 300}, {660, 520}, {200, 200}, hd, {100, 172, 660, 520}},
+      {"a second monitor's area",
+       {2100, 100, 375, 240},
+       {660, 520},
+       {200, 200},
+       {1920, 0, 1280, 1024},
+       {2483, 100, 660, 520}},
+      {"shrunk into the widest clear strip",
+       {212, 180, 375, 240},
+       {660, 520},
+       {200, 200},
+       {0, 0, 800, 600},
+       {595, 80, 205, 520}},
+      {"covering when no strip is large enough",
+       {212, 180, 375, 240},
+       {640, 387},
+       {640, 387},
+       {0, 0, 800, 600},
+       {160, 180, 640, 387}},
+      {"never larger than the area",
+       {0, 0, 375, 240},
+       {900, 700},
+       {900, 700},
+       {0, 0, 800, 600},
+       {0, 0, 800, 600}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const platform::Rect at = PlaceBeside(row.main, row.wanted, row.least, row.area);
+    EXPECT_EQ(at, row.expected) << at.left << "," << at.top << " " << at.width << "x" << at.height;
+    EXPECT_TRUE(Inside(at, row.area));
+  }
+}
+
+// Opened from the calculator, each tool window lies wholly in the work area of the main window's
+// monitor, clear of the main window wherever a clear strip can hold it.
+TEST_F(DesignToolsTest, ToolWindowsOpenBesideTheCalculator) {
+  platform::Window& main = scheme->MainWindow->window();
+  user().pressKey(scheme->EditR->edit(), platform::Key::F2);
+  ASSERT_NE(tools->plot(), nullptr);
+  user().pressKey(scheme->EditR->edit(), platform::Key::F3);
+  ASSERT_NE(tools->standardValues(), nullptr);
+  const platform::Rect area = TheBackend().system->workArea(&main);
+  const platform::Rect m = main.geometry();
+  const platform::Size least{PlotWindow::MinimumWidth, PlotWindow::MinimumHeight};
+  const bool room = area.left + area.width - (m.left + m.width) - 8 >= least.width ||
+                    m.left - 8 - area.left >= least.width ||
+                    (area.top + area.height - (m.top + m.height) - 8 >= least.height) ||
+                    m.top - 8 - area.top >= least.height;
+  for (platform::Window* tool : {&tools->plot()->window(), &tools->standardValues()->window()}) {
+    SCOPED_TRACE(tool->title());
+    const platform::Rect at = tool->geometry();
+    EXPECT_TRUE(Inside(at, area)) << at.left << "," << at.top << " " << at.width << "x" << at.height
+                                  << " in " << area.width << "x" << area.height;
+    if (tool == &tools->plot()->window() && room) {
+      EXPECT_FALSE(Overlap(at, m));
+    }
+  }
 }
 
 // The x where a polyline first falls through the height y.
@@ -425,6 +680,58 @@ TEST_F(DesignToolsTest, SavingIntoAFolderWithCyrillicLettersInItsName) {
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::filesystem::path>{FromUtf8(names[0]), FromUtf8(names[1])}));
   std::filesystem::remove_all(FromUtf8(folder));
+}
+
+std::uint32_t BigEndianAt(const std::string& bytes, std::size_t at) {
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+
+// Every type the save dialog offers is written: SVG, and PNG where the build paints it, a whole
+// PNG of the figure's size (on Windows through the Imaging Component).
+TEST_F(DesignToolsTest, EveryOfferedTypeIsWritten) {
+  Enter("1.6", 1, "100", 1);
+  user().pressKey(scheme->EditR->edit(), platform::Key::F2);
+  PlotWindow* plot = tools->plot();
+  ASSERT_NE(plot, nullptr);
+  Look();
+  std::vector<std::pair<std::string, std::string>> offered;
+  user().whileSaveDialogOpen([&](const platform::SaveFileRequest& shown) {
+    offered = shown.types;
+    return std::string();
+  });
+  user().pressLetter(plot->kind(), 'S', platform::ControlModifier);
+  if (offered.empty()) GTEST_SKIP() << "this backend has no save dialog";
+  EXPECT_EQ(offered.front(), (std::pair<std::string, std::string>{"SVG", "svg"}));
+  for (const auto& [name, extension] : offered) {
+    SCOPED_TRACE(name);
+    const std::string file =
+        ::testing::TempDir() + "rcf-tools-" + TheBackend().name + "-offered." + extension;
+    user().whileSaveDialogOpen([&](const platform::SaveFileRequest&) { return file; });
+    user().pressLetter(plot->kind(), 'S', platform::ControlModifier);
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream saved;
+    saved << in.rdbuf();
+    const std::string bytes = saved.str();
+    std::remove(file.c_str());
+    if (extension == "svg") {
+      EXPECT_EQ(bytes, platform::SvgDocument(plot->figure()));
+      continue;
+    }
+    ASSERT_EQ(extension, "png");
+    ASSERT_GE(bytes.size(), 33u);
+    EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+    EXPECT_EQ(BigEndianAt(bytes, 16), static_cast<std::uint32_t>(PlotWindow::FigureWidth));
+    EXPECT_EQ(BigEndianAt(bytes, 20), static_cast<std::uint32_t>(PlotWindow::FigureHeight));
+    EXPECT_EQ(bytes.substr(bytes.size() - 8, 4), "IEND");
+  }
+  user().whileSaveDialogOpen(nullptr);
+  EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : ToUtf8(boxes.front().text));
+#ifdef _WIN32
+  EXPECT_EQ(offered.size(), 2u);  // PNG is painted by the Win32 painter
+#endif
 }
 
 std::string Trim(const std::string& text) {

@@ -345,8 +345,8 @@ for args, wanted in ((["calc", "1", "kohm", "1", "uf"], False),
 # Under a source and a load: the loaded cut-off (worked out in exact fractions, with 3.14) at the
 # middle of the axis, the curve standing the divider's gain lower, which the subtitle gives in dB;
 # the step plot's tau mark is the loaded time constant.
-for high, cutoff, gain, tau in ((False, "883.034", 0.819672131147541, "0.0001803"),
-                                (True, "804.501", 0.6968641114982579, "0.0001979")):
+for high, cutoff, gain, tau in ((False, "883.034", 0.819672131147541, "180.3 мкс"),
+                                (True, "804.501", 0.6968641114982579, "197.9 мкс")):
     flt = ["--filter", "high"] if high else []
     svg = os.path.join(work, "loaded.svg")
     code, _, err = run("1.6k", "100n", "--source", "600R", "--load", "10k", "--out", svg, *flt)
@@ -370,7 +370,7 @@ for high, cutoff, gain, tau in ((False, "883.034", 0.819672131147541, "0.0001803
     code, _, _ = run("1.6k", "100n", "--source", "600R", "--load", "10k", "--kind", "step",
                      "--out", svg, *flt)
     words = " ".join(t.text or "" for t in texts(svg_root(svg)))
-    check(code == 0 and f"τ = {tau} сек" in words, f"loaded step high={high}: {words[:300]!r}")
+    check(code == 0 and f"τ = {tau}" in words, f"loaded step high={high}: {words[:300]!r}")
 code, _, err = run("1k", "1u", "--load", "10", "--out", os.path.join(work, "x.svg"))
 check(code == 2 and err.startswith("rcfilter-cli: load resistance: no unit"), f"--load 10: {err}")
 

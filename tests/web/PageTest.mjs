@@ -326,9 +326,13 @@ try {
     await settle();
     same('Ctrl+Shift+C copies the inputs and the results', await page.evaluate(() => window.copiedTexts),
          [`R = 4.7 кОм\nC = 10 мкФ\nτ = ${want[0]} сек\n3τ = ${want[1]} сек\nf = ${want[2]} Гц\n`]);
+    const placeOf = (w) => JSON.stringify(w.getBoundingClientRect());
+    const calculatorBefore = await page.$eval('.rcf-window', placeOf);
     await page.keyboard.press('F2');
     await settle();
     const plot = (await page.$$('.rcf-window'))[1];
+    check('the calculator stays where it was', await page.$eval('.rcf-window', placeOf) ===
+          calculatorBefore);
     check('F2 opens the plot window', plot !== undefined &&
           await plot.evaluate((w) => !w.hidden && w.querySelectorAll('svg polyline').length > 0));
     if (plot !== undefined) {
@@ -345,8 +349,36 @@ try {
             !/10 мГц|Усиление, дБ\. -?\d/.test(picture.description),
             JSON.stringify([picture.role, picture.name, picture.description]));
       await accessible('the plot window');
+      check('the plot window lies in the viewport', await plot.evaluate((w) => {
+        const r = w.getBoundingClientRect();
+        return r.left >= 0 && r.top >= 0 && r.right <= document.documentElement.clientWidth &&
+               r.bottom <= document.documentElement.clientHeight;
+      }));
+      // The keyboard alone: Tab from the list to "Сохранить…", the plot and round again.
+      const focused = () => page.evaluate(() => {
+        const e = document.activeElement;
+        if (e.closest('.rcf-combo') !== null) return 'list';
+        return e.getAttribute('aria-label') || e.className;
+      });
+      same('the list has the focus', await focused(), 'list');
+      const round = [];
+      for (const shift of [false, false, false, true]) {
+        if (shift) await page.keyboard.down('Shift');
+        await page.keyboard.press('Tab');
+        if (shift) await page.keyboard.up('Shift');
+        await settle();
+        round.push(await focused());
+      }
+      same('Tab goes round the list, "Сохранить…" and the plot', round,
+           ['Сохранить график', 'График', 'list', 'График']);
       await plot.$eval('.rcf-close', (b) => b.click());
       check('its close button hides it', await plot.evaluate((w) => w.hidden));
+      await (await field(R)).focus();
+      await page.keyboard.press('F2');
+      await settle();
+      await page.keyboard.press('Escape');
+      await settle();
+      check('Escape closes it', await plot.evaluate((w) => w.hidden));
     }
   }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows programs ask for address-space layout randomisation, with 64-bit entropy and the
 # relocation table it needs, and for data that cannot be executed; each carries its version
-# information and its manifest as resources.
+# information, with a copyright, and its manifest as resources.
 # Usage: PeTest.sh OBJDUMP PROGRAM.exe...
 set -u
 objdump=$1
@@ -21,6 +21,11 @@ for program in "$@"; do
     grep -E '^[0-9a-f]{3}   Entry: ID:' | grep -o 'ID: 0x[0-9a-f]*')
   grep -q 'ID: 0x000010' <<<"$types" || fail "$name has no version information"
   grep -q 'ID: 0x000018' <<<"$types" || fail "$name has no manifest"
+  # The version strings are UTF-16: the copyright and its value in that form.
+  python3 -c 'import sys; d = open(sys.argv[1], "rb").read()
+sys.exit(0 if "LegalCopyright".encode("utf-16-le") in d and
+         "Copyright (c)".encode("utf-16-le") in d else 1)' "$program" ||
+    fail "$name has no copyright in its version information"
   echo "$name checked"
 done
 echo "$failures failures"

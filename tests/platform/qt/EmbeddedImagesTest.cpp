@@ -2,7 +2,7 @@
 // drawing, and found only under its exact resource name.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -66,6 +66,6 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   // Listing the tests needs no display.
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
-  QGuiApplication app(argc, argv);  // pixmaps need the application
+  QApplication app(argc, argv);  // pixmaps need the application; the dialog test, widgets
   return RUN_ALL_TESTS();
 }

@@ -157,6 +157,33 @@ TEST_F(AccessibleNamesTest, ReadersHearCaptionsForBoxesAndListsAndWholeResultsWi
   EXPECT_EQ(Heard(title), expected);
 }
 
+// The status bar is heard by its text without the tab that centres it; the text field inside each
+// unit list, which a reader meets first, by the list's name.
+TEST_F(AccessibleNamesTest, TheStatusBarAndTheListsFieldsAreHeardByName) {
+  platform::UserInput& user = *TheBackend().user;
+  scheme->MainWindow->Start();
+  user.wait(30);
+  for (int i = 0; i < 200 && scheme->StartTimer->Running(); ++i) user.wait(10);
+  const HWND top =
+      FindWindowW(nullptr, platform::win32::Cp1251ToWide(scheme->MainWindow->Caption).c_str());
+  ASSERT_NE(top, nullptr);
+  const HWND status = FindWindowExW(top, nullptr, L"msctls_statusbar32", nullptr);
+  ASSERT_NE(status, nullptr);
+  std::string shown = scheme->MainWindow->window().statusText();
+  ASSERT_EQ(shown.substr(0, 1), "\t");  // centred
+  shown.erase(0, shown.find_first_not_of('\t'));
+  EXPECT_EQ(NameHeard(status), ToUtf8(shown));
+  for (const ComboBox* list : {scheme->UnitR.get(), scheme->UnitC.get()}) {
+    const HWND box = ChildAt(top, list->Control->geometry());
+    ASSERT_NE(box, nullptr);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(box, &info));
+    ASSERT_NE(info.hwndItem, nullptr);
+    EXPECT_EQ(NameHeard(info.hwndItem), ToUtf8(list->Control->accessibleName()));
+  }
+}
+
 // 1e-100 Ом with 1 пФ: the times show cut, their whole texts in the tooltips; the frequency shows
 // whole and has none.
 TEST_F(AccessibleNamesTest, ACutResultHasItsWholeTextAsTooltip) {
