@@ -122,21 +122,12 @@ int RunPlot(std::span<const std::string_view> args, Io io) {
     return Fail(io, "input", *problem, ExitFailed);
   }
   const bool loaded = parsed.has("--source") || parsed.has("--load");
-  Extended tol[2] = {0, 0};
-  bool tolerance = false;
-  for (int i = 0; i < 2; ++i) {
-    const std::string_view option = i == 0 ? "--tol-r" : "--tol-c";
-    if (!parsed.has(option)) continue;
-    const auto p = design::ReadPercent(parsed.values(option)[0]);
-    if (!p) {
-      return Fail(io, "input",
-                  std::string(option) + ": not a percentage from 0 to 50: '" +
-                      Echo(parsed.values(option)[0]) + "'",
-                  ExitFailed);
-    }
-    tol[i] = *p;
-    tolerance = true;
+  Tolerances tolerances;
+  if (const auto problem = ReadTolerances(parsed, tolerances)) {
+    return Fail(io, "input", *problem, ExitFailed);
   }
+  const Extended tol[2] = {tolerances.r, tolerances.c};
+  const bool tolerance = tolerances.given;
   Results results;
   {
     Calculator calculator;

@@ -78,4 +78,18 @@ std::optional<std::string> ReadLoading(const ParsedArgs& parsed, design::Loading
   return std::nullopt;
 }
 
+std::optional<std::string> ReadTolerances(const ParsedArgs& parsed, Tolerances& out) {
+  for (const auto& [option, field] : {std::pair{"--tol-r", &out.r}, {"--tol-c", &out.c}}) {
+    if (!parsed.has(option)) continue;
+    const auto p = design::ReadPercent(parsed.values(option)[0]);
+    if (!p) {
+      return std::string(option) + ": not a percentage from 0 to 50: '" +
+             Echo(parsed.values(option)[0]) + "'";
+    }
+    *field = *p;
+    out.given = true;
+  }
+  return std::nullopt;
+}
+
 }  // namespace rcf::cli

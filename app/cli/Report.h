@@ -45,4 +45,12 @@ Json LoadingJson(double frequency, double gain);
 class ParsedArgs;
 std::optional<std::string> ReadLoading(const ParsedArgs& parsed, design::Loading& loading);
 
+// --tol-r and --tol-c of calc, solve and plot as fractions (0 where not given), and whether
+// either was given: nothing, or the message that says which is no percentage.
+struct Tolerances {
+  Extended r = 0, c = 0;
+  bool given = false;
+};
+std::optional<std::string> ReadTolerances(const ParsedArgs& parsed, Tolerances& out);
+
 }  // namespace rcf::cli

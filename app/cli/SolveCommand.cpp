@@ -323,16 +323,11 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
   q.cSeries = *cSeries;
   Json out = {{"frequency", frequency},
               {"series", {{"r", std::string(rSeries->name)}, {"c", std::string(cSeries->name)}}}};
-  for (const auto& [option, field] : {std::pair{"--tol-r", &q.tolR}, {"--tol-c", &q.tolC}}) {
-    if (!parsed.has(option)) continue;
-    const auto p = design::ReadPercent(parsed.values(option)[0]);
-    if (!p) {
-      return fail(std::string(option) + ": not a percentage from 0 to 50: '" +
-                  Echo(parsed.values(option)[0]) + "'");
-    }
-    *field = *p;
-    q.tolerance = true;
-  }
+  Tolerances tolerances;
+  if (const auto problem = ReadTolerances(parsed, tolerances)) return fail(*problem);
+  q.tolR = tolerances.r;
+  q.tolC = tolerances.c;
+  q.tolerance = tolerances.given;
   q.rType = rType;
   q.cType = cType;
   q.rCombine = parsed.has("--r-combine");
