@@ -188,8 +188,11 @@ StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(sch
   load_ = edit({165, 250, 110, 21}, "Сопротивление нагрузки"_cp);
   loadUnit_ = ohms({280, 250, 70, 21}, "Единица сопротивления нагрузки"_cp);
   // As the given part's box: a value with its own prefix sets the unit list beside it.
-  for (auto [box, units] :
+  for (const auto& [boxed, listed] :
        {std::pair{source_.get(), sourceUnit_.get()}, {load_.get(), loadUnit_.get()}}) {
+    // Copies: a lambda may not capture structured bindings in every compiler this builds with.
+    platform::EditControl* box = boxed;
+    platform::ComboBoxControl* units = listed;
     box->setOnChange([this, box, units] {
       const std::string text = ToUtf8(box->text());
       if (!text.empty() && !design::IsPlainNumber(text)) {
