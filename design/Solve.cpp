@@ -71,6 +71,13 @@ struct Fit {
   Extended outside = 1, offCentre = 1;
 };
 
+// How far R lies from the middle of the preferred range on a log scale, as the ratio of r^2 to
+// rLow * rHigh or its inverse, whichever is at least 1.
+Extended OffCentre(const PairRange& s, Extended r) {
+  const Extended square = r * r, middle = Extended(s.rLow) * s.rHigh;
+  return square > middle ? square / middle : middle / square;
+}
+
 Fit FitOf(const PairRange& s, Extended r, Extended c, bool typed) {
   Fit f;
   if (!typed) {
@@ -82,8 +89,7 @@ Fit FitOf(const PairRange& s, Extended r, Extended c, bool typed) {
   if (r < s.rLow) f.outside = f.outside * (s.rLow / r);
   if (r > s.rHigh) f.outside = f.outside * (r / s.rHigh);
   if (c < s.cLow) f.outside = f.outside * (s.cLow / c);
-  const Extended square = r * r, middle = Extended(s.rLow) * s.rHigh;
-  f.offCentre = square > middle ? square / middle : middle / square;
+  f.offCentre = OffCentre(s, r);
   return f;
 }
 
@@ -311,7 +317,8 @@ std::vector<Row> SearchPairs(PairCalculator& calculator, const Question& q, bool
 std::vector<Decimal> ValuesBetween(const ESeries& s, Extended low, Extended high) {
   std::vector<Decimal> out;
   if (!(low > 0) || !(high >= low)) return out;
-  const int first = DecadeOf(Store(low)) - 1, last = DecadeOf(Store(high)) + 1;
+  // One decade spare on each side covers the rough decades' error.
+  const int first = RoughDecade(low) - 1, last = RoughDecade(high) + 1;
   for (int d = first; d <= last; ++d) {
     for (const std::int16_t v : s.values) {
       const Decimal x{v, d - s.digits + 1};
@@ -452,14 +459,9 @@ std::vector<Row> SearchCombined(PairCalculator& calculator, const Question& q, b
     };
     return std::tuple{of(f.r), of(f.c), f.r.first.exponent + f.c.first.exponent};
   };
-  const Extended middle = Extended(q.range.rLow) * q.range.rHigh;
-  const auto offCentre = [&](const Found& f) {
-    const Extended square = f.r.value * f.r.value;
-    return square > middle ? square / middle : middle / square;
-  };
   std::stable_sort(found.begin(), found.end(), [&](const Found& a, const Found& b) {
     if (shape(a) != shape(b)) return shape(a) < shape(b);
-    return offCentre(a) < offCentre(b);
+    return OffCentre(q.range, a.r.value) < OffCentre(q.range, b.r.value);
   });
   found.erase(std::unique(found.begin(), found.end(),
                           [&](const Found& a, const Found& b) { return shape(a) == shape(b); }),
@@ -532,11 +534,6 @@ std::vector<Design> SearchDesigns(PairCalculator& calculator, const Question& q)
   };
   // Worst cases equal in exact arithmetic (59 kOhm with 2.7 nF, 5.9 kOhm with 27 nF) tie, and
   // then R nearest the middle of the preferred range wins, as in the pair search.
-  const Extended middle = Extended(q.range.rLow) * q.range.rHigh;
-  const auto offCentre = [&](Extended r) {
-    const Extended square = r * r;
-    return square > middle ? square / middle : middle / square;
-  };
   const auto better = [&](const Best& a, const Best& b) {
     if (a.fits != b.fits) return a.fits;
     if (a.preferred != b.preferred) return a.preferred;
@@ -544,7 +541,7 @@ std::vector<Design> SearchDesigns(PairCalculator& calculator, const Question& q)
     if (Abs(a.worst - b.worst) > b.worst * Extended(1e-9) + Extended(1e-15)) {
       return a.worst < b.worst;
     }
-    const Extended ca = offCentre(a.r), cb = offCentre(b.r);
+    const Extended ca = OffCentre(q.range, a.r), cb = OffCentre(q.range, b.r);
     if (Abs(ca / cb - 1) > Extended(1e-9)) return ca < cb;
     return a.r < b.r;
   };
@@ -627,6 +624,25 @@ std::vector<Design> SearchDesigns(PairCalculator& calculator, const Question& q)
   return designs;
 }
 
+// Of the doubles within four ulps of `first` that `takes` accepts, the one with the fewest digits
+// (first itself on a tie, else the lowest); first where none is accepted. The window's steps
+// turned round land an ulp or two off a number it takes back to the same result.
+template <class Takes>
+double FewestDigitsNear(double first, const Takes& takes) {
+  double best = first, x = first;
+  std::size_t bestDigits = ShortestText(first).size() + (takes(first) ? 0 : 100);
+  for (int i = 0; i < 4; ++i) x = std::nextafter(x, 0.0);
+  for (int i = 0; i < 9; ++i, x = std::nextafter(x, HUGE_VAL)) {
+    if (!takes(x)) continue;
+    const std::size_t digits = ShortestText(x).size();
+    if (digits < bestDigits) {
+      best = x;
+      bestDigits = digits;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 bool InRange(Extended x, double low, double high) {
@@ -664,18 +680,12 @@ Component ExactComponent(Kind found, Extended tau, const Component& given) {
   const double wanted = Store(tau);
   for (int pass = 0; pass < 2; ++pass) {
     const Extended f = WindowFactor(found, c.unit);
-    // The steps turned round land within an ulp or two of a number the window takes back to
-    // the same time constant; of those near it, the one with the fewest digits.
+    // Of the numbers near the steps turned round that give back the same time constant, the one
+    // with the fewest digits.
     const double first =
         foundR ? Store(Store(Store(tau * gf) / g) / f) : Store(Store(tau * f) / Store(g * gf));
-    c.text = ShortestText(first);
-    double x = first;
-    for (int i = 0; i < 4; ++i) x = std::nextafter(x, 0.0);
-    for (int i = 0; i < 9; ++i, x = std::nextafter(x, HUGE_VAL)) {
-      if (windowTau(x, f) != wanted) continue;
-      const std::string text = ShortestText(x);
-      if (text.size() < c.text.size() || windowTau(first, f) != wanted) c.text = text;
-    }
+    c.text =
+        ShortestText(FewestDigitsNear(first, [&](double x) { return windowTau(x, f) == wanted; }));
     const int up =
         UnitFor(found, Store(ScaleDown(TextToReal(c.text), -UnitExponent(found, c.unit))));
     if (up == c.unit) break;
@@ -688,20 +698,8 @@ Component ExactComponent(Kind found, Extended tau, const Component& given) {
 Extended WindowTauFor(double frequency) {
   // The time constants whose window cut-off is the frequency itself, when there are some near
   // the formula turned round: the one with the fewest digits, as a user would have typed it.
-  const double first = StoreDouble(TauFor(frequency));
-  double best = first, x = first;
-  std::size_t bestDigits =
-      ShortestText(first).size() + (Store(CutoffOfTau(first)) == frequency ? 0 : 100);
-  for (int i = 0; i < 4; ++i) x = std::nextafter(x, 0.0);
-  for (int i = 0; i < 9; ++i, x = std::nextafter(x, HUGE_VAL)) {
-    if (Store(CutoffOfTau(x)) != frequency) continue;
-    const std::size_t digits = ShortestText(x).size();
-    if (digits < bestDigits) {
-      best = x;
-      bestDigits = digits;
-    }
-  }
-  return best;
+  return FewestDigitsNear(StoreDouble(TauFor(frequency)),
+                          [frequency](double tau) { return Store(CutoffOfTau(tau)) == frequency; });
 }
 
 std::pair<Decimal, Decimal> Neighbours(const ESeries& series, Extended x) {
