@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "design/Components.h"
 #include "design/Digits.h"
 #include "runtime/Extended.h"
 
@@ -18,29 +19,22 @@ std::string Engineering(double value, std::string_view unit) {
   const int floorGroup = four.decade >= 0 ? four.decade / 3 : -((-four.decade + 2) / 3);
   const int group = std::clamp(floorGroup, Lowest, Highest);
   const int shifted = four.decade - 3 * group;  // the number's decade in that prefix
-  // Inside the prefixes four digits show; beyond them the edge prefix keeps its decimals.
-  const int decimals =
-      group != floorGroup ? (group == Lowest ? 3 : 1) : 3 - std::clamp(shifted, 0, 2);
-  Extended scaled = value;
-  for (int i = 0; i < 3 * group; ++i) scaled = scaled / 10;
-  for (int i = 0; i > 3 * group; --i) scaled = scaled * 10;
   std::string number;
   if (group == floorGroup) {
     // The rounded digits, the point moved by whole groups: no second rounding.
-    std::string d = four.digits;
-    const int whole = shifted + 1;
-    number = d.substr(0, static_cast<std::size_t>(whole)) + "." +
-             d.substr(static_cast<std::size_t>(whole));
-    if (four.negative) number = "-" + number;
+    const auto whole = static_cast<std::size_t>(shifted + 1);
+    number =
+        (four.negative ? "-" : "") + four.digits.substr(0, whole) + "." + four.digits.substr(whole);
   } else {
-    number = FixedText(static_cast<double>(scaled), decimals);
+    // Beyond the prefixes the edge one keeps its decimals: three in femto, one in tera.
+    number = FixedText(StoreDouble(ScaleDown(value, 3 * group)), group == Lowest ? 3 : 1);
   }
   return number + " " + std::string(Prefixes[group - Lowest]) + std::string(unit);
 }
 
 std::string Percent(double relative) {
   const std::string text = FixedText(StoreDouble(Extended(relative) * 100), 3);
-  if (text == "0.000" || text == "-0.000") return "0.000 %";
+  if (text == "0.000") return "0.000 %";  // FixedText gives a zero no sign
   return (text.front() == '-' ? "" : "+") + text + " %";
 }
 
