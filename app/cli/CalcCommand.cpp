@@ -124,7 +124,6 @@ void AppendUtf8(std::string& out, std::string_view cp1251) {
   out += cp1251;
 }
 
-bool TakesResistanceUnit(std::string_view arg) { return design::IsUnitWord(Kind::Resistance, arg); }
 
 // A word after FREQ or T is its unit when a one read with it is a frequency or a time.
 bool TakesFrequencyUnit(std::string_view arg) {
@@ -255,7 +254,6 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
   if (const auto problem = ReadTolerances(parsed, tolerances)) {
     return Fail(io, "input", *problem, ExitFailed);
   }
-  const Extended tol[2] = {tolerances.r, tolerances.c};
   const bool tolerance = tolerances.given;
   const std::string_view filter = parsed.has("--filter") ? parsed.values("--filter")[0] : "low";
   if (filter != "low" && filter != "high") {
@@ -321,7 +319,7 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
   }
   if (extras && tolerance) {
     try {
-      band = design::ToleranceBand(rv, cv, tol[0], tol[1], loading);
+      band = design::ToleranceBand(rv, cv, tolerances.r, tolerances.c, loading);
       StoreDouble(band.low);
       StoreDouble(band.high);
     } catch (const FloatFailure&) {

@@ -67,12 +67,6 @@ std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
   return std::pair{*w, *h};
 }
 
-bool TakesResistanceUnit(std::string_view arg) { return design::IsUnitWord(Kind::Resistance, arg); }
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
-}
 
 }  // namespace
 
@@ -126,7 +120,6 @@ int RunPlot(std::span<const std::string_view> args, Io io) {
   if (const auto problem = ReadTolerances(parsed, tolerances)) {
     return Fail(io, "input", *problem, ExitFailed);
   }
-  const Extended tol[2] = {tolerances.r, tolerances.c};
   const bool tolerance = tolerances.given;
   Results results;
   {
@@ -147,7 +140,7 @@ int RunPlot(std::span<const std::string_view> args, Io io) {
                std::string(UnitName(Kind::Resistance, in.resistanceUnit)) +
                ", C = " + in.capacitanceText + " " +
                std::string(UnitName(Kind::Capacitance, in.capacitanceUnit));
-  plot.frequencyText = Trimmed(ToUtf8(results.frequency));
+  plot.frequencyText = design::Trimmed(ToUtf8(results.frequency));
   plot.tauText = ToUtf8(results.tau);
   plot.tau3Text = ToUtf8(results.tau3);
   plot.frequency = results.frequencyValue;
@@ -167,7 +160,7 @@ int RunPlot(std::span<const std::string_view> args, Io io) {
       // Four digits, as the plot's other figures of its own: the window shows no loaded tau.
       plot.tauText = RealToText(design::RoundedSignificant(tau, 4));
       plot.tau3Text = RealToText(design::RoundedSignificant(StoreDouble(Extended(tau) * 3), 4));
-      plot.frequencyText = Trimmed(RealToFixed(cutoff, 0, 3));
+      plot.frequencyText = design::Trimmed(RealToFixed(cutoff, 0, 3));
     } catch (const FloatFailure&) {
       return Fail(io, "input",
                   "the loaded filter is beyond the numbers the tool computes with for these values",
@@ -180,8 +173,8 @@ int RunPlot(std::span<const std::string_view> args, Io io) {
     // window's on R * C.
     const Extended r = in.resistanceValue, c = in.capacitanceValue;
     try {
-      for (const Extended kr : {1 - tol[0], 1 + tol[0]}) {
-        for (const Extended kc : {1 - tol[1], 1 + tol[1]}) {
+      for (const Extended kr : {1 - tolerances.r, 1 + tolerances.r}) {
+        for (const Extended kc : {1 - tolerances.c, 1 + tolerances.c}) {
           const double f = StoreDouble(design::Cutoff(r * kr, c * kc, loading));
           const double g = loaded ? StoreDouble(design::DcGain(r * kr, loading)) : 1.0;
           if (!(f > 0) || !(g > 0)) throw FloatFailure(FloatFailure::Kind::Overflow);

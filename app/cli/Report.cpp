@@ -55,6 +55,8 @@ Json LoadingJson(double frequency, double gain) {
   return {{"frequency", static_cast<double>(frequency)}, {"gain", static_cast<double>(gain)}};
 }
 
+bool TakesResistanceUnit(std::string_view arg) { return design::IsUnitWord(Kind::Resistance, arg); }
+
 std::optional<std::string> ReadLoading(const ParsedArgs& parsed, design::Loading& loading) {
   for (const std::string_view option : {"--source", "--load"}) {
     if (!parsed.has(option)) continue;

@@ -44,6 +44,8 @@ Json LoadingJson(double frequency, double gain);
 // source may be 0): nothing, or the message that says what is wrong with one of them.
 class ParsedArgs;
 std::optional<std::string> ReadLoading(const ParsedArgs& parsed, design::Loading& loading);
+// Whether the word after --source or --load is its unit.
+bool TakesResistanceUnit(std::string_view arg);
 
 // --tol-r and --tol-c of calc, solve and plot as fractions (0 where not given), and whether
 // either was given: nothing, or the message that says which is no percentage.

@@ -10,6 +10,7 @@
 
 #include "app/rcfilter/StandardValues.h"
 #include "design/Components.h"
+#include "design/Format.h"
 #include "design/OutputFile.h"
 #include "design/Png.h"
 #include "formula/Evaluator.h"
@@ -20,11 +21,6 @@
 namespace rcf {
 
 namespace {
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
-}
 
 std::string Shown(const EditBox& box, const ComboBox& unit) {
   std::string text = box.edit().text();
@@ -60,7 +56,7 @@ int Clamped(int value, int low, int high) { return std::max(low, std::min(value,
 
 std::string ResultsText(const RcFilterScheme& s) {
   const auto line = [](std::string_view name, const Label& value, const Label& unit) {
-    return std::string(name) + " = " + Trimmed(ToUtf8(value.Text())) + " " + ToUtf8(unit.Text()) +
+    return std::string(name) + " = " + design::Trimmed(ToUtf8(value.Text())) + " " + ToUtf8(unit.Text()) +
            "\n";
   };
   // A failed formula leaves its labels with what they showed before: those texts belong to
@@ -285,7 +281,7 @@ void PlotWindow::refresh(bool force) {
     design::PlotInput in;
     in.title = Shown(*s.EditR, *s.UnitR);
     in.title = "R = " + in.title + ", C = " + Shown(*s.EditC, *s.UnitC);
-    in.frequencyText = Trimmed(ToUtf8(s.ResultFreq->Text()));
+    in.frequencyText = design::Trimmed(ToUtf8(s.ResultFreq->Text()));
     in.tauText = ToUtf8(s.ResultTau->Text());
     in.tau3Text = ToUtf8(s.Result95->Text());
     in.frequency = frequency;

@@ -446,7 +446,7 @@ void StandardValuesWindow::update() {
     if (showBand) line.push_back(row.bandText);
     line.push_back(row.preferred ? "да" : "нет");
     cells.push_back(std::move(line));
-    rows_.push_back({std::move(label), row, row.preferred, std::nullopt});
+    rows_.push_back({std::move(label), row, std::nullopt});
   };
   const auto addDesign = [&](std::string label, const design::Design& d) {
     const auto typeName = [](const std::optional<design::PartType>& t) {
@@ -461,7 +461,7 @@ void StandardValuesWindow::update() {
                      : row.failed() ? "-"
                                     : row.frequency4,
                      row.bandText, worst, d.fits ? "да" : "нет"});
-    rows_.push_back({std::move(label), row, row.preferred, d});
+    rows_.push_back({std::move(label), row, d});
   };
 
   std::string heading;

@@ -34,7 +34,6 @@ class StandardValuesWindow {
   struct Row {
     std::string label;  // UTF-8: "E24 выше", "1"
     design::Row row;
-    bool preferred = true;
     // For a design to a tolerance: its types (empty: the part given) and worst-case figures.
     std::optional<design::Design> design;
   };
