@@ -129,14 +129,17 @@ class Win32Table final : public Win32Control<TableCommon> {
       const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
       const bool selected =
           (change.uNewState & LVIS_SELECTED) != 0 && (change.uOldState & LVIS_SELECTED) == 0;
-      if (selected && !quiet_ && change.iItem != reported_) {
-        reported_ = change.iItem;
+      if (!selected) return 0;
+      // Kept before the report: its handler may destroy the table, and nothing of it is touched
+      // after that.
+      const bool report = !quiet_ && change.iItem != reported_;
+      reported_ = change.iItem;
+      if (report) {
         Guarded([this] {
           reportSelectionChange();
           return 0;
         });
       }
-      if (selected) reported_ = change.iItem;
     } else if (header.code == NM_DBLCLK) {
       const auto& click = reinterpret_cast<const NMITEMACTIVATE&>(header);
       if (click.iItem >= 0 && click.iItem == currentRow()) activate();

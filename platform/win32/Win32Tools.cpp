@@ -425,14 +425,9 @@ bool Win32Window::windowKey(HWND focus, UINT key, bool down) {
   // Shift+F10 and the Menu key in an edit box open its own edit menu.
   const bool opens = menuKey && !IsEditBox(focus);
   if (!down) return opens;  // the release of a key that opened the menu goes nowhere either
-  // Escape in a list that is open closes the list, not the window.
-  const bool listOpen =
-      focus != nullptr &&
-      ((HasClass(focus, L"ComboBox") && SendMessageW(focus, CB_GETDROPPEDSTATE, 0, 0) != 0) ||
-       (HasClass(GetParent(focus), L"ComboBox") &&
-        SendMessageW(GetParent(focus), CB_GETDROPPEDSTATE, 0, 0) != 0));
   for (const MenuCommand& command : menu_) {
-    if (command.shortcut.escape && listOpen) continue;
+    // Escape in a list that is open closes the list, not the window.
+    if (command.shortcut.escape && focus != nullptr && IsDroppedList(focus)) continue;
     if (Matches(command.shortcut, key, modifiers)) {
       const auto run = command.run;  // the command may replace the menu
       if (run) {
