@@ -9,7 +9,7 @@
 #include "platform/Cp1251.h"
 #include "platform/web/WebWindowSystem.h"
 
-// The DOM side, in WebDom.js.
+// The DOM side, in WebDom.js and, for saving, WebSave.js.
 // clang-format off
 EM_JS(void, rcf_js_create, (int kind, int id, int windowId), {
   const dom = Module['rcfDom'];
@@ -79,9 +79,10 @@ EM_JS(void, rcf_js_menu, (int id, const char* joined, int count), {
   Module['rcfDom'].setMenu(id, UTF8ToString(joined), count);
 });
 EM_JS(void, rcf_js_copy, (const char* text), { Module['rcfDom'].copyText(UTF8ToString(text)); });
-EM_JS(void, rcf_js_download, (const char* name, const char* bytes, int size, const char* type), {
-  Module['rcfDom'].offerDownload(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size),
-                                 UTF8ToString(type));
+EM_JS(void, rcf_js_save, (const char* title, const char* name, const char* bytes, int size,
+                         const char* type, const char* types), {
+  Module['rcfSave'].ask(UTF8ToString(title), UTF8ToString(name), HEAPU8.slice(bytes, bytes + size),
+                        UTF8ToString(type), UTF8ToString(types));
 });
 EM_JS(void, rcf_js_wake, (), { Module['rcfDom'].wake(); });
 EM_JS(void, rcf_js_timer, (int id, int milliseconds, int on), {

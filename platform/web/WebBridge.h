@@ -1,6 +1,6 @@
 // The JavaScript bridge of the web window system, inside the backend only: the calls into the
-// page's DOM side (WebDom.js, defined in WebBridge.cpp) and the edge where Windows-1251 texts and
-// the program's colours become the page's.
+// page's DOM side (WebDom.js and its companions, defined in WebBridge.cpp) and the edge where
+// Windows-1251 texts and the program's colours become the page's.
 #pragma once
 
 #include <string>
@@ -33,7 +33,8 @@ void rcf_js_dismiss_box(void);
 void rcf_js_svg(int id, const char* markup);
 void rcf_js_menu(int id, const char* joined, int count);
 void rcf_js_copy(const char* text);
-void rcf_js_download(const char* name, const char* bytes, int size, const char* type);
+void rcf_js_save(const char* title, const char* name, const char* bytes, int size, const char* type,
+                 const char* types);
 void rcf_js_wake(void);
 void rcf_js_timer(int id, int milliseconds, int on);
 int rcf_js_screen(int which);

@@ -46,8 +46,9 @@ class WebWindowSystem : public WindowSystem {
   std::unique_ptr<ButtonControl> createButton(Window& parent) override;
   std::unique_ptr<TableControl> createTable(Window& parent) override;
   // A page cannot ask for a path and wait: this answers a file in the program's memory, named as
-  // suggested (with the first type's extension when it has none), and, after the current event,
-  // offers what the program wrote there to the browser as a download, and deletes it.
+  // suggested (with the first type's extension when it has none); after the current event the
+  // page's dialog asks for the name and type of what the program wrote there (its own type, or
+  // PNG drawn from an SVG) and gives it to the browser as a download. The file is deleted.
   std::string askSavePath(const SaveFileRequest& request) override;
   // Copies through the browser's clipboard; the page cannot read it back, so clipboardText()
   // answers what the program copied last.

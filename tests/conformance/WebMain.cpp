@@ -12,7 +12,8 @@ EM_JS(void, rcf_report_result, (int result), { window.rcfTestResult = result; })
 // A page cannot run the browser's loop inside a call: the tests that need time to pass inside one
 // (a blocking event loop, a box that waits) cannot run here; neither can those of a close button
 // or a border to drag, which the page's windows do not have. Nor can a page ask for a path and wait
-// for it: its save dialog is the browser's download, which the page's own test checks.
+// for it: its save dialog asks after the program has written the file, which the page's own test
+// checks.
 constexpr const char* NotInAPage =
     "-ControlTest.TimersTickFromTheRunningLoopAndStopWhenDisabled"
     ":ControlTest.AFailureInAHandlerLeavesTheEventLoop"

@@ -11,6 +11,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 import axe from 'axe-core';
 
@@ -28,6 +29,36 @@ function check(what, ok, detail = '') {
 function same(what, got, want) {
   check(what, JSON.stringify(got) === JSON.stringify(want),
         `got ${JSON.stringify(got)}, want ${JSON.stringify(want)}`);
+}
+
+// A PNG file read as a decoder would: its signature, every chunk's CRC, the header's size and
+// depth, and whether the inflated image data holds every row, filter byte included.
+function PngStructure(bytes) {
+  const signature = bytes.subarray(0, 8).equals(Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]));
+  const types = [], data = [];
+  let at = 8, crcs = true, width = 0, height = 0, depth = 0, channels = 0;
+  while (at + 12 <= bytes.length) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    crcs &&= zlib.crc32(bytes.subarray(at + 4, at + 8 + length)) ===
+             bytes.readUInt32BE(at + 8 + length);
+    if (type === 'IHDR') {
+      [width, height, depth] = [body.readUInt32BE(0), body.readUInt32BE(4), body[8]];
+      channels = {0: 1, 2: 3, 4: 2, 6: 4}[body[9]] || 0;
+    }
+    if (type === 'IDAT') data.push(body);
+    types.push(type);
+    at += 12 + length;
+  }
+  let rows = -1;
+  try {
+    rows = zlib.inflateSync(Buffer.concat(data)).length;
+  } catch {
+    // not inflatable: incomplete
+  }
+  return {signature, crcs, first: types[0], last: types.at(-1), width, height, depth,
+          complete: at === bytes.length && rows === height * (1 + width * channels * depth / 8)};
 }
 
 // What the command-line tool prints for these inputs: the three results, or the error text.
@@ -449,8 +480,10 @@ try {
     }
   }
 
-  // "Сохранить…" in the plot window: the browser downloads the command-line tool's SVG.
+  // "Сохранить…" in the plot window: the page's dialog asks for the name and type, then the
+  // browser downloads the command-line tool's SVG, or a PNG of the figure drawn from it.
   {
+    const figure = {width: 640, height: 440};
     const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'rcfilter-page-'));
     const cdp = await page.createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
@@ -459,31 +492,157 @@ try {
     await settle();
     const save = await page.$('button[aria-label="Сохранить график"]');
     check('the plot window has its "Сохранить…" button', save !== null);
-    if (save !== null) {
+    const dialog = () => page.$('dialog.rcf-save[open]');
+    const ask = async () => {
       await save.click();
-      const saved = path.join(downloads, 'rcfilter-bode.svg');
-      for (let i = 0; i < 100 && !fs.existsSync(saved); i++) await settle();
+      await settle();
+      return dialog();
+    };
+    const downloaded = async (name) => {
+      const file = path.join(downloads, name);
+      for (let i = 0; i < 100 && !fs.existsSync(file); i++) await settle();
+      return fs.existsSync(file) ? fs.readFileSync(file) : null;
+    };
+    let svgText = '';
+    if (save !== null) {
+      // Asked, then cancelled with Escape.
+      const asked = await ask();
+      check('"Сохранить…" opens the page\'s save dialog', asked !== null);
+      if (asked !== null) {
+        same('it asks for the name, its stem selected, and offers SVG and PNG',
+             await asked.evaluate((d) => {
+               const name = d.querySelector('input');
+               return {title: d.querySelector('h2').textContent, name: name.value,
+                       selected: [name.selectionStart, name.selectionEnd],
+                       focused: document.activeElement === name,
+                       types: [...d.querySelector('select').options].map((o) => o.textContent)};
+             }),
+             {title: 'Сохранить график', name: 'rcfilter-bode.svg', selected: [0, 13],
+              focused: true, types: ['SVG', 'PNG']});
+        await accessible('the save dialog');
+        await page.keyboard.press('Escape');
+        await settle();
+        check('Escape closes it and gives the focus back to "Сохранить…"', await dialog() === null &&
+              await save.evaluate((b) => document.activeElement === b));
+        for (let i = 0; i < 5; i++) await settle();
+        same('and nothing is saved', fs.readdirSync(downloads), []);
+      }
+
+      // Enter takes the name as it stands: the SVG.
+      if (await ask() !== null) await page.keyboard.press('Enter');
+      const saved = await downloaded('rcfilter-bode.svg');
       const cliFile = path.join(downloads, 'cli.svg');
-      execFileSync(cli, ['plot', '1.6', 'kohm', '100', 'nf', '--kind', 'bode', '--size', '640x440',
-                         '--out', cliFile]);
+      execFileSync(cli, ['plot', '1.6', 'kohm', '100', 'nf', '--kind', 'bode', '--size',
+                         `${figure.width}x${figure.height}`, '--out', cliFile]);
       check('the download is the command-line tool\'s plot of the pair, byte for byte',
-            fs.existsSync(saved) && fs.readFileSync(saved).equals(fs.readFileSync(cliFile)),
-            fs.existsSync(saved) ? fs.statSync(saved).size + ' bytes' : 'nothing downloaded');
+            saved !== null && saved.equals(fs.readFileSync(cliFile)),
+            saved !== null ? saved.length + ' bytes' : 'nothing downloaded');
       // What the canvas shows: the document it was given, and the elements it holds.
       const shown = await page.$eval('.rcf-window:not([hidden]) .rcf-canvas', (el) => ({
         source: el.rcfSource,
         elements: el.children.length === 1 ? new XMLSerializer().serializeToString(el.firstChild) : '',
       }));
-      const savedText = fs.existsSync(saved) ? fs.readFileSync(saved, 'utf8') : '';
+      svgText = saved !== null ? saved.toString('utf8') : '';
       check('the plot shown is the saved SVG, byte for byte',
-            savedText !== '' && shown.source === savedText,
-            `${(shown.source || '').length} characters shown, ${savedText.length} saved`);
+            svgText !== '' && shown.source === svgText,
+            `${(shown.source || '').length} characters shown, ${svgText.length} saved`);
       const parsedSaved = await page.evaluate((text) => new XMLSerializer().serializeToString(
-          new DOMParser().parseFromString(text, 'image/svg+xml').documentElement), savedText);
+          new DOMParser().parseFromString(text, 'image/svg+xml').documentElement), svgText);
       check('the plot\'s elements are the saved document\'s, element for element',
             shown.elements !== '' && shown.elements === parsedSaved);
       check('the plot shown is the command-line tool\'s plot of the pair, byte for byte',
             shown.source === fs.readFileSync(cliFile, 'utf8'));
+      fs.rmSync(cliFile);
+
+      // PNG where the canvas cannot encode one: the dialog says so and stays, nothing is saved.
+      const broken = await ask();
+      if (broken !== null) {
+        await page.evaluate(() => {
+          window.realToBlob = HTMLCanvasElement.prototype.toBlob;
+          HTMLCanvasElement.prototype.toBlob = function(done) {
+            setTimeout(() => done(null), 0);
+          };
+        });
+        await page.select('dialog.rcf-save select', 'png');
+        await (await broken.$('button[type="submit"]')).click();
+        for (let i = 0; i < 3; i++) await settle();
+        same('a PNG that cannot be drawn is told in the dialog, which stays open',
+             await broken.evaluate((d) => [d.open, d.querySelector('[role="alert"]').hidden]),
+             [true, false]);
+        await page.evaluate(() => {
+          HTMLCanvasElement.prototype.toBlob = window.realToBlob;
+        });
+        await page.keyboard.press('Escape');
+        await settle();
+        same('and nothing is saved', fs.readdirSync(downloads), ['rcfilter-bode.svg']);
+      }
+
+      // PNG chosen: the name follows the type; a name typed without an extension gets it.
+      const asked2 = await ask();
+      if (asked2 !== null) {
+        await page.select('dialog.rcf-save select', 'png');
+        same('choosing PNG renames the file', await asked2.$eval('input', (i) => i.value),
+             'rcfilter-bode.png');
+        await asked2.$eval('input', (i) => i.select());
+        await page.keyboard.type('график');
+        await page.keyboard.press('Enter');
+      }
+    }
+    const png = await downloaded('график.png');
+    check('the PNG is downloaded under the name typed, with its extension', png !== null,
+          JSON.stringify(fs.readdirSync(downloads)));
+    if (png !== null) {
+      same('it is a PNG of the figure\'s size, its chunks whole and its rows complete',
+           PngStructure(png), {signature: true, crcs: true, first: 'IHDR', last: 'IEND', ...figure,
+                               depth: 8, complete: true});
+      // Decoded by the browser, the saved figure's curves are where the PNG has their colours.
+      const drawn = await page.evaluate(async (base64, text) => {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
+        const canvas = document.createElement('canvas');
+        canvas.width = bitmap.width;
+        canvas.height = bitmap.height;
+        const g = canvas.getContext('2d');
+        g.drawImage(bitmap, 0, 0);
+        const pixels = g.getImageData(0, 0, bitmap.width, bitmap.height).data;
+        // Of the colour's hue, however the edge blends it into the white: clearly coloured, its
+        // strongest and weakest parts those of the colour.
+        const order = (rgb) => [rgb.indexOf(Math.max(...rgb)), rgb.indexOf(Math.min(...rgb))];
+        const ofHue = (x, y, rgb) => {
+          if (x < 0 || y < 0 || x >= bitmap.width || y >= bitmap.height) return false;
+          const pixel = [...pixels.subarray(4 * (y * bitmap.width + x), 4 * (y * bitmap.width + x) + 3)];
+          return Math.max(...pixel) - Math.min(...pixel) >= 64 &&
+                 String(order(pixel)) === String(order(rgb));
+        };
+        const curves = {};
+        const svg = new DOMParser().parseFromString(text, 'image/svg+xml');
+        for (const line of svg.querySelectorAll('polyline')) {
+          const colour = line.getAttribute('stroke');
+          const rgb = [1, 3, 5].map((i) => parseInt(colour.slice(i, i + 2), 16));
+          if (rgb.every((v) => v === rgb[0])) continue;  // grid and axes: the curves are coloured
+          const points = line.getAttribute('points').trim().split(/\s+/)
+              .map((p) => p.split(',').map(Number));
+          const near = points.filter(([x, y]) => [-1, 0, 1].some((dy) => [-1, 0, 1].some(
+              (dx) => ofHue(Math.floor(x) + dx, Math.floor(y) + dy, rgb))));
+          curves[colour] = Math.round(100 * near.length / points.length);
+        }
+        let dark = 0, clear = 0;
+        for (let at = 0; at < pixels.length; at += 4) {
+          if (pixels[at + 3] !== 255) {
+            clear++;
+          } else if (Math.max(pixels[at], pixels[at + 1], pixels[at + 2]) < 64) {
+            dark++;
+          }
+        }
+        return {size: [bitmap.width, bitmap.height], curves, dark, clear};
+      }, png.toString('base64'), svgText);
+      same('the browser decodes it at the figure\'s size', drawn.size, [figure.width, figure.height]);
+      const percents = Object.values(drawn.curves);
+      // The phase curve's tail runs along the frame, which is drawn over it.
+      check('its curves lie where the figure has them, in their colours',
+            percents.length >= 2 && percents.every((p) => p >= 80), JSON.stringify(drawn.curves));
+      check('its texts and axes are dark on the white, which fills it', drawn.dark >= 1000 &&
+            drawn.clear === 0, `${drawn.dark} dark, ${drawn.clear} not opaque`);
     }
     await page.$$eval('.rcf-close', (s) => s.forEach((b) => b.click()));
     fs.rmSync(downloads, {recursive: true, force: true});
