@@ -135,7 +135,7 @@ Module['rcfSave'] = (function() {
         close();
       }, () => {
         drawing = false;
-        problem.textContent = 'Не удалось нарисовать PNG: сохраните график как SVG.';
+        problem.textContent = 'Не удалось нарисовать PNG: сохраните файл как SVG.';
         problem.hidden = false;
       });
     });

@@ -505,9 +505,18 @@ try {
     };
     let svgText = '';
     if (save !== null) {
-      // Asked, then cancelled with Escape.
-      const asked = await ask();
-      check('"Сохранить…" opens the page\'s save dialog', asked !== null);
+      // Asked from the keyboard alone, then cancelled with Escape.
+      const before = await page.evaluate(() => {
+        window.focusBefore = document.activeElement;
+        return document.activeElement.getAttribute('role');
+      });
+      await page.keyboard.down('Control');
+      await page.keyboard.press('KeyS');
+      await page.keyboard.up('Control');
+      await settle();
+      const asked = await dialog();
+      check('Ctrl+S in the plot window opens the page\'s save dialog', asked !== null,
+            'the focus was on a ' + before);
       if (asked !== null) {
         same('it asks for the name, its stem selected, and offers SVG and PNG',
              await asked.evaluate((d) => {
@@ -522,8 +531,8 @@ try {
         await accessible('the save dialog');
         await page.keyboard.press('Escape');
         await settle();
-        check('Escape closes it and gives the focus back to "Сохранить…"', await dialog() === null &&
-              await save.evaluate((b) => document.activeElement === b));
+        check('Escape closes it and gives the focus back to where it was', await dialog() === null &&
+              await page.evaluate(() => document.activeElement === window.focusBefore));
         for (let i = 0; i < 5; i++) await settle();
         same('and nothing is saved', fs.readdirSync(downloads), []);
       }
