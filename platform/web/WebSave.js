@@ -6,8 +6,8 @@ Module['rcfSave'] = (function() {
   const dom = () => Module['rcfDom'];
   let serial = 0;
 
-  // The types offered, [label, extension] with the written file's first; "" when the name ends in
-  // none of them.
+  // The extension of the offered type (a [label, extension] pair) that the name ends in; "" for
+  // none.
   function extensionOf(name, types) {
     const lower = name.toLowerCase();
     const found = types.find((type) => type[1] !== '' && lower.endsWith('.' + type[1]));

@@ -531,7 +531,8 @@ try {
         await accessible('the save dialog');
         await page.keyboard.press('Escape');
         await settle();
-        check('Escape closes it and gives the focus back to where it was', await dialog() === null &&
+        check('Escape closes it and gives the focus back to where it was',
+              await dialog() === null &&
               await page.evaluate(() => document.activeElement === window.focusBefore));
         for (let i = 0; i < 5; i++) await settle();
         same('and nothing is saved', fs.readdirSync(downloads), []);
@@ -619,7 +620,8 @@ try {
         const order = (rgb) => [rgb.indexOf(Math.max(...rgb)), rgb.indexOf(Math.min(...rgb))];
         const ofHue = (x, y, rgb) => {
           if (x < 0 || y < 0 || x >= bitmap.width || y >= bitmap.height) return false;
-          const pixel = [...pixels.subarray(4 * (y * bitmap.width + x), 4 * (y * bitmap.width + x) + 3)];
+          const at = 4 * (y * bitmap.width + x);
+          const pixel = [...pixels.subarray(at, at + 3)];
           return Math.max(...pixel) - Math.min(...pixel) >= 64 &&
                  String(order(pixel)) === String(order(rgb));
         };
@@ -645,7 +647,8 @@ try {
         }
         return {size: [bitmap.width, bitmap.height], curves, dark, clear};
       }, png.toString('base64'), svgText);
-      same('the browser decodes it at the figure\'s size', drawn.size, [figure.width, figure.height]);
+      same('the browser decodes it at the figure\'s size', drawn.size,
+           [figure.width, figure.height]);
       const percents = Object.values(drawn.curves);
       // The phase curve's tail runs along the frame, which is drawn over it.
       check('its curves lie where the figure has them, in their colours',
