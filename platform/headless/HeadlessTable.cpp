@@ -9,6 +9,16 @@ namespace rcf::platform {
 namespace {
 // Space on both sides of a column's widest text.
 constexpr int CellMargin = 12;
+
+// The keys the table keeps. Enter activates the selected row, not the window's default button.
+using TableKey = TableCommon::TableKey;
+constexpr struct {
+  Key key;
+  TableKey taken;
+} TableKeys[] = {{Key::Up, TableKey::Up},         {Key::Down, TableKey::Down},
+                 {Key::Home, TableKey::Home},     {Key::End, TableKey::End},
+                 {Key::PageUp, TableKey::PageUp}, {Key::PageDown, TableKey::PageDown},
+                 {Key::Enter, TableKey::Enter}};
 }  // namespace
 
 HeadlessTable::HeadlessTable(HeadlessWindowSystem* system, HeadlessWindow* window)
@@ -36,25 +46,10 @@ void HeadlessTable::key(Key key, unsigned modifiers) {
   if (!acceptsInput()) return;
   if ((modifiers & (ControlModifier | AltModifier)) != 0) return HeadlessNode::key(key, modifiers);
   const int page = std::max(1, (rect_.height - rowHeight()) / rowHeight());
-  switch (key) {
-    case Key::Up:
-      return takeKey(TableKey::Up, page);
-    case Key::Down:
-      return takeKey(TableKey::Down, page);
-    case Key::Home:
-      return takeKey(TableKey::Home, page);
-    case Key::End:
-      return takeKey(TableKey::End, page);
-    case Key::PageUp:
-      return takeKey(TableKey::PageUp, page);
-    case Key::PageDown:
-      return takeKey(TableKey::PageDown, page);
-    case Key::Enter:
-      // The table keeps Enter: it activates the selected row, not the window's default button.
-      return takeKey(TableKey::Enter, page);
-    default:
-      HeadlessNode::key(key, modifiers);
+  for (const auto& [pressed, taken] : TableKeys) {
+    if (pressed == key) return takeKey(taken, page);
   }
+  HeadlessNode::key(key, modifiers);
 }
 
 void HeadlessTable::chord(char letter, unsigned modifiers) {

@@ -38,6 +38,16 @@ Qt::Alignment AlignmentOf(TextAlign align) {
   return horizontal | Qt::AlignVCenter;
 }
 
+// The keys the table keeps; Enter never presses the window's default button.
+using TableKey = TableCommon::TableKey;
+constexpr struct {
+  int key;
+  TableKey taken;
+} TableKeys[] = {{Qt::Key_Up, TableKey::Up},         {Qt::Key_Down, TableKey::Down},
+                 {Qt::Key_Home, TableKey::Home},     {Qt::Key_End, TableKey::End},
+                 {Qt::Key_PageUp, TableKey::PageUp}, {Qt::Key_PageDown, TableKey::PageDown},
+                 {Qt::Key_Return, TableKey::Enter},  {Qt::Key_Enter, TableKey::Enter}};
+
 class QtTable final : public QtControl<TableCommon> {
  public:
   QtTable(QtSystem& system, QtWindow& window)
@@ -91,36 +101,13 @@ class QtTable final : public QtControl<TableCommon> {
       return true;
     }
     if (m != Qt::NoModifier) return false;
-    TableKey key;
-    switch (event->key()) {
-      case Qt::Key_Up:
-        key = TableKey::Up;
-        break;
-      case Qt::Key_Down:
-        key = TableKey::Down;
-        break;
-      case Qt::Key_Home:
-        key = TableKey::Home;
-        break;
-      case Qt::Key_End:
-        key = TableKey::End;
-        break;
-      case Qt::Key_PageUp:
-        key = TableKey::PageUp;
-        break;
-      case Qt::Key_PageDown:
-        key = TableKey::PageDown;
-        break;
-      case Qt::Key_Return:
-      case Qt::Key_Enter:
-        key = TableKey::Enter;  // never the window's default button
-        break;
-      default:
-        return false;
+    for (const auto& entry : TableKeys) {
+      if (entry.key != event->key()) continue;
+      const int page = static_cast<TableWidget*>(table())->pageRows();
+      Guarded([&] { takeKey(entry.taken, page); });
+      return true;
     }
-    const int page = static_cast<TableWidget*>(table())->pageRows();
-    Guarded([&] { takeKey(key, page); });
-    return true;
+    return false;
   }
 
  private:

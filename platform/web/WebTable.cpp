@@ -33,6 +33,16 @@ constexpr int CellMargin = 14;
 // Between the cells of a row and between rows, in the texts handed to the page.
 constexpr char CellSeparator = '\x1f', RowSeparator = '\x1e';
 
+// The keys the page sends for the table, and what each does in it.
+using TableKey = TableCommon::TableKey;
+constexpr struct {
+  int code;
+  TableKey taken;
+} TableKeys[] = {{KeyUp, TableKey::Up},         {KeyDown, TableKey::Down},
+                 {KeyHome, TableKey::Home},     {KeyEnd, TableKey::End},
+                 {KeyPageUp, TableKey::PageUp}, {KeyPageDown, TableKey::PageDown},
+                 {KeyEnter, TableKey::Enter}};
+
 class WebTable final : public WebControl<TableCommon> {
  public:
   WebTable(WebWindowSystem* system, WebWindow* window)
@@ -59,26 +69,9 @@ class WebTable final : public WebControl<TableCommon> {
   }
   void userKey(int code) override {
     if (!acceptsInput()) return;
-    const auto press = [this](TableKey key) { takeKey(key, rcf_js_table_page(id_)); };
-    switch (code) {
-      case KeyUp:
-        return press(TableKey::Up);
-      case KeyDown:
-        return press(TableKey::Down);
-      case KeyHome:
-        return press(TableKey::Home);
-      case KeyEnd:
-        return press(TableKey::End);
-      case KeyPageUp:
-        return press(TableKey::PageUp);
-      case KeyPageDown:
-        return press(TableKey::PageDown);
-      case KeyEnter:
-        return press(TableKey::Enter);
-      case KeyCopy:
-        return copySelectedRow(*system_);
-      default:
-        return;
+    if (code == KeyCopy) return copySelectedRow(*system_);
+    for (const auto& [sent, taken] : TableKeys) {
+      if (sent == code) return takeKey(taken, rcf_js_table_page(id_));
     }
   }
 
