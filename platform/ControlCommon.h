@@ -1,13 +1,16 @@
 // What every backend's control keeps alike: tab stop and number, the accessible name, the sunken
-// edge, the destroyed handler and the handlers of each kind of control, under the rule that a
-// destroyed control ignores calls and answers empty. A backend adds only how its toolkit shows it.
+// edge, the destroyed handler, the handlers of each kind of control and a table's rows, under the
+// rule that a destroyed control ignores calls and answers empty. A backend adds how it shows them.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "platform/Cp1251.h"
 #include "platform/WindowSystem.h"
 
 namespace rcf::platform {
@@ -32,7 +35,6 @@ class ControlState {
   int keptTabNumber() const { return tabNumber_; }
   void numberTab(int number) { tabNumber_ = number; }
   const std::string& keptAccessibleName() const { return accessibleName_; }
-  bool keptSunkenEdge() const { return sunken_; }
 
  protected:
   // How the toolkit shows a setting once it is kept; a backend that only keeps it needs nothing.
@@ -146,7 +148,6 @@ class ClickableCommon : public Interface {
   void setOnClick(std::function<void()> handler) override { onClick_ = std::move(handler); }
 
  protected:
-  bool hasClickHandler() const { return static_cast<bool>(onClick_); }
   void reportClick() const {
     const auto handler = onClick_;  // the handler may destroy the control
     if (handler) handler();
@@ -157,48 +158,129 @@ class ClickableCommon : public Interface {
   std::function<void()> onClick_;
 };
 
-// A table's reports of the user's moves of its selection and of the row activated; and the one
-// text Ctrl+C copies, the same on every backend.
+// A table's model, the same on every backend: its columns, its rows and the selected row; the
+// user's moves of the selection and their reports, Enter's activation and the text Ctrl+C copies.
+// A backend shows what the model keeps; each of its show calls comes after the model has changed,
+// under the rule that the program's changes report nothing.
 class TableCommon : public TableControl {
  public:
+  // The keys a table takes from the user, with no modifier held.
+  enum class TableKey { Up, Down, Home, End, PageUp, PageDown, Enter };
+
+  void setColumns(const std::vector<TableColumn>& columns) override {
+    if (!exists()) return;
+    columns_ = columns;
+    rows_.clear();
+    current_ = -1;
+    showColumns();
+  }
+  int columnCount() const override { return exists() ? static_cast<int>(columns_.size()) : 0; }
+  std::string headerText(int column) const override {
+    if (column < 0 || column >= columnCount()) return {};
+    return columns_[static_cast<std::size_t>(column)].header;
+  }
+  void setRows(const std::vector<std::vector<std::string>>& rows) override {
+    if (!exists()) return;
+    rows_ = rows;
+    for (auto& row : rows_) row.resize(columns_.size());
+    current_ = -1;
+    showRows();
+  }
+  int rowCount() const override { return exists() ? static_cast<int>(rows_.size()) : 0; }
+  std::string cellText(int row, int column) const override {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return {};
+    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+  }
+  int currentRow() const override { return exists() ? current_ : -1; }
+  void setCurrentRow(int row) override {
+    if (!exists()) return;
+    current_ = row >= 0 && row < rowCount() ? row : -1;
+    showSelection(current_);
+  }
   void setOnSelectionChange(std::function<void()> handler) override {
     onSelection_ = std::move(handler);
   }
   void setOnActivate(std::function<void()> handler) override { onActivate_ = std::move(handler); }
 
  protected:
-  void reportSelectionChange() const {
-    const auto handler = onSelection_;  // the handler may destroy the control
+  // The headers, with no rows under them.
+  virtual void showColumns() = 0;
+  // The rows, none of them selected.
+  virtual void showRows() = 0;
+  // The selected row; -1 shows none.
+  virtual void showSelection(int row) = 0;
+
+  const std::vector<TableColumn>& columns() const { return columns_; }
+  const std::vector<std::vector<std::string>>& rows() const { return rows_; }
+
+  // A key the user pressed in the table, whose page shows `page` rows. Page Up and Page Down move
+  // a row less than a page, so that the row they leave stays in sight.
+  void takeKey(TableKey key, int page) {
+    const int count = rowCount(), step = page > 1 ? page - 1 : 1;
+    switch (key) {
+      case TableKey::Up:
+        return userSelect(current_ < 0 ? 0 : current_ - 1);
+      case TableKey::Down:
+        return userSelect(current_ + 1);
+      case TableKey::Home:
+        return userSelect(0);
+      case TableKey::End:
+        return userSelect(count - 1);
+      case TableKey::PageUp:
+        return userSelect(current_ < 0 ? 0 : std::max(current_ - step, 0));
+      case TableKey::PageDown:
+        return userSelect(current_ < 0 ? 0 : std::min(current_ + step, count - 1));
+      case TableKey::Enter:
+        return userActivate();
+    }
+  }
+  // The user's choice of a row, by a key or a click: kept, shown, then reported once. A row outside
+  // the table, or the one already selected, changes nothing.
+  void userSelect(int row) {
+    if (row < 0 || row >= rowCount() || row == current_) return;
+    current_ = row;
+    showSelection(row);
+    reportSelectionChange();
+  }
+  // A selection the toolkit has already shown by itself (a list view's own moves): kept, and a new
+  // row reported once.
+  void selectedByToolkit(int row) {
+    if (row == current_) return;
+    current_ = row;
+    if (row >= 0) reportSelectionChange();
+  }
+  // Enter or a double-click on the selected row.
+  void userActivate() const {
+    if (current_ < 0) return;
+    const auto handler = onActivate_;  // the handler may destroy the control
     if (handler) handler();
   }
-  void reportActivate() const {
-    const auto handler = onActivate_;
-    if (handler) handler();
-  }
-  void dropHandlers() {
-    onSelection_ = nullptr;
-    onActivate_ = nullptr;
-  }
-  // The selected row's cells joined by tabs (Windows-1251); empty when none is selected.
-  std::string selectedRowText() const {
+  // Ctrl+C: the selected row's cells joined by tabs, on the clipboard; nothing when none is
+  // selected.
+  void copySelectedRow(WindowSystem& system) const {
     const int row = currentRow();
-    if (row < 0) return {};
+    if (row < 0) return;
     std::string text;
     for (int c = 0; c < columnCount(); ++c) {
       if (c > 0) text += '\t';
       text += cellText(row, c);
     }
-    return text;
+    if (!text.empty()) system.setClipboardText(ToUtf8(text));
   }
-  // Where a page key moves the selection from `row` among `count` rows, a page being `page` rows.
-  static int PagedRow(int row, int count, int page, bool down) {
-    if (count == 0) return -1;
-    const int step = page > 1 ? page - 1 : 1;
-    const int next = row < 0 ? 0 : (down ? row + step : row - step);
-    return next < 0 ? 0 : (next >= count ? count - 1 : next);
+  void dropHandlers() {
+    onSelection_ = nullptr;
+    onActivate_ = nullptr;
   }
 
  private:
+  void reportSelectionChange() const {
+    const auto handler = onSelection_;  // the handler may destroy the control
+    if (handler) handler();
+  }
+
+  std::vector<TableColumn> columns_;
+  std::vector<std::vector<std::string>> rows_;
+  int current_ = -1;
   std::function<void()> onSelection_;
   std::function<void()> onActivate_;
 };

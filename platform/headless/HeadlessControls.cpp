@@ -326,9 +326,13 @@ int CharacterHeight(const Font& font) {
 }
 }  // namespace
 
-Size HeadlessStatic::measureText(std::string_view text) const {
-  const int h = CharacterHeight(font_);
+Size HeadlessTextSize(const Font& font, std::string_view text) {
+  const int h = CharacterHeight(font);
   return {static_cast<int>(text.size()) * ((h + 1) / 2), h + (h + 3) / 4};
+}
+
+Size HeadlessStatic::measureText(std::string_view text) const {
+  return HeadlessTextSize(font_, text);
 }
 
 TextMetrics HeadlessStatic::textMetrics() const {

@@ -199,6 +199,8 @@ class HeadlessComboBox final : public HeadlessControl<ComboBoxCommon> {
 // Text metrics here are simple and fixed: a character is (h + 1) / 2 pixels wide and a line
 // h + (h + 3) / 4 pixels high, for a font h pixels high (11 when the font gives no height); the
 // baseline is h pixels below the line's top and digits are 0.7 h high, rounded.
+Size HeadlessTextSize(const Font& font, std::string_view text);
+
 class HeadlessStatic final : public HeadlessControl<StaticCommon> {
  public:
   HeadlessStatic(HeadlessWindowSystem* system, HeadlessWindow* window);
@@ -329,20 +331,12 @@ class HeadlessWindow final : public HeadlessControl<WindowCommon> {
   bool menuOpen_ = false;
 };
 
-// A table in memory. A row is a line of its font and four pixels high, the header row too; a page
-// is as many rows as its height shows under the header.
+// A table in memory: the rows its model keeps. A row is a line of its font and four pixels high,
+// the header row too; a page is as many rows as its height shows under the header.
 class HeadlessTable final : public HeadlessControl<TableCommon> {
  public:
   HeadlessTable(HeadlessWindowSystem* system, HeadlessWindow* window);
 
-  void setColumns(const std::vector<TableColumn>& columns) override;
-  int columnCount() const override { return static_cast<int>(columns_.size()); }
-  std::string headerText(int column) const override;
-  void setRows(const std::vector<std::vector<std::string>>& rows) override;
-  int rowCount() const override { return static_cast<int>(rows_.size()); }
-  std::string cellText(int row, int column) const override;
-  int currentRow() const override { return current_; }
-  void setCurrentRow(int row) override;
   int columnWidth(int column) const override;
 
   void key(Key key, unsigned modifiers) override;
@@ -352,12 +346,10 @@ class HeadlessTable final : public HeadlessControl<TableCommon> {
   TextAlign alignment(int column) const;
 
  private:
-  void userSelect(int row);
+  void showColumns() override {}
+  void showRows() override {}
+  void showSelection(int) override {}
   int rowHeight() const;
-
-  std::vector<TableColumn> columns_;
-  std::vector<std::vector<std::string>> rows_;
-  int current_ = -1;
 };
 
 // Keeps the picture it is given, for tests to read.

@@ -1,5 +1,5 @@
-// The table control on Qt: a QTableWidget that selects whole rows, moves its selection by the keys
-// the window layer names, activates on Enter and double-click, copies a row on Ctrl+C, and fits
+// The table control on Qt: a QTableWidget that shows the common model's rows, selects whole rows,
+// hands the keys the model moves by to it, reports a click's and a double-click's row, and fits
 // its columns to their texts whenever the rows or the font change.
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -38,6 +38,16 @@ Qt::Alignment AlignmentOf(TextAlign align) {
   return horizontal | Qt::AlignVCenter;
 }
 
+// The keys the table keeps; Enter never presses the window's default button.
+using TableKey = TableCommon::TableKey;
+constexpr struct {
+  int key;
+  TableKey taken;
+} TableKeys[] = {{Qt::Key_Up, TableKey::Up},         {Qt::Key_Down, TableKey::Down},
+                 {Qt::Key_Home, TableKey::Home},     {Qt::Key_End, TableKey::End},
+                 {Qt::Key_PageUp, TableKey::PageUp}, {Qt::Key_PageDown, TableKey::PageDown},
+                 {Qt::Key_Return, TableKey::Enter},  {Qt::Key_Enter, TableKey::Enter}};
+
 class QtTable final : public QtControl<TableCommon> {
  public:
   QtTable(QtSystem& system, QtWindow& window)
@@ -54,13 +64,14 @@ class QtTable final : public QtControl<TableCommon> {
     t->horizontalHeader()->setSectionsClickable(false);
     t->horizontalHeader()->setHighlightSections(false);
     t->setFocusPolicy(Qt::StrongFocus);
+    // A click moves the widget's current row by itself; the keys go through key() below.
     QObject::connect(t->selectionModel(), &QItemSelectionModel::currentRowChanged, t,
-                     [this](const QModelIndex& now, const QModelIndex& before) {
-                       if (programmatic_ || now.row() == before.row()) return;
-                       Guarded([this] { reportSelectionChange(); });
+                     [this](const QModelIndex& now, const QModelIndex&) {
+                       if (programmatic_) return;
+                       Guarded([&] { selectedByToolkit(now.isValid() ? now.row() : -1); });
                      });
     QObject::connect(t, &QAbstractItemView::doubleClicked, t, [this](const QModelIndex& at) {
-      if (at.isValid() && at.row() == currentRow()) Guarded([this] { reportActivate(); });
+      if (at.isValid() && at.row() == currentRow()) Guarded([this] { userActivate(); });
     });
   }
   ~QtTable() override {
@@ -73,64 +84,6 @@ class QtTable final : public QtControl<TableCommon> {
     }
   }
 
-  void setColumns(const std::vector<TableColumn>& columns) override {
-    QTableWidget* t = table();
-    if (t == nullptr) return;
-    const Quiet quiet(*this);
-    t->setRowCount(0);
-    t->setColumnCount(static_cast<int>(columns.size()));
-    for (int c = 0; c < t->columnCount(); ++c) {
-      const TableColumn& column = columns[static_cast<std::size_t>(c)];
-      auto* header = new QTableWidgetItem(ToQt(column.header));
-      header->setTextAlignment(AlignmentOf(column.align));
-      t->setHorizontalHeaderItem(c, header);
-    }
-    aligns_.clear();
-    for (const TableColumn& column : columns) aligns_.push_back(column.align);
-    t->resizeColumnsToContents();
-  }
-  int columnCount() const override { return widget_ ? table()->columnCount() : 0; }
-  std::string headerText(int column) const override {
-    if (!widget_ || column < 0 || column >= table()->columnCount()) return {};
-    const QTableWidgetItem* item = table()->horizontalHeaderItem(column);
-    return item != nullptr ? FromQt(item->text()) : std::string();
-  }
-  void setRows(const std::vector<std::vector<std::string>>& rows) override {
-    QTableWidget* t = table();
-    if (t == nullptr) return;
-    const Quiet quiet(*this);
-    t->clearSelection();
-    t->setCurrentIndex(QModelIndex());
-    t->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < t->rowCount(); ++r) {
-      const auto& cells = rows[static_cast<std::size_t>(r)];
-      for (int c = 0; c < t->columnCount(); ++c) {
-        const auto i = static_cast<std::size_t>(c);
-        auto* item = new QTableWidgetItem(i < cells.size() ? ToQt(cells[i]) : QString());
-        item->setTextAlignment(AlignmentOf(aligns_[i]));
-        t->setItem(r, c, item);
-      }
-    }
-    t->clearSelection();
-    t->setCurrentIndex(QModelIndex());
-    fit();
-  }
-  int rowCount() const override { return widget_ ? table()->rowCount() : 0; }
-  std::string cellText(int row, int column) const override {
-    if (!widget_) return {};
-    const QTableWidgetItem* item = table()->item(row, column);
-    return item != nullptr ? FromQt(item->text()) : std::string();
-  }
-  int currentRow() const override {
-    if (!widget_) return -1;
-    const QModelIndex at = table()->selectionModel()->currentIndex();
-    return at.isValid() ? at.row() : -1;
-  }
-  void setCurrentRow(int row) override {
-    if (!widget_) return;
-    const Quiet quiet(*this);
-    select(row);
-  }
   int columnWidth(int column) const override {
     if (!widget_ || column < 0 || column >= table()->columnCount()) return 0;
     return table()->columnWidth(column);
@@ -144,37 +97,21 @@ class QtTable final : public QtControl<TableCommon> {
   bool key(QKeyEvent* event) {
     const Qt::KeyboardModifiers m = event->modifiers() & ~Qt::KeypadModifier;
     if (m == Qt::ControlModifier && event->key() == Qt::Key_C) {
-      const std::string text = selectedRowText();
-      if (!text.empty()) system_.setClipboardText(ToUtf8(text));
+      copySelectedRow(system_);
       return true;
     }
     if (m != Qt::NoModifier) return false;
-    const int row = currentRow(), count = rowCount();
-    const int page = static_cast<TableWidget*>(table())->pageRows();
-    switch (event->key()) {
-      case Qt::Key_Up:
-        return move(row < 0 ? 0 : row - 1);
-      case Qt::Key_Down:
-        return move(row + 1);
-      case Qt::Key_Home:
-        return move(0);
-      case Qt::Key_End:
-        return move(count - 1);
-      case Qt::Key_PageUp:
-        return move(PagedRow(row, count, page, false));
-      case Qt::Key_PageDown:
-        return move(PagedRow(row, count, page, true));
-      case Qt::Key_Return:
-      case Qt::Key_Enter:
-        if (row >= 0) Guarded([this] { reportActivate(); });
-        return true;  // never the window's default button
-      default:
-        return false;
+    for (const auto& entry : TableKeys) {
+      if (entry.key != event->key()) continue;
+      const int page = static_cast<TableWidget*>(table())->pageRows();
+      Guarded([&] { takeKey(entry.taken, page); });
+      return true;
     }
+    return false;
   }
 
  private:
-  // The program's own changes report nothing.
+  // The program's own changes, and the model's moves shown, report nothing of the widget's.
   struct Quiet {
     explicit Quiet(QtTable& t) : table(t), was(t.programmatic_) { t.programmatic_ = true; }
     ~Quiet() { table.programmatic_ = was; }
@@ -182,15 +119,40 @@ class QtTable final : public QtControl<TableCommon> {
     bool was;
   };
 
-  QTableWidget* table() const { return static_cast<QTableWidget*>(widget_.data()); }
-  // Columns as wide as their texts, rows as high as a line of the font.
-  void fit() {
-    table()->resizeColumnsToContents();
-    table()->resizeRowsToContents();
-  }
-  void select(int row) {
+  void showColumns() override {
     QTableWidget* t = table();
-    if (row < 0 || row >= t->rowCount()) {
+    const Quiet quiet(*this);
+    t->setRowCount(0);
+    t->setColumnCount(columnCount());
+    for (int c = 0; c < t->columnCount(); ++c) {
+      const TableColumn& column = columns()[static_cast<std::size_t>(c)];
+      auto* header = new QTableWidgetItem(ToQt(column.header));
+      header->setTextAlignment(AlignmentOf(column.align));
+      t->setHorizontalHeaderItem(c, header);
+    }
+    t->resizeColumnsToContents();
+  }
+  void showRows() override {
+    QTableWidget* t = table();
+    const Quiet quiet(*this);
+    t->clearSelection();
+    t->setCurrentIndex(QModelIndex());
+    t->setRowCount(rowCount());
+    for (int r = 0; r < t->rowCount(); ++r) {
+      for (int c = 0; c < t->columnCount(); ++c) {
+        auto* item = new QTableWidgetItem(ToQt(cellText(r, c)));
+        item->setTextAlignment(AlignmentOf(columns()[static_cast<std::size_t>(c)].align));
+        t->setItem(r, c, item);
+      }
+    }
+    t->clearSelection();
+    t->setCurrentIndex(QModelIndex());
+    fit();
+  }
+  void showSelection(int row) override {
+    QTableWidget* t = table();
+    const Quiet quiet(*this);
+    if (row < 0) {
       t->clearSelection();
       t->setCurrentIndex(QModelIndex());
       return;
@@ -200,13 +162,14 @@ class QtTable final : public QtControl<TableCommon> {
         at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     t->scrollTo(at);
   }
-  // A user's move within the rows; one outside them, or onto the same row, does nothing.
-  bool move(int row) {
-    if (row >= 0 && row < rowCount() && row != currentRow()) select(row);
-    return true;
+
+  QTableWidget* table() const { return static_cast<QTableWidget*>(widget_.data()); }
+  // Columns as wide as their texts, rows as high as a line of the font.
+  void fit() {
+    table()->resizeColumnsToContents();
+    table()->resizeRowsToContents();
   }
 
-  std::vector<TextAlign> aligns_;
   bool programmatic_ = false;
 };
 

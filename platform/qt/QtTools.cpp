@@ -228,9 +228,8 @@ class QtButton final : public QtControl<ButtonCommon> {
   QtButton(QtSystem& system, QtWindow& window)
       : QtControl<ButtonCommon>(system, &window, new ButtonWidget(window.client())) {
     tabStop_ = true;
-    QObject::connect(button(), &QPushButton::clicked, button(), [this] {
-      if (hasClickHandler()) Guarded([this] { reportClick(); });
-    });
+    QObject::connect(button(), &QPushButton::clicked, button(),
+                     [this] { Guarded([this] { reportClick(); }); });
   }
   void setText(std::string_view text) override {
     if (widget_) button()->setText(ToQt(text));

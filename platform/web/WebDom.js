@@ -7,7 +7,8 @@ Module['rcfDom'] = (function() {
   const timers = new Map();  // id -> interval handle
   const EventInput = 1, EventChoice = 2, EventFocus = 3, EventBlur = 4, EventTab = 5,
         EventClick = 6, EventKey = 7, EventBoxClosed = 8, EventCommand = 10, EventClose = 11;
-  const KeyUp = 1, KeyDown = 2, KeyEnter = 3, KeyOpen = 4;
+  const KeyUp = 1, KeyDown = 2, KeyEnter = 3, KeyOpen = 4, KeyHome = 5, KeyEnd = 6, KeyPageUp = 7,
+        KeyPageDown = 8, KeyCopy = 9;
   let measureContext = null;
   let boxReturn = null;
   let lastWindow = 0;
@@ -894,6 +895,9 @@ Module['rcfDom'] = (function() {
           setSelection, selection, setFieldFlag, setItems, setStaticText, measure, setCaption,
           setStatus, showBox, dismissBox, wake, setTimer, fieldOf: fieldById,
           comboParts, send, watchFocus, node,
+          // The event kinds and key codes, as the program numbers them, for the other files.
+          codes: {EventChoice, EventKey, KeyUp, KeyDown, KeyEnter, KeyHome, KeyEnd, KeyPageUp,
+                  KeyPageDown, KeyCopy},
           // A kind of control defined in a file of its own joins the elements here.
           adopt: (id, entry) => nodes.set(id, entry)};
 })();

@@ -3,12 +3,13 @@
 // program, which keeps the rows and decides every move.
 Module['rcfTable'] = (function() {
   'use strict';
-  const EventChoice = 2, EventKey = 7;
-  const Keys = {ArrowUp: 1, ArrowDown: 2, Enter: 3, Home: 5, End: 6, PageUp: 7, PageDown: 8};
-  const KeyCopy = 9;
   const dom = () => Module['rcfDom'];
 
   function create(id, windowId) {
+    const {EventChoice, EventKey, KeyUp, KeyDown, KeyEnter, KeyHome, KeyEnd, KeyPageUp, KeyPageDown,
+           KeyCopy} = dom().codes;
+    const keys = {ArrowUp: KeyUp, ArrowDown: KeyDown, Enter: KeyEnter, Home: KeyHome, End: KeyEnd,
+                  PageUp: KeyPageUp, PageDown: KeyPageDown};
     const win = dom().node(windowId);
     const box = document.createElement('div');
     box.className = 'rcf-control rcf-table';
@@ -31,7 +32,7 @@ Module['rcfTable'] = (function() {
         send(EventKey, KeyCopy);
         return;
       }
-      const code = Keys[e.key];
+      const code = keys[e.key];
       if (code === undefined || e.ctrlKey || e.altKey || e.shiftKey) return;
       e.preventDefault();  // Enter too: the window's default button does not take it
       send(EventKey, code);
@@ -46,7 +47,7 @@ Module['rcfTable'] = (function() {
     });
     body.addEventListener('dblclick', (e) => {
       const row = rowOf(e);
-      if (row >= 0) send(EventKey, Keys.Enter);
+      if (row >= 0) send(EventKey, KeyEnter);
     });
     grid.addEventListener('focus', () => grid.classList.add('rcf-focused'));
     grid.addEventListener('blur', () => grid.classList.remove('rcf-focused'));

@@ -1,6 +1,7 @@
-// The table control on Win32: the common controls' list view in report mode, whole rows selected,
-// one at a time. The list view moves its selection by itself; this side reports the moves, takes
-// Enter, a double-click and Ctrl+C, and fits each column to its texts in the control's font.
+// The table control on Win32: the common controls' list view in report mode showing the common
+// model's rows, whole rows selected, one at a time. The list view moves its selection by itself;
+// this side keeps and reports the moves, takes Enter, a double-click and Ctrl+C, and fits each
+// column to its texts in the control's font.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commctrl.h>
@@ -40,76 +41,6 @@ class Win32Table final : public Win32Control<TableCommon> {
   }
   ~Win32Table() override { dropHandlers(); }
 
-  void setColumns(const std::vector<TableColumn>& columns) override {
-    if (hwnd_ == nullptr) return;
-    const Quiet quiet(*this);
-    SendMessageW(hwnd_, LVM_DELETEALLITEMS, 0, 0);
-    while (SendMessageW(hwnd_, LVM_DELETECOLUMN, 0, 0) != 0) {
-    }
-    columns_ = columns;
-    rows_.clear();
-    for (std::size_t c = 0; c < columns_.size(); ++c) {
-      std::wstring header = Cp1251ToWide(columns_[c].header);
-      LVCOLUMNW column{};
-      column.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-      column.fmt = FormatOf(columns_[c].align);
-      column.pszText = header.data();
-      column.iSubItem = static_cast<int>(c);
-      SendMessageW(hwnd_, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
-    }
-    fit();
-  }
-  int columnCount() const override { return hwnd_ ? static_cast<int>(columns_.size()) : 0; }
-  std::string headerText(int column) const override {
-    if (!hwnd_ || column < 0 || column >= columnCount()) return {};
-    return columns_[static_cast<std::size_t>(column)].header;
-  }
-  void setRows(const std::vector<std::vector<std::string>>& rows) override {
-    if (hwnd_ == nullptr) return;
-    const Quiet quiet(*this);
-    SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(hwnd_, LVM_DELETEALLITEMS, 0, 0);
-    rows_ = rows;
-    for (auto& row : rows_) row.resize(columns_.size());
-    for (std::size_t r = 0; r < rows_.size() && !columns_.empty(); ++r) {
-      for (std::size_t c = 0; c < columns_.size(); ++c) {
-        std::wstring text = Cp1251ToWide(rows_[r][c]);
-        LVITEMW item{};
-        item.mask = LVIF_TEXT;
-        item.iItem = static_cast<int>(r);
-        item.iSubItem = static_cast<int>(c);
-        item.pszText = text.data();
-        SendMessageW(hwnd_, c == 0 ? LVM_INSERTITEMW : LVM_SETITEMTEXTW, c == 0 ? 0 : r,
-                     reinterpret_cast<LPARAM>(&item));
-      }
-    }
-    SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(hwnd_, nullptr, TRUE);
-    fit();
-  }
-  int rowCount() const override { return hwnd_ ? static_cast<int>(rows_.size()) : 0; }
-  std::string cellText(int row, int column) const override {
-    if (!hwnd_ || row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return {};
-    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-  }
-  int currentRow() const override {
-    if (!hwnd_) return -1;
-    return static_cast<int>(SendMessageW(hwnd_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
-                                         MAKELPARAM(LVNI_SELECTED, 0)));
-  }
-  void setCurrentRow(int row) override {
-    if (!hwnd_) return;
-    const Quiet quiet(*this);
-    LVITEMW state{};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
-                 reinterpret_cast<LPARAM>(&state));
-    if (row < 0 || row >= rowCount()) return;
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
-                 reinterpret_cast<LPARAM>(&state));
-    SendMessageW(hwnd_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
-  }
   int columnWidth(int column) const override {
     if (!hwnd_ || column < 0 || column >= columnCount()) return 0;
     const auto shown = static_cast<int>(SendMessageW(hwnd_, LVM_GETCOLUMNWIDTH, column, 0));
@@ -126,17 +57,17 @@ class Win32Table final : public Win32Control<TableCommon> {
 
   LRESULT notify(const NMHDR& header) override {
     if (header.code == LVN_ITEMCHANGED) {
+      // The model already holds what the program shows; the user's moves are the list view's own.
+      if (quiet_) return 0;
       const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-      const bool selected =
-          (change.uNewState & LVIS_SELECTED) != 0 && (change.uOldState & LVIS_SELECTED) == 0;
-      if (!selected) return 0;
-      // Kept before the report: its handler may destroy the table, and nothing of it is touched
-      // after that.
-      const bool report = !quiet_ && change.iItem != reported_;
-      reported_ = change.iItem;
-      if (report) {
-        Guarded([this] {
-          reportSelectionChange();
+      const bool was = (change.uOldState & LVIS_SELECTED) != 0;
+      const bool is = (change.uNewState & LVIS_SELECTED) != 0;
+      if (was && !is && change.iItem == currentRow()) {
+        selectedByToolkit(-1);
+      } else if (is && !was) {
+        // The report's handler may destroy the table: nothing of it is touched after it.
+        Guarded([this, row = change.iItem] {
+          selectedByToolkit(row);
           return 0;
         });
       }
@@ -149,14 +80,13 @@ class Win32Table final : public Win32Control<TableCommon> {
 
   LRESULT childMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override {
     if (msg == WM_KEYDOWN && wParam == VK_RETURN) {
-      if (currentRow() >= 0) activate();
+      activate();
       return 0;
     }
     if (msg == WM_CHAR && wParam == L'\r') return 0;
     const bool control = GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
     if (msg == WM_KEYDOWN && wParam == 'C' && control) {
-      const std::string text = selectedRowText();
-      if (!text.empty()) System().setClipboardText(ToUtf8(text));
+      copySelectedRow(System());
       return 0;
     }
     // Ctrl+C's character would start the list view's search for an item by its first letters.
@@ -168,17 +98,64 @@ class Win32Table final : public Win32Control<TableCommon> {
   // The program's own changes report nothing.
   struct Quiet {
     explicit Quiet(Win32Table& t) : table(t), was(t.quiet_) { t.quiet_ = true; }
-    ~Quiet() {
-      table.quiet_ = was;
-      table.reported_ = table.currentRow();
-    }
+    ~Quiet() { table.quiet_ = was; }
     Win32Table& table;
     bool was;
   };
 
+  void showColumns() override {
+    const Quiet quiet(*this);
+    SendMessageW(hwnd_, LVM_DELETEALLITEMS, 0, 0);
+    while (SendMessageW(hwnd_, LVM_DELETECOLUMN, 0, 0) != 0) {
+    }
+    for (std::size_t c = 0; c < columns().size(); ++c) {
+      std::wstring header = Cp1251ToWide(columns()[c].header);
+      LVCOLUMNW column{};
+      column.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+      column.fmt = FormatOf(columns()[c].align);
+      column.pszText = header.data();
+      column.iSubItem = static_cast<int>(c);
+      SendMessageW(hwnd_, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
+    }
+    fit();
+  }
+  void showRows() override {
+    const Quiet quiet(*this);
+    SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(hwnd_, LVM_DELETEALLITEMS, 0, 0);
+    const auto& cells = rows();
+    for (std::size_t r = 0; r < cells.size() && !columns().empty(); ++r) {
+      for (std::size_t c = 0; c < columns().size(); ++c) {
+        std::wstring text = Cp1251ToWide(cells[r][c]);
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = static_cast<int>(r);
+        item.iSubItem = static_cast<int>(c);
+        item.pszText = text.data();
+        SendMessageW(hwnd_, c == 0 ? LVM_INSERTITEMW : LVM_SETITEMTEXTW, c == 0 ? 0 : r,
+                     reinterpret_cast<LPARAM>(&item));
+      }
+    }
+    SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+    fit();
+  }
+  void showSelection(int row) override {
+    const Quiet quiet(*this);
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(&state));
+    if (row < 0) return;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&state));
+    SendMessageW(hwnd_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+  }
+
   void activate() {
     Guarded([this] {
-      reportActivate();
+      userActivate();
       return 0;
     });
   }
@@ -186,9 +163,9 @@ class Win32Table final : public Win32Control<TableCommon> {
   void fit() {
     if (hwnd_ == nullptr) return;
     const int margin = ToDpi(CellMargin, dpi());
-    for (std::size_t c = 0; c < columns_.size(); ++c) {
-      int widest = textWidth(columns_[c].header);
-      for (const auto& row : rows_) widest = std::max(widest, textWidth(row[c]));
+    for (std::size_t c = 0; c < columns().size(); ++c) {
+      int widest = textWidth(columns()[c].header);
+      for (const auto& row : rows()) widest = std::max(widest, textWidth(row[c]));
       SendMessageW(hwnd_, LVM_SETCOLUMNWIDTH, c, MAKELPARAM(widest + margin, 0));
     }
   }
@@ -198,10 +175,7 @@ class Win32Table final : public Win32Control<TableCommon> {
         SendMessageW(hwnd_, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(wide.c_str())));
   }
 
-  std::vector<TableColumn> columns_;
-  std::vector<std::vector<std::string>> rows_;
   bool quiet_ = false;
-  int reported_ = -1;  // the row the last report (or the program) left selected
 };
 
 }  // namespace
