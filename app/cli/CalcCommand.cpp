@@ -255,10 +255,8 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
     return Fail(io, "input", *problem, ExitFailed);
   }
   const bool tolerance = tolerances.given;
-  const std::string_view filter = parsed.has("--filter") ? parsed.values("--filter")[0] : "low";
-  if (filter != "low" && filter != "high") {
-    return UsageError(self, "--filter is low or high, not '" + Echo(filter) + "'", io);
-  }
+  design::FilterKind filter = design::FilterKind::LowPass;
+  if (const auto problem = ReadFilter(parsed, filter)) return UsageError(self, *problem, io);
   std::optional<double> atFrequency, atTime, toCharge;
   if (parsed.has("--at")) {
     auto f = design::ReadFrequency(parsed.values("--at"));
@@ -287,7 +285,7 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
     }
   }
   design::Loading loading;
-  loading.filter = filter == "high" ? design::FilterKind::HighPass : design::FilterKind::LowPass;
+  loading.filter = filter;
   const bool loaded = parsed.has("--source") || parsed.has("--load");
   if (const auto problem = ReadLoading(parsed, loading)) {
     return Fail(io, "input", *problem, ExitFailed);

@@ -80,6 +80,13 @@ std::optional<std::string> ReadLoading(const ParsedArgs& parsed, design::Loading
   return std::nullopt;
 }
 
+std::optional<std::string> ReadFilter(const ParsedArgs& parsed, design::FilterKind& filter) {
+  const std::string_view word = parsed.has("--filter") ? parsed.values("--filter")[0] : "low";
+  if (word != "low" && word != "high") return "--filter is low or high, not '" + Echo(word) + "'";
+  filter = word == "high" ? design::FilterKind::HighPass : design::FilterKind::LowPass;
+  return std::nullopt;
+}
+
 std::optional<std::string> ReadTolerances(const ParsedArgs& parsed, Tolerances& out) {
   for (const auto& [option, field] : {std::pair{"--tol-r", &out.r}, {"--tol-c", &out.c}}) {
     if (!parsed.has(option)) continue;

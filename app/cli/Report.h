@@ -47,6 +47,10 @@ std::optional<std::string> ReadLoading(const ParsedArgs& parsed, design::Loading
 // Whether the word after --source or --load is its unit.
 bool TakesResistanceUnit(std::string_view arg);
 
+// --filter of calc, solve and plot: low (also when not given) or high; nothing, or the message of
+// the wrong usage that another word is.
+std::optional<std::string> ReadFilter(const ParsedArgs& parsed, design::FilterKind& filter);
+
 // --tol-r and --tol-c of calc, solve and plot as fractions (0 where not given), and whether
 // either was given: nothing, or the message that says which is no percentage.
 struct Tolerances {

@@ -351,12 +351,10 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
   if (q.tolerance) {
     out["tolerance"] = {{"r", static_cast<double>(q.tolR)}, {"c", static_cast<double>(q.tolC)}};
   }
-  const std::string_view filter = parsed.has("--filter") ? parsed.values("--filter")[0] : "low";
-  if (filter != "low" && filter != "high") {
-    return UsageError(self, "--filter is low or high, not '" + Echo(filter) + "'", io);
-  }
   // The window's cut-off is the same for both; a loading is not.
-  if (filter == "high") q.loading.filter = design::FilterKind::HighPass;
+  if (const auto problem = ReadFilter(parsed, q.loading.filter)) {
+    return UsageError(self, *problem, io);
+  }
   Component source, load;
   if (parsed.has("--source")) {
     if (auto p = readPart(Kind::Resistance, "--source", true, source); !p.empty()) {
