@@ -724,6 +724,14 @@ std::pair<Decimal, Decimal> Neighbours(const ESeries& series, Extended x) {
   return {below, above};
 }
 
+std::string PartText(Kind kind, const Component& c, const Combined& parts,
+                     std::string_view parallel) {
+  if (parts.join == Join::None) return ComponentText(kind, c);
+  const std::string join(parts.join == Join::Series ? "+" : parallel);
+  return ComponentText(kind, parts.first) + " " + join + " " + ComponentText(kind, parts.second) +
+         " = " + ComponentText(kind, c);
+}
+
 Answer Solve(PairCalculator& calculator, const Question& q) {
   Answer a;
   if (!(q.frequency > 0) || !InRange(q.frequency, MinF, MaxF)) {

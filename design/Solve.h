@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,12 @@ struct Combined {
   Join join = Join::None;
   Component first, second;  // first the larger
 };
+
+// A part as the rows show it: its value ("4.7 кОм"), or its two values and the value the window is
+// given ("4.7 кОм + 220 Ом = 4.92 кОм"), `parallel` between two in parallel: "∥" for a UTF-8
+// reader, "||" for a text bound for Windows-1251, which has no such sign.
+std::string PartText(Kind kind, const Component& c, const Combined& parts,
+                     std::string_view parallel);
 
 // One row of an answer: a pair as the window computes it and what the design tools add.
 struct Row {

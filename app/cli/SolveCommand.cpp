@@ -115,11 +115,9 @@ std::variant<Component, std::string> ReadValue(std::optional<Kind> kind,
 
 std::string Shown(Kind kind, const Component& c) { return ComponentText(kind, c); }
 
-// A part as a row shows it: one value, or its two values and the value the window was given.
+// A part as a row shows it; the terminal reads UTF-8, which has the sign for parallel.
 std::string Shown(Kind kind, const Component& c, const Combined& parts) {
-  if (parts.join == Join::None) return Shown(kind, c);
-  return Shown(kind, parts.first) + (parts.join == Join::Series ? " + " : " ∥ ") +
-         Shown(kind, parts.second) + " = " + Shown(kind, c);
+  return PartText(kind, c, parts, "∥");
 }
 
 Json PartJson(Kind kind, const Component& c, const Combined& parts) {

@@ -425,12 +425,9 @@ void StandardValuesWindow::update() {
   // A type brings its tolerance: the band then shows in every row that has one.
   const bool showBand = band || (!within && (rType || cType));
   std::vector<std::vector<std::string>> cells;  // UTF-8, a row per entry of rows_
-  // A part of two values shows both and the one the window is given; "||" for parallel, which
-  // the window's code page has no sign for.
+  // "||" for parallel: the cells go to the window in Windows-1251, which has no sign for it.
   const auto part = [](Kind kind, const Component& c, const design::Combined& parts) {
-    if (parts.join == design::Join::None) return Shown(kind, c);
-    return Shown(kind, parts.first) + (parts.join == design::Join::Series ? " + " : " || ") +
-           Shown(kind, parts.second) + " = " + Shown(kind, c);
+    return design::PartText(kind, c, parts, "||");
   };
   const auto add = [&](std::string label, const design::Row& row) {
     const bool failed = row.failed();
