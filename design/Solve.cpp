@@ -732,6 +732,26 @@ std::string PartText(Kind kind, const Component& c, const Combined& parts,
          " = " + ComponentText(kind, c);
 }
 
+void ApplyPartTypes(Question& q) {
+  if (q.r) {
+    q.rType.reset();
+    q.rCombine = false;
+  }
+  if (q.c) {
+    q.cType.reset();
+    q.cCombine = false;
+  }
+  if (q.rType) {
+    q.rSeries = q.rType->eSeries();
+    q.tolR = q.rType->tolerance();
+  }
+  if (q.cType) {
+    q.cSeries = q.cType->eSeries();
+    q.tolC = q.cType->tolerance();
+  }
+  if (q.rType || q.cType) q.tolerance = true;
+}
+
 Answer Solve(PairCalculator& calculator, const Question& q) {
   Answer a;
   if (!(q.frequency > 0) || !InRange(q.frequency, MinF, MaxF)) {

@@ -127,6 +127,11 @@ struct Answer {
   bool searched() const { return rows.empty() || rows.front().role == Row::Role::Pair; }
 };
 
+// The question as its part types make it: a part to be found takes its type's series and
+// tolerance, and the rows then show the cut-off's range; the part given has no type and is not
+// combined.
+void ApplyPartTypes(Question& q);
+
 Answer Solve(PairCalculator& calculator, const Question& question);
 
 // The standard values of a series just below and just above x (ohms or farads) in x's decade;

@@ -290,11 +290,18 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
       return fail(std::string(option) + ": unknown type '" + Echo(name) + "' (" + names + ")");
     }
   }
-  const std::string_view rName = rType ? rType->series : seriesNamed("--r-series", "E24");
-  const std::string_view cName = cType ? cType->series : seriesNamed("--c-series", "E12");
-  const auto rSeries = SeriesNamed(rName), cSeries = SeriesNamed(cName);
-  for (const auto& [series, name] : {std::pair{rSeries, rName}, {cSeries, cName}}) {
-    if (!series) return fail("unknown series '" + Echo(name) + "' (E6 E12 E24 E48 E96 E192)");
+  Question q;
+  q.rType = rType;
+  q.cType = cType;
+  // A part of a type takes the type's series, whatever --series says.
+  for (const auto& [type, option, fallback, series] :
+       {std::tuple{&rType, "--r-series", "E24", &q.rSeries},
+        {&cType, "--c-series", "E12", &q.cSeries}}) {
+    if (*type) continue;
+    const std::string_view name = seriesNamed(option, fallback);
+    const auto named = SeriesNamed(name);
+    if (!named) return fail("unknown series '" + Echo(name) + "' (E6 E12 E24 E48 E96 E192)");
+    *series = *named;
   }
 
   // A component of an option, positive and in its range.
@@ -315,25 +322,18 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     return {};
   };
 
-  Question q;
   q.frequency = frequency;
-  q.rSeries = *rSeries;
-  q.cSeries = *cSeries;
-  Json out = {{"frequency", frequency},
-              {"series", {{"r", std::string(rSeries->name)}, {"c", std::string(cSeries->name)}}}};
   Tolerances tolerances;
   if (const auto problem = ReadTolerances(parsed, tolerances)) return fail(*problem);
   q.tolR = tolerances.r;
   q.tolC = tolerances.c;
   q.tolerance = tolerances.given;
-  q.rType = rType;
-  q.cType = cType;
   q.rCombine = parsed.has("--r-combine");
   q.cCombine = parsed.has("--c-combine");
-  if (rType) q.tolR = rType->tolerance();
-  if (cType) q.tolC = cType->tolerance();
+  ApplyPartTypes(q);
+  Json out = {{"frequency", frequency},
+              {"series", {{"r", std::string(q.rSeries.name)}, {"c", std::string(q.cSeries.name)}}}};
   if (rType || cType) {
-    q.tolerance = true;
     out["types"] = {{"r", rType ? Json(std::string(rType->name)) : Json()},
                     {"c", cType ? Json(std::string(cType->name)) : Json()}};
   }
@@ -506,8 +506,8 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     }
     std::vector<std::string> labels;
     for (std::size_t i = 1; i <= a.rows.size(); ++i) labels.push_back(std::to_string(i));
-    io.out << "Best pairs for " << a.target4 << " (R " << rSeries->name << ", C " << cSeries->name
-           << "):\n";
+    io.out << "Best pairs for " << a.target4 << " (R " << q.rSeries.name << ", C "
+           << q.cSeries.name << "):\n";
     PrintRows(io.out, q, a, labels);
     if (a.anyOutside && !q.loading.none()) {
       io.out << "* outside R from " << Engineering(q.range.rLow, "Ом") << " to "
@@ -547,7 +547,7 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     if (parsed.has("--load")) io.out << ", load " << Shown(Kind::Resistance, load);
   }
   io.out << ":\n";
-  const std::string name(foundR ? rSeries->name : cSeries->name);
+  const std::string name(foundR ? q.rSeries.name : q.cSeries.name);
   PrintRows(io.out, q, a, {"exact", name + " below", name + " above", "combination"});
   if (a.rows.size() > 3 && a.rows[3].failed()) io.err << ErrorsText(a.rows[3].results);
   return status;

@@ -402,26 +402,6 @@ void StandardValuesWindow::update() {
       q.cType = cType;
     }
   }
-  // The type of a part to be found sets its series and tolerance; the given part has none.
-  const auto typed = [](design::Question& t, bool rFound, bool cFound) {
-    if (!rFound) {
-      t.rType.reset();
-      t.rCombine = false;
-    }
-    if (!cFound) {
-      t.cType.reset();
-      t.cCombine = false;
-    }
-    if (t.rType) {
-      t.rSeries = t.rType->eSeries();
-      t.tolR = t.rType->tolerance();
-    }
-    if (t.cType) {
-      t.cSeries = t.cType->eSeries();
-      t.tolC = t.cType->tolerance();
-    }
-    if (t.rType || t.cType || t.within) t.tolerance = true;
-  };
   // A type brings its tolerance: the band then shows in every row that has one.
   const bool showBand = band || (!within && (rType || cType));
   std::vector<std::vector<std::string>> cells;  // UTF-8, a row per entry of rows_
@@ -467,7 +447,7 @@ void StandardValuesWindow::update() {
   if (ready && givenOk) {
     design::Question one = q;
     (foundR ? one.c : one.r) = *given;
-    typed(one, foundR, !foundR);
+    design::ApplyPartTypes(one);
     const design::Answer a = design::Solve(calculator_, one);
     if (a.problem == design::Answer::Problem::NeededOutOfRange) {
       fail(std::string(foundR ? "Нужное сопротивление" : "Нужная ёмкость") +
@@ -491,7 +471,7 @@ void StandardValuesWindow::update() {
   }
   if (ready) {
     design::Question pairs = q;
-    typed(pairs, true, true);
+    design::ApplyPartTypes(pairs);
     const design::Answer a = design::Solve(calculator_, pairs);
     if (within) {
       heading += "проекты из двух типов для " + a.target4 + " в пределах ±" + limit;
