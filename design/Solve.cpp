@@ -645,11 +645,6 @@ double FewestDigitsNear(double first, const Takes& takes) {
 
 }  // namespace
 
-bool InRange(Extended x, double low, double high) {
-  const Extended slack = 1e-12;
-  return x >= low * (1 - slack) && x <= high * (1 + slack);
-}
-
 Component ExactComponent(Kind found, Extended value) {
   Component c;
   c.unit = UnitFor(found, Store(value));
@@ -772,7 +767,7 @@ Answer Solve(PairCalculator& calculator, const Question& q) {
   const bool foundR = q.c.has_value();
   const Component& given = foundR ? *q.c : *q.r;
   a.found = foundR ? Kind::Resistance : Kind::Capacitance;
-  if (!(given.value > 0) || !InRange(given.value, foundR ? MinC : MinR, foundR ? MaxC : MaxR)) {
+  if (!WithinLimits(foundR ? Kind::Capacitance : Kind::Resistance, given.value, false)) {
     a.problem = Answer::Problem::GivenOutOfRange;
     return a;
   }
@@ -792,7 +787,7 @@ Answer Solve(PairCalculator& calculator, const Question& q) {
   } else {
     a.exact = ExactComponent(a.found, WindowTauFor(q.frequency), given);
   }
-  if (!InRange(a.exact.value, foundR ? MinR : MinC, foundR ? MaxR : MaxC)) {
+  if (!WithinLimits(a.found, a.exact.value, false)) {
     a.problem = Answer::Problem::NeededOutOfRange;
     return a;
   }

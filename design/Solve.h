@@ -18,14 +18,6 @@
 
 namespace rcf::design {
 
-// Limits in ohms, farads and hertz. Three decimals of the frequency text show 0.001 Hz; the
-// component limits are three decades beyond the smallest and largest unit of each list.
-inline constexpr double MinR = 1e-3, MaxR = 1e9;
-inline constexpr double MinC = 1e-15, MaxC = 1.0;
-inline constexpr double MinF = 1e-3, MaxF = 1e9;
-// Whether x lies within [low, high]; a limit typed exactly may read a hair beyond it.
-bool InRange(Extended x, double low, double high);
-
 // What the pair search prefers: a resistor from rLow to rHigh (a load for an op-amp, small against
 // an input's impedance) and a capacitor of at least cLow, which stray capacitance does not swamp.
 struct PairRange {

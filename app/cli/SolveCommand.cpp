@@ -92,8 +92,6 @@ constexpr std::string_view Help =
     "must see and what the loading lets it see); 64 wrong usage; 70 an internal error; 74 an\n"
     "input or output error.\n";
 
-constexpr std::string_view RangeR = "0.001 Ом to 1000 МОм";
-constexpr std::string_view RangeC = "0.001 пФ to 1000000 мкФ";
 constexpr std::string_view RangeF = "0.001 to 1000000000 Гц";
 
 bool TakesUnit(std::string_view arg) { return !IsOption(arg, false); }
@@ -304,24 +302,6 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     *series = *named;
   }
 
-  // A component of an option, positive and in its range.
-  const auto readPart = [&](Kind kind, std::string_view option, bool zeroAllowed,
-                            Component& out) -> std::string {
-    const bool isR = kind == Kind::Resistance;
-    const std::string what = isR ? "resistance" : "capacitance";
-    const auto values = parsed.values(option);
-    auto read = ReadValue(kind, values, what);
-    if (auto* problem = std::get_if<std::string>(&read)) return *problem;
-    out = std::get<Component>(read);
-    std::string shown = Echo(values[0]);
-    if (values.size() > 1) shown += " " + Echo(values[1]);
-    const bool zero = zeroAllowed && out.value == 0;
-    if (!zero && !InRange(out.value, isR ? MinR : MinC, isR ? MaxR : MaxC)) {
-      return what + ": out of range (" + std::string(isR ? RangeR : RangeC) + "): '" + shown + "'";
-    }
-    return {};
-  };
-
   q.frequency = frequency;
   Tolerances tolerances;
   if (const auto problem = ReadTolerances(parsed, tolerances)) return fail(*problem);
@@ -354,18 +334,10 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     return UsageError(self, *problem, io);
   }
   Component source, load;
-  if (parsed.has("--source")) {
-    if (auto p = readPart(Kind::Resistance, "--source", true, source); !p.empty()) {
-      return fail("source " + p);
-    }
-    q.loading.source = source.value;
-  }
-  if (parsed.has("--load")) {
-    if (auto p = readPart(Kind::Resistance, "--load", false, load); !p.empty()) {
-      return fail("load " + p);
-    }
-    q.loading.load = load.value;
-  }
+  if (const auto problem = ReadLoading(parsed, q.loading, &source, &load)) return fail(*problem);
+  // The solver is handed the source and the load as doubles, as it has every part of its rows.
+  if (parsed.has("--source")) q.loading.source = source.value;
+  if (parsed.has("--load")) q.loading.load = load.value;
   const bool loadingGiven = parsed.has("--source") || parsed.has("--load");
   if (loadingGiven) {
     out["loading"] = {
@@ -383,20 +355,26 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
         if (auto* problem = std::get_if<std::string>(&read)) return fail("--r-range: " + *problem);
         *part = std::get<Component>(read);
       }
-      if (!(low.value > 0) || !(low.value < high.value) || !InRange(low.value, MinR, MaxR) ||
-          !InRange(high.value, MinR, MaxR)) {
+      if (!(low.value < high.value) || !WithinLimits(Kind::Resistance, low.value, false) ||
+          !WithinLimits(Kind::Resistance, high.value, false)) {
         return fail("--r-range: LOW must be positive and below HIGH, both from " +
-                    std::string(RangeR));
+                    std::string(LimitsText(Kind::Resistance)));
       }
       q.range.rLow = low.value;
       q.range.rHigh = high.value;
     }
   } else {
     const Kind givenKind = parsed.has("--r") ? Kind::Resistance : Kind::Capacitance;
-    Component given;
-    if (auto p = readPart(givenKind, givenKind == Kind::Capacitance ? "--c" : "--r", false, given);
-        !p.empty()) {
-      return fail(p);
+    const auto values = parsed.values(givenKind == Kind::Resistance ? "--r" : "--c");
+    const std::string what = givenKind == Kind::Resistance ? "resistance" : "capacitance";
+    auto read = ReadValue(givenKind, values, what);
+    if (const auto* problem = std::get_if<std::string>(&read)) return fail(*problem);
+    const Component& given = std::get<Component>(read);
+    if (!WithinLimits(givenKind, given.value, false)) {
+      std::string shown = Echo(values[0]);
+      if (values.size() > 1) shown += " " + Echo(values[1]);
+      return fail(what + ": out of range (" + std::string(LimitsText(givenKind)) + "): '" + shown +
+                  "'");
     }
     (givenKind == Kind::Resistance ? q.r : q.c) = given;
   }
@@ -412,7 +390,7 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
       return fail("frequency: out of range (" + std::string(RangeF) + ")");
     case Answer::Problem::GivenOutOfRange:
       return fail(std::string(foundR ? "capacitance" : "resistance") + ": out of range (" +
-                  std::string(foundR ? RangeC : RangeR) + ")");
+                  std::string(LimitsText(foundR ? Kind::Capacitance : Kind::Resistance)) + ")");
     case Answer::Problem::Unreachable: {
       const std::string low = Engineering(static_cast<double>(a.reach.low), "Ом");
       const std::string high =
@@ -429,7 +407,7 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     case Answer::Problem::NeededOutOfRange:
       return fail(std::string(foundR ? "the resistance" : "the capacitance") + " needed, " +
                   Shown(found, a.exact) + ", is out of range (" +
-                  std::string(foundR ? RangeR : RangeC) + ")");
+                  std::string(LimitsText(found)) + ")");
   }
 
   if (within) {

@@ -20,7 +20,6 @@
 #include "platform/Cp1251.h"
 #include "runtime/Extended.h"
 #include "runtime/Link.h"
-#include "runtime/NumberText.h"
 #include "scheme/RcFilterScheme.h"
 
 namespace rcf {
@@ -48,26 +47,15 @@ std::optional<Extended> ReadTolerance(const std::string& text) {
   return design::ReadPercent(text);
 }
 
-// A component as the window's boxes take it (a number, and the unit chosen beside it), kept as it
-// is written; else in engineering notation ("100n", "4k7").
-std::optional<Component> ReadGiven(Kind kind, const std::string& utf8, int unit) {
-  if (unit >= 0 && design::IsPlainNumber(utf8)) {
-    double number = 0;
-    try {
-      number = TextToReal(LowerAscii(utf8));
-    } catch (const FloatFailure&) {
-      return std::nullopt;  // beyond doubles: the box takes it as no number
-    }
-    return Component{
-        utf8, unit,
-        static_cast<double>(design::ScaleDown(number, -design::UnitExponent(kind, unit)))};
+// A part's box and the unit list beside it, within the part's limits (zero too where zeroAllowed):
+// the window's own form (a number, and the unit chosen), kept as it is written; else engineering
+// notation ("100n", "4k7"), whose own prefix outranks the list.
+std::optional<Component> ReadGiven(Kind kind, const std::string& utf8, int unit, bool zeroAllowed) {
+  const std::string_view words[] = {utf8, unit >= 0 ? design::UnitName(kind, unit) : ""};
+  for (std::size_t count = unit >= 0 ? 2 : 1; count > 0; --count) {
+    const auto read = design::ReadPart(kind, std::span(words, count), {}, zeroAllowed);
+    if (const auto* r = std::get_if<design::Reading>(&read)) return r->component;
   }
-  if (unit >= 0) {
-    auto withUnit = design::ReadQuantity(kind, utf8, design::UnitName(kind, unit));
-    if (auto* c = std::get_if<Component>(&withUnit)) return *c;
-  }
-  auto alone = design::ReadQuantity(kind, utf8, {});
-  if (auto* c = std::get_if<Component>(&alone)) return *c;
   return std::nullopt;
 }
 
@@ -336,10 +324,9 @@ void StandardValuesWindow::update() {
   const bool foundR = givenPart_->currentIndex() == 0;
   const Kind givenKind = foundR ? Kind::Capacitance : Kind::Resistance;
   const Kind found = foundR ? Kind::Resistance : Kind::Capacitance;
-  const auto given = ReadGiven(givenKind, ToUtf8(givenValue_->text()), givenUnit_->currentIndex());
-  const bool givenOk = given && given->value > 0 &&
-                       design::InRange(given->value, foundR ? design::MinC : design::MinR,
-                                       foundR ? design::MaxC : design::MaxR);
+  const auto given =
+      ReadGiven(givenKind, ToUtf8(givenValue_->text()), givenUnit_->currentIndex(), false);
+  const bool givenOk = given.has_value();
   if (!givenOk) {
     fail(foundR ? "Ёмкость: от 0.001 пФ до 1000000 мкФ, например 100 нФ или 100n"
                 : "Сопротивление: от 0.001 Ом до 1000 МОм, например 4.7 кОм или 4k7");
@@ -366,9 +353,8 @@ void StandardValuesWindow::update() {
                                           {load_.get(), loadUnit_.get(), true}}) {
     const std::string text = ToUtf8(box->text());
     if (text.find_first_not_of(' ') == std::string::npos) continue;
-    const auto r = ReadGiven(Kind::Resistance, text, unit->currentIndex());
-    const bool zero = !isLoad && r && r->value == 0;
-    if (!r || (!zero && !(r->value > 0 && design::InRange(r->value, design::MinR, design::MaxR)))) {
+    const auto r = ReadGiven(Kind::Resistance, text, unit->currentIndex(), !isLoad);
+    if (!r) {
       fail(isLoad ? "Нагрузка: от 0.001 Ом до 1000 МОм, например 10 кОм или 10k, или ничего"
                   : "Источник: 0 или от 0.001 Ом до 1000 МОм, например 50 Ом, или ничего");
       continue;
