@@ -431,12 +431,12 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
       io.out << out.dump(2) << '\n';
       return status;
     }
-    const std::string limit = Trimmed(Percent(static_cast<double>(*q.within)).substr(1));
+    const std::string limit = PercentEitherSide(static_cast<double>(*q.within));
     if (a.designs.empty()) {
       io.out << "No pair of standard values of any type lies near " << a.target4 << "\n";
       return status;
     }
-    io.out << (fits ? "Designs for " : "No design keeps ") << a.target4 << " within ±" << limit
+    io.out << (fits ? "Designs for " : "No design keeps ") << a.target4 << " within " << limit
            << (fits ? ", cheapest first:\n" : " at its corners; the closest:\n");
     std::vector<std::vector<std::string>> table = {{"", "R type", "C type", "R", "C",
                                                     q.loaded ? "f loaded" : "f",
@@ -447,15 +447,13 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
       x7r = x7r || (d.cType && d.cType->name == "x7r");
       electrolytic = electrolytic || d.pair.electrolytic;
       outside = outside || !d.pair.preferred;
-      std::string worst = Percent(d.worstDeviation);
-      if (!worst.empty() && worst[0] == '+') worst = "±" + worst.substr(1);
       table.push_back({std::to_string(i + 1), d.rType ? std::string(d.rType->name) : "given",
                        d.cType ? std::string(d.cType->name) : "given",
                        Shown(Kind::Resistance, d.pair.r), Shown(Kind::Capacitance, d.pair.c),
                        q.loaded          ? d.pair.loadedFrequency4
                        : d.pair.failed() ? "-"
                                          : d.pair.frequency4,
-                       d.pair.bandText, worst, Marks(d.pair)});
+                       d.pair.bandText, PercentEitherSide(d.worstDeviation), Marks(d.pair)});
     }
     for (const std::string& line :
          Columns(table, {false, false, false, false, false, true, false, true, false})) {

@@ -415,21 +415,19 @@ void StandardValuesWindow::update() {
     const auto typeName = [](const std::optional<design::PartType>& t) {
       return t ? std::string(t->name) : std::string("данная");
     };
-    std::string worst = design::Percent(d.worstDeviation);
-    if (!worst.empty() && worst[0] == '+') worst = "±" + worst.substr(1);
     const design::Row& row = d.pair;
     cells.push_back({label, typeName(d.rType), typeName(d.cType), Shown(Kind::Resistance, row.r),
                      Shown(Kind::Capacitance, row.c),
                      loaded         ? row.loadedFrequency4
                      : row.failed() ? "-"
                                     : row.frequency4,
-                     row.bandText, worst, d.fits ? "да" : "нет"});
+                     row.bandText, design::PercentEitherSide(d.worstDeviation),
+                     d.fits ? "да" : "нет"});
     rows_.push_back({std::move(label), row, d});
   };
 
   std::string heading;
-  const std::string limit =
-      within ? design::Trimmed(design::Percent(static_cast<double>(*within)).substr(1)) : "";
+  const std::string limit = within ? design::PercentEitherSide(static_cast<double>(*within)) : "";
   if (ready && givenOk) {
     design::Question one = q;
     (foundR ? one.c : one.r) = *given;
@@ -446,7 +444,7 @@ void StandardValuesWindow::update() {
                 (foundR ? "C" : "R") + " = " + Shown(givenKind, *given) + "; ";
       if (within) {
         heading = std::string("проекты с ") + (foundR ? "C" : "R") + " = " +
-                  Shown(givenKind, *given) + " для " + a.target4 + " в пределах ±" + limit + "; ";
+                  Shown(givenKind, *given) + " для " + a.target4 + " в пределах " + limit + "; ";
         int n = 0;
         for (const design::Design& d : a.designs) addDesign("с данной " + std::to_string(++n), d);
       } else {
@@ -460,7 +458,7 @@ void StandardValuesWindow::update() {
     design::ApplyPartTypes(pairs);
     const design::Answer a = design::Solve(calculator_, pairs);
     if (within) {
-      heading += "проекты из двух типов для " + a.target4 + " в пределах ±" + limit;
+      heading += "проекты из двух типов для " + a.target4 + " в пределах " + limit;
       int n = 0;
       for (const design::Design& d : a.designs) addDesign("проект " + std::to_string(++n), d);
     } else {
