@@ -643,22 +643,29 @@ double FewestDigitsNear(double first, const Takes& takes) {
   return best;
 }
 
-}  // namespace
-
-Component ExactComponent(Kind found, Extended value) {
+// The part that textIn(unit) writes, in the unit it reads best in: a value a hair below a unit's
+// step may read as the step ("1000" ohms), and is then written again in the next unit up.
+template <typename TextIn>
+Component InItsUnit(Kind found, int unit, TextIn textIn) {
   Component c;
-  c.unit = UnitFor(found, Store(value));
+  c.unit = unit;
   for (int pass = 0; pass < 2; ++pass) {
-    const double number = Store(ScaleDown(value, UnitExponent(found, c.unit)));
-    c.text = ShortestText(number);
-    // A value a hair below a unit's step may read as the step ("1000" ohms): the next unit up.
+    c.text = textIn(c.unit);
     const int up =
         UnitFor(found, Store(ScaleDown(TextToReal(c.text), -UnitExponent(found, c.unit))));
     if (up == c.unit) break;
     c.unit = up;
   }
-  c.value = Store(ScaleDown(TextToReal(c.text), -UnitExponent(found, c.unit)));
+  c.value = Store(ScaleDown(WindowNumber(c.text), -UnitExponent(found, c.unit)));
   return c;
+}
+
+}  // namespace
+
+Component ExactComponent(Kind found, Extended value) {
+  return InItsUnit(found, UnitFor(found, Store(value)), [&](int unit) {
+    return ShortestText(Store(ScaleDown(value, UnitExponent(found, unit))));
+  });
 }
 
 Component ExactComponent(Kind found, Extended tau, const Component& given) {
@@ -670,24 +677,16 @@ Component ExactComponent(Kind found, Extended tau, const Component& given) {
     const Extended rk = foundR ? Store(number * f) : Store(g * gf);
     return Store(Store(rk * (foundR ? g : number)) / (foundR ? gf : f));
   };
-  Component c;
-  c.unit = UnitFor(found, Store(tau / given.value));
   const double wanted = Store(tau);
-  for (int pass = 0; pass < 2; ++pass) {
-    const Extended f = WindowFactor(found, c.unit);
+  return InItsUnit(found, UnitFor(found, Store(tau / given.value)), [&](int unit) {
+    const Extended f = WindowFactor(found, unit);
     // Of the numbers near the steps turned round that give back the same time constant, the one
     // with the fewest digits.
     const double first =
         foundR ? Store(Store(Store(tau * gf) / g) / f) : Store(Store(tau * f) / Store(g * gf));
-    c.text =
-        ShortestText(FewestDigitsNear(first, [&](double x) { return windowTau(x, f) == wanted; }));
-    const int up =
-        UnitFor(found, Store(ScaleDown(TextToReal(c.text), -UnitExponent(found, c.unit))));
-    if (up == c.unit) break;
-    c.unit = up;
-  }
-  c.value = Store(ScaleDown(WindowNumber(c.text), -UnitExponent(found, c.unit)));
-  return c;
+    return ShortestText(
+        FewestDigitsNear(first, [&](double x) { return windowTau(x, f) == wanted; }));
+  });
 }
 
 Extended WindowTauFor(double frequency) {
