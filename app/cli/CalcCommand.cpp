@@ -124,7 +124,6 @@ void AppendUtf8(std::string& out, std::string_view cp1251) {
   out += cp1251;
 }
 
-
 // A word after FREQ or T is its unit when a one read with it is a frequency or a time.
 bool TakesFrequencyUnit(std::string_view arg) {
   const std::string_view words[] = {"1", arg};
@@ -300,9 +299,10 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
   const bool extras = !r.failed() && rv > 0 && cv > 0;
   // Values the window computes with may still put the loaded filter beyond the doubles.
   const auto beyond = [&](std::string_view what) {
-    return Fail(io, "input",
-                std::string(what) + " is beyond the numbers the tool computes with for these values",
-                ExitFailed);
+    return Fail(
+        io, "input",
+        std::string(what) + " is beyond the numbers the tool computes with for these values",
+        ExitFailed);
   };
   design::Band band{};
   double cutoff = 0, gain = 1;

@@ -67,7 +67,6 @@ std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
   return std::pair{*w, *h};
 }
 
-
 }  // namespace
 
 int RunPlot(std::span<const std::string_view> args, Io io) {

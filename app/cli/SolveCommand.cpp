@@ -82,7 +82,8 @@ constexpr std::string_view Help =
     "  -h, --help          show this help\n\n"
     "Values are written as the window's boxes take them with a unit of its lists (4.7 kohm,\n"
     "100 нФ) or in engineering notation: 4k7, 4.7k, R47, 100n, n47, 2u2, 1M, 10R, with a prefix\n"
-    "or a unit (kΩ, Ohm, µF, uF, in any case). A resistor's lone 'm' is refused: milli or mega? FREQ\n"
+    "or a unit (kΩ, Ohm, µF, uF, in any case). A resistor's lone 'm' is refused: milli or mega?"
+    " FREQ\n"
     "must lie from 0.001 to 1000000000 Гц, R (given or found) from 0.001 Ом to 1000 МОм, C\n"
     "from 0.001 пФ to 1000000 мкФ.\n\n"
     "Exit status: 0 success; 1 the window cannot compute the exact value's pair (its error box\n"
@@ -406,8 +407,8 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     }
     case Answer::Problem::NeededOutOfRange:
       return fail(std::string(foundR ? "the resistance" : "the capacitance") + " needed, " +
-                  Shown(found, a.exact) + ", is out of range (" +
-                  std::string(LimitsText(found)) + ")");
+                  Shown(found, a.exact) + ", is out of range (" + std::string(LimitsText(found)) +
+                  ")");
   }
 
   if (within) {
@@ -482,8 +483,8 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     }
     std::vector<std::string> labels;
     for (std::size_t i = 1; i <= a.rows.size(); ++i) labels.push_back(std::to_string(i));
-    io.out << "Best pairs for " << a.target4 << " (R " << q.rSeries.name << ", C "
-           << q.cSeries.name << "):\n";
+    io.out << "Best pairs for " << a.target4 << " (R " << q.rSeries.name << ", C " << q.cSeries.name
+           << "):\n";
     PrintRows(io.out, q, a, labels);
     if (a.anyOutside && !q.loading.none()) {
       io.out << "* outside R from " << Engineering(q.range.rLow, "Ом") << " to "
