@@ -82,6 +82,11 @@ struct Row {
   Combined rParts, cParts;
   bool electrolytic = false;  // C needs a polar capacitor
   bool failed() const { return results.failed(); }
+  // The one cut-off a design's row shows: the loaded one where loaded, else the window's, "-"
+  // where the window failed.
+  std::string cutoff4(bool loaded) const {
+    return loaded ? loadedFrequency4 : failed() ? "-" : frequency4;
+  }
 };
 
 // A design to a tolerance: a resistor and a capacitor type (none for a part given) and their

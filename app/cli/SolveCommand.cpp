@@ -451,10 +451,8 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
       table.push_back({std::to_string(i + 1), d.rType ? std::string(d.rType->name) : "given",
                        d.cType ? std::string(d.cType->name) : "given",
                        Shown(Kind::Resistance, d.pair.r), Shown(Kind::Capacitance, d.pair.c),
-                       q.loaded          ? d.pair.loadedFrequency4
-                       : d.pair.failed() ? "-"
-                                         : d.pair.frequency4,
-                       d.pair.bandText, PercentEitherSide(d.worstDeviation), Marks(d.pair)});
+                       d.pair.cutoff4(q.loaded), d.pair.bandText,
+                       PercentEitherSide(d.worstDeviation), Marks(d.pair)});
     }
     for (const std::string& line :
          Columns(table, {false, false, false, false, false, true, false, true, false})) {

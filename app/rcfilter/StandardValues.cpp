@@ -417,12 +417,8 @@ void StandardValuesWindow::update() {
     };
     const design::Row& row = d.pair;
     cells.push_back({label, typeName(d.rType), typeName(d.cType), Shown(Kind::Resistance, row.r),
-                     Shown(Kind::Capacitance, row.c),
-                     loaded         ? row.loadedFrequency4
-                     : row.failed() ? "-"
-                                    : row.frequency4,
-                     row.bandText, design::PercentEitherSide(d.worstDeviation),
-                     d.fits ? "да" : "нет"});
+                     Shown(Kind::Capacitance, row.c), row.cutoff4(loaded), row.bandText,
+                     design::PercentEitherSide(d.worstDeviation), d.fits ? "да" : "нет"});
     rows_.push_back({std::move(label), row, d});
   };
 
