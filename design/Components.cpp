@@ -26,6 +26,20 @@ int UnitExponent(Kind kind, int unit) {
   return kind == Kind::Resistance ? ResistanceExponents[unit] : CapacitanceExponents[unit];
 }
 
+bool InRange(Extended x, double low, double high) {
+  const Extended slack = 1e-12;
+  return x >= low * (1 - slack) && x <= high * (1 + slack);
+}
+
+bool WithinLimits(Kind kind, Extended x, bool zeroAllowed) {
+  if (zeroAllowed && x == 0) return true;
+  return kind == Kind::Resistance ? InRange(x, MinR, MaxR) : InRange(x, MinC, MaxC);
+}
+
+std::string_view LimitsText(Kind kind) {
+  return kind == Kind::Resistance ? "0.001 Ом to 1000 МОм" : "0.001 пФ to 1000000 мкФ";
+}
+
 namespace {
 
 // The unit with the largest power of ten e for which atLeastOne(e) says the number in that unit is

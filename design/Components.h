@@ -54,6 +54,18 @@ struct Component {
   double value = 0;
 };
 
+// Limits in ohms, farads and hertz. Three decimals of the frequency text show 0.001 Hz; the
+// component limits are three decades beyond the smallest and largest unit of each list.
+inline constexpr double MinR = 1e-3, MaxR = 1e9;
+inline constexpr double MinC = 1e-15, MaxC = 1.0;
+inline constexpr double MinF = 1e-3, MaxF = 1e9;
+// Whether x lies within [low, high]; a limit typed exactly may read a hair beyond it.
+bool InRange(Extended x, double low, double high);
+// Whether a value in ohms or farads lies within its kind's limits; zero too where zeroAllowed.
+bool WithinLimits(Kind kind, Extended x, bool zeroAllowed);
+// Those limits as messages say them: "0.001 Ом to 1000 МОм", "0.001 пФ to 1000000 мкФ".
+std::string_view LimitsText(Kind kind);
+
 // A standard value in the unit it reads best in.
 Component ComponentOf(Kind kind, Decimal d);
 

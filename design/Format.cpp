@@ -38,6 +38,11 @@ std::string Percent(double relative) {
   return (text.front() == '-' ? "" : "+") + text + " %";
 }
 
+std::string PercentEitherSide(double size) {
+  const std::string text = Percent(size);
+  return text.front() == '+' ? "±" + text.substr(1) : text;
+}
+
 std::size_t Characters(std::string_view utf8) {
   std::size_t n = 0;
   for (char ch : utf8) n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;

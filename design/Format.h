@@ -16,6 +16,9 @@ std::string Engineering(double value, std::string_view unit);
 // A relative error in percent with three decimals and a sign: "+6.157 %"; one that rounds to
 // zero has no sign, which would only tell on which side the last bit of the arithmetic fell.
 std::string Percent(double relative);
+// A size either side in percent (not below 0), as Percent writes it with "±" for its "+":
+// "±1.234 %", and "0.000 %" for one that rounds to zero.
+std::string PercentEitherSide(double size);
 
 // The characters of a UTF-8 text (not its bytes), for lining up columns.
 std::size_t Characters(std::string_view utf8);

@@ -407,8 +407,21 @@ std::optional<ValueError> CheckRange(const Reading& read, std::string_view what,
                                      double high, bool zeroAllowed, std::string_view range,
                                      std::span<const std::string_view> words) {
   const Extended v = read.value;
-  if ((zeroAllowed && v == 0) || (v >= low && v <= high)) return std::nullopt;
+  if ((zeroAllowed && v == 0) || InRange(v, low, high)) return std::nullopt;
   return Refused(what, words, {Fault::OutOfRange, std::string(range)});
+}
+
+std::variant<Reading, ValueError> ReadPart(Kind kind, std::span<const std::string_view> words,
+                                           std::string_view what, bool zeroAllowed) {
+  auto read = ReadComponent(kind, words, what);
+  if (const auto* r = std::get_if<Reading>(&read)) {
+    const bool isR = kind == Kind::Resistance;
+    if (auto refused = CheckRange(*r, what, isR ? MinR : MinC, isR ? MaxR : MaxC, zeroAllowed,
+                                  LimitsText(kind), words)) {
+      return *std::move(refused);
+    }
+  }
+  return read;
 }
 
 bool IsUnitWord(Kind kind, std::string_view word) {

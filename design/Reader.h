@@ -49,6 +49,11 @@ std::optional<ValueError> CheckRange(const Reading& read, std::string_view what,
                                      double high, bool zeroAllowed, std::string_view range,
                                      std::span<const std::string_view> words);
 
+// A part's value as ReadComponent reads it, within its kind's limits (zero too when zeroAllowed):
+// the reading, or the refusal, which names the limits where the value lies beyond them.
+std::variant<Reading, ValueError> ReadPart(Kind kind, std::span<const std::string_view> words,
+                                           std::string_view what, bool zeroAllowed);
+
 // A frequency in hertz of one or two words: "1k", "1kHz", "2.5 МГц", "1e3", "1 kHz"; a bare
 // number is hertz. A sign is read so that a negative frequency is called out of range.
 std::variant<double, ValueError> ReadFrequency(std::span<const std::string_view> words);

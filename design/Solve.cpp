@@ -643,27 +643,29 @@ double FewestDigitsNear(double first, const Takes& takes) {
   return best;
 }
 
-}  // namespace
-
-bool InRange(Extended x, double low, double high) {
-  const Extended slack = 1e-12;
-  return x >= low * (1 - slack) && x <= high * (1 + slack);
-}
-
-Component ExactComponent(Kind found, Extended value) {
+// The part that textIn(unit) writes, in the unit it reads best in: a value a hair below a unit's
+// step may read as the step ("1000" ohms), and is then written again in the next unit up.
+template <typename TextIn>
+Component InItsUnit(Kind found, int unit, TextIn textIn) {
   Component c;
-  c.unit = UnitFor(found, Store(value));
+  c.unit = unit;
   for (int pass = 0; pass < 2; ++pass) {
-    const double number = Store(ScaleDown(value, UnitExponent(found, c.unit)));
-    c.text = ShortestText(number);
-    // A value a hair below a unit's step may read as the step ("1000" ohms): the next unit up.
+    c.text = textIn(c.unit);
     const int up =
         UnitFor(found, Store(ScaleDown(TextToReal(c.text), -UnitExponent(found, c.unit))));
     if (up == c.unit) break;
     c.unit = up;
   }
-  c.value = Store(ScaleDown(TextToReal(c.text), -UnitExponent(found, c.unit)));
+  c.value = Store(ScaleDown(WindowNumber(c.text), -UnitExponent(found, c.unit)));
   return c;
+}
+
+}  // namespace
+
+Component ExactComponent(Kind found, Extended value) {
+  return InItsUnit(found, UnitFor(found, Store(value)), [&](int unit) {
+    return ShortestText(Store(ScaleDown(value, UnitExponent(found, unit))));
+  });
 }
 
 Component ExactComponent(Kind found, Extended tau, const Component& given) {
@@ -675,24 +677,16 @@ Component ExactComponent(Kind found, Extended tau, const Component& given) {
     const Extended rk = foundR ? Store(number * f) : Store(g * gf);
     return Store(Store(rk * (foundR ? g : number)) / (foundR ? gf : f));
   };
-  Component c;
-  c.unit = UnitFor(found, Store(tau / given.value));
   const double wanted = Store(tau);
-  for (int pass = 0; pass < 2; ++pass) {
-    const Extended f = WindowFactor(found, c.unit);
+  return InItsUnit(found, UnitFor(found, Store(tau / given.value)), [&](int unit) {
+    const Extended f = WindowFactor(found, unit);
     // Of the numbers near the steps turned round that give back the same time constant, the one
     // with the fewest digits.
     const double first =
         foundR ? Store(Store(Store(tau * gf) / g) / f) : Store(Store(tau * f) / Store(g * gf));
-    c.text =
-        ShortestText(FewestDigitsNear(first, [&](double x) { return windowTau(x, f) == wanted; }));
-    const int up =
-        UnitFor(found, Store(ScaleDown(TextToReal(c.text), -UnitExponent(found, c.unit))));
-    if (up == c.unit) break;
-    c.unit = up;
-  }
-  c.value = Store(ScaleDown(WindowNumber(c.text), -UnitExponent(found, c.unit)));
-  return c;
+    return ShortestText(
+        FewestDigitsNear(first, [&](double x) { return windowTau(x, f) == wanted; }));
+  });
 }
 
 Extended WindowTauFor(double frequency) {
@@ -724,6 +718,34 @@ std::pair<Decimal, Decimal> Neighbours(const ESeries& series, Extended x) {
   return {below, above};
 }
 
+std::string PartText(Kind kind, const Component& c, const Combined& parts,
+                     std::string_view parallel) {
+  if (parts.join == Join::None) return ComponentText(kind, c);
+  const std::string join(parts.join == Join::Series ? "+" : parallel);
+  return ComponentText(kind, parts.first) + " " + join + " " + ComponentText(kind, parts.second) +
+         " = " + ComponentText(kind, c);
+}
+
+void ApplyPartTypes(Question& q) {
+  if (q.r) {
+    q.rType.reset();
+    q.rCombine = false;
+  }
+  if (q.c) {
+    q.cType.reset();
+    q.cCombine = false;
+  }
+  if (q.rType) {
+    q.rSeries = q.rType->eSeries();
+    q.tolR = q.rType->tolerance();
+  }
+  if (q.cType) {
+    q.cSeries = q.cType->eSeries();
+    q.tolC = q.cType->tolerance();
+  }
+  if (q.rType || q.cType) q.tolerance = true;
+}
+
 Answer Solve(PairCalculator& calculator, const Question& q) {
   Answer a;
   if (!(q.frequency > 0) || !InRange(q.frequency, MinF, MaxF)) {
@@ -744,7 +766,7 @@ Answer Solve(PairCalculator& calculator, const Question& q) {
   const bool foundR = q.c.has_value();
   const Component& given = foundR ? *q.c : *q.r;
   a.found = foundR ? Kind::Resistance : Kind::Capacitance;
-  if (!(given.value > 0) || !InRange(given.value, foundR ? MinC : MinR, foundR ? MaxC : MaxR)) {
+  if (!WithinLimits(foundR ? Kind::Capacitance : Kind::Resistance, given.value, false)) {
     a.problem = Answer::Problem::GivenOutOfRange;
     return a;
   }
@@ -764,7 +786,7 @@ Answer Solve(PairCalculator& calculator, const Question& q) {
   } else {
     a.exact = ExactComponent(a.found, WindowTauFor(q.frequency), given);
   }
-  if (!InRange(a.exact.value, foundR ? MinR : MinC, foundR ? MaxR : MaxC)) {
+  if (!WithinLimits(a.found, a.exact.value, false)) {
     a.problem = Answer::Problem::NeededOutOfRange;
     return a;
   }

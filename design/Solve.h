@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,14 +17,6 @@
 #include "design/Parts.h"
 
 namespace rcf::design {
-
-// Limits in ohms, farads and hertz. Three decimals of the frequency text show 0.001 Hz; the
-// component limits are three decades beyond the smallest and largest unit of each list.
-inline constexpr double MinR = 1e-3, MaxR = 1e9;
-inline constexpr double MinC = 1e-15, MaxC = 1.0;
-inline constexpr double MinF = 1e-3, MaxF = 1e9;
-// Whether x lies within [low, high]; a limit typed exactly may read a hair beyond it.
-bool InRange(Extended x, double low, double high);
 
 // What the pair search prefers: a resistor from rLow to rHigh (a load for an op-amp, small against
 // an input's impedance) and a capacitor of at least cLow, which stray capacitance does not swamp.
@@ -59,6 +52,12 @@ struct Combined {
   Component first, second;  // first the larger
 };
 
+// A part as the rows show it: its value ("4.7 кОм"), or its two values and the value the window is
+// given ("4.7 кОм + 220 Ом = 4.92 кОм"), `parallel` between two in parallel: "∥" for a UTF-8
+// reader, "||" for a text bound for Windows-1251, which has no such sign.
+std::string PartText(Kind kind, const Component& c, const Combined& parts,
+                     std::string_view parallel);
+
 // One row of an answer: a pair as the window computes it and what the design tools add.
 struct Row {
   enum class Role { Exact, Below, Above, Combination, Pair };
@@ -83,6 +82,11 @@ struct Row {
   Combined rParts, cParts;
   bool electrolytic = false;  // C needs a polar capacitor
   bool failed() const { return results.failed(); }
+  // The one cut-off a design's row shows: the loaded one where loaded, else the window's, "-"
+  // where the window failed.
+  std::string cutoff4(bool loaded) const {
+    return loaded ? loadedFrequency4 : failed() ? "-" : frequency4;
+  }
 };
 
 // A design to a tolerance: a resistor and a capacitor type (none for a part given) and their
@@ -119,6 +123,11 @@ struct Answer {
   std::vector<Design> designs;
   bool searched() const { return rows.empty() || rows.front().role == Row::Role::Pair; }
 };
+
+// The question as its part types make it: a part to be found takes its type's series and
+// tolerance, and the rows then show the cut-off's range; the part given has no type and is not
+// combined.
+void ApplyPartTypes(Question& q);
 
 Answer Solve(PairCalculator& calculator, const Question& question);
 

@@ -124,7 +124,6 @@ void AppendUtf8(std::string& out, std::string_view cp1251) {
   out += cp1251;
 }
 
-
 // A word after FREQ or T is its unit when a one read with it is a frequency or a time.
 bool TakesFrequencyUnit(std::string_view arg) {
   const std::string_view words[] = {"1", arg};
@@ -255,10 +254,8 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
     return Fail(io, "input", *problem, ExitFailed);
   }
   const bool tolerance = tolerances.given;
-  const std::string_view filter = parsed.has("--filter") ? parsed.values("--filter")[0] : "low";
-  if (filter != "low" && filter != "high") {
-    return UsageError(self, "--filter is low or high, not '" + Echo(filter) + "'", io);
-  }
+  design::FilterKind filter = design::FilterKind::LowPass;
+  if (const auto problem = ReadFilter(parsed, filter)) return UsageError(self, *problem, io);
   std::optional<double> atFrequency, atTime, toCharge;
   if (parsed.has("--at")) {
     auto f = design::ReadFrequency(parsed.values("--at"));
@@ -287,7 +284,7 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
     }
   }
   design::Loading loading;
-  loading.filter = filter == "high" ? design::FilterKind::HighPass : design::FilterKind::LowPass;
+  loading.filter = filter;
   const bool loaded = parsed.has("--source") || parsed.has("--load");
   if (const auto problem = ReadLoading(parsed, loading)) {
     return Fail(io, "input", *problem, ExitFailed);
@@ -302,9 +299,10 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
   const bool extras = !r.failed() && rv > 0 && cv > 0;
   // Values the window computes with may still put the loaded filter beyond the doubles.
   const auto beyond = [&](std::string_view what) {
-    return Fail(io, "input",
-                std::string(what) + " is beyond the numbers the tool computes with for these values",
-                ExitFailed);
+    return Fail(
+        io, "input",
+        std::string(what) + " is beyond the numbers the tool computes with for these values",
+        ExitFailed);
   };
   design::Band band{};
   double cutoff = 0, gain = 1;

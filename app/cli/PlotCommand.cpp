@@ -67,7 +67,6 @@ std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
   return std::pair{*w, *h};
 }
 
-
 }  // namespace
 
 int RunPlot(std::span<const std::string_view> args, Io io) {
@@ -95,10 +94,8 @@ int RunPlot(std::span<const std::string_view> args, Io io) {
   if (kind != "bode" && kind != "step") {
     return UsageError(self, "--kind is bode or step, not '" + Echo(kind) + "'", io);
   }
-  const std::string_view filter = parsed.has("--filter") ? parsed.values("--filter")[0] : "low";
-  if (filter != "low" && filter != "high") {
-    return UsageError(self, "--filter is low or high, not '" + Echo(filter) + "'", io);
-  }
+  design::FilterKind filter = design::FilterKind::LowPass;
+  if (const auto problem = ReadFilter(parsed, filter)) return UsageError(self, *problem, io);
   std::pair<int, int> size{800, 600};
   if (parsed.has("--size")) {
     const auto s = ParseSize(parsed.values("--size")[0]);
@@ -111,7 +108,7 @@ int RunPlot(std::span<const std::string_view> args, Io io) {
     return Fail(io, "input", problem, ExitFailed);
   }
   design::Loading loading;
-  loading.filter = filter == "high" ? design::FilterKind::HighPass : design::FilterKind::LowPass;
+  loading.filter = filter;
   if (const auto problem = ReadLoading(parsed, loading)) {
     return Fail(io, "input", *problem, ExitFailed);
   }

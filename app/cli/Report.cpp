@@ -57,26 +57,29 @@ Json LoadingJson(double frequency, double gain) {
 
 bool TakesResistanceUnit(std::string_view arg) { return design::IsUnitWord(Kind::Resistance, arg); }
 
-std::optional<std::string> ReadLoading(const ParsedArgs& parsed, design::Loading& loading) {
+std::optional<std::string> ReadLoading(const ParsedArgs& parsed, design::Loading& loading,
+                                       Component* source, Component* load) {
   for (const std::string_view option : {"--source", "--load"}) {
     if (!parsed.has(option)) continue;
     const bool isLoad = option == "--load";
-    const std::string what = isLoad ? "load resistance" : "source resistance";
-    const auto words = parsed.values(option);
-    auto read = design::ReadComponent(Kind::Resistance, words, what);
+    const auto read = design::ReadPart(Kind::Resistance, parsed.values(option),
+                                       isLoad ? "load resistance" : "source resistance", !isLoad);
     if (auto* problem = std::get_if<design::ValueError>(&read)) return problem->message;
     const design::Reading& value = std::get<design::Reading>(read);
-    if (const auto out = design::CheckRange(value, what, static_cast<double>(design::MinR),
-                                            static_cast<double>(design::MaxR), !isLoad,
-                                            "0.001 Ом to 1000 МОм", words)) {
-      return out->message;
-    }
     if (isLoad) {
       loading.load = value.value;
     } else {
       loading.source = value.value;
     }
+    if (Component* given = isLoad ? load : source) *given = value.component;
   }
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadFilter(const ParsedArgs& parsed, design::FilterKind& filter) {
+  const std::string_view word = parsed.has("--filter") ? parsed.values("--filter")[0] : "low";
+  if (word != "low" && word != "high") return "--filter is low or high, not '" + Echo(word) + "'";
+  filter = word == "high" ? design::FilterKind::HighPass : design::FilterKind::LowPass;
   return std::nullopt;
 }
 

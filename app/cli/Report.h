@@ -40,12 +40,18 @@ Json FailureJson(std::string_view kind, std::string_view message);
 Json BandJson(const design::Band& b);
 Json LoadingJson(double frequency, double gain);
 
-// --source and --load of calc and plot into the loading (each from 0.001 Ом to 1000 МОм, the
-// source may be 0): nothing, or the message that says what is wrong with one of them.
+// --source and --load of calc, solve and plot into the loading (each from 0.001 Ом to 1000 МОм,
+// the source may be 0), and where asked each as it was given: nothing, or the message that says
+// what is wrong with one of them.
 class ParsedArgs;
-std::optional<std::string> ReadLoading(const ParsedArgs& parsed, design::Loading& loading);
+std::optional<std::string> ReadLoading(const ParsedArgs& parsed, design::Loading& loading,
+                                       Component* source = nullptr, Component* load = nullptr);
 // Whether the word after --source or --load is its unit.
 bool TakesResistanceUnit(std::string_view arg);
+
+// --filter of calc, solve and plot: low (also when not given) or high; nothing, or the message of
+// the wrong usage that another word is.
+std::optional<std::string> ReadFilter(const ParsedArgs& parsed, design::FilterKind& filter);
 
 // --tol-r and --tol-c of calc, solve and plot as fractions (0 where not given), and whether
 // either was given: nothing, or the message that says which is no percentage.

@@ -82,7 +82,8 @@ constexpr std::string_view Help =
     "  -h, --help          show this help\n\n"
     "Values are written as the window's boxes take them with a unit of its lists (4.7 kohm,\n"
     "100 нФ) or in engineering notation: 4k7, 4.7k, R47, 100n, n47, 2u2, 1M, 10R, with a prefix\n"
-    "or a unit (kΩ, Ohm, µF, uF, in any case). A resistor's lone 'm' is refused: milli or mega? FREQ\n"
+    "or a unit (kΩ, Ohm, µF, uF, in any case). A resistor's lone 'm' is refused: milli or mega?"
+    " FREQ\n"
     "must lie from 0.001 to 1000000000 Гц, R (given or found) from 0.001 Ом to 1000 МОм, C\n"
     "from 0.001 пФ to 1000000 мкФ.\n\n"
     "Exit status: 0 success; 1 the window cannot compute the exact value's pair (its error box\n"
@@ -92,8 +93,6 @@ constexpr std::string_view Help =
     "must see and what the loading lets it see); 64 wrong usage; 70 an internal error; 74 an\n"
     "input or output error.\n";
 
-constexpr std::string_view RangeR = "0.001 Ом to 1000 МОм";
-constexpr std::string_view RangeC = "0.001 пФ to 1000000 мкФ";
 constexpr std::string_view RangeF = "0.001 to 1000000000 Гц";
 
 bool TakesUnit(std::string_view arg) { return !IsOption(arg, false); }
@@ -115,11 +114,9 @@ std::variant<Component, std::string> ReadValue(std::optional<Kind> kind,
 
 std::string Shown(Kind kind, const Component& c) { return ComponentText(kind, c); }
 
-// A part as a row shows it: one value, or its two values and the value the window was given.
+// A part as a row shows it; the terminal reads UTF-8, which has the sign for parallel.
 std::string Shown(Kind kind, const Component& c, const Combined& parts) {
-  if (parts.join == Join::None) return Shown(kind, c);
-  return Shown(kind, parts.first) + (parts.join == Join::Series ? " + " : " ∥ ") +
-         Shown(kind, parts.second) + " = " + Shown(kind, c);
+  return PartText(kind, c, parts, "∥");
 }
 
 Json PartJson(Kind kind, const Component& c, const Combined& parts) {
@@ -292,50 +289,32 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
       return fail(std::string(option) + ": unknown type '" + Echo(name) + "' (" + names + ")");
     }
   }
-  const std::string_view rName = rType ? rType->series : seriesNamed("--r-series", "E24");
-  const std::string_view cName = cType ? cType->series : seriesNamed("--c-series", "E12");
-  const auto rSeries = SeriesNamed(rName), cSeries = SeriesNamed(cName);
-  for (const auto& [series, name] : {std::pair{rSeries, rName}, {cSeries, cName}}) {
-    if (!series) return fail("unknown series '" + Echo(name) + "' (E6 E12 E24 E48 E96 E192)");
+  Question q;
+  q.rType = rType;
+  q.cType = cType;
+  // A part of a type takes the type's series, whatever --series says.
+  for (const auto& [type, option, fallback, series] :
+       {std::tuple{&rType, "--r-series", "E24", &q.rSeries},
+        {&cType, "--c-series", "E12", &q.cSeries}}) {
+    if (*type) continue;
+    const std::string_view name = seriesNamed(option, fallback);
+    const auto named = SeriesNamed(name);
+    if (!named) return fail("unknown series '" + Echo(name) + "' (E6 E12 E24 E48 E96 E192)");
+    *series = *named;
   }
 
-  // A component of an option, positive and in its range.
-  const auto readPart = [&](Kind kind, std::string_view option, bool zeroAllowed,
-                            Component& out) -> std::string {
-    const bool isR = kind == Kind::Resistance;
-    const std::string what = isR ? "resistance" : "capacitance";
-    const auto values = parsed.values(option);
-    auto read = ReadValue(kind, values, what);
-    if (auto* problem = std::get_if<std::string>(&read)) return *problem;
-    out = std::get<Component>(read);
-    std::string shown = Echo(values[0]);
-    if (values.size() > 1) shown += " " + Echo(values[1]);
-    const bool zero = zeroAllowed && out.value == 0;
-    if (!zero && !InRange(out.value, isR ? MinR : MinC, isR ? MaxR : MaxC)) {
-      return what + ": out of range (" + std::string(isR ? RangeR : RangeC) + "): '" + shown + "'";
-    }
-    return {};
-  };
-
-  Question q;
   q.frequency = frequency;
-  q.rSeries = *rSeries;
-  q.cSeries = *cSeries;
-  Json out = {{"frequency", frequency},
-              {"series", {{"r", std::string(rSeries->name)}, {"c", std::string(cSeries->name)}}}};
   Tolerances tolerances;
   if (const auto problem = ReadTolerances(parsed, tolerances)) return fail(*problem);
   q.tolR = tolerances.r;
   q.tolC = tolerances.c;
   q.tolerance = tolerances.given;
-  q.rType = rType;
-  q.cType = cType;
   q.rCombine = parsed.has("--r-combine");
   q.cCombine = parsed.has("--c-combine");
-  if (rType) q.tolR = rType->tolerance();
-  if (cType) q.tolC = cType->tolerance();
+  ApplyPartTypes(q);
+  Json out = {{"frequency", frequency},
+              {"series", {{"r", std::string(q.rSeries.name)}, {"c", std::string(q.cSeries.name)}}}};
   if (rType || cType) {
-    q.tolerance = true;
     out["types"] = {{"r", rType ? Json(std::string(rType->name)) : Json()},
                     {"c", cType ? Json(std::string(cType->name)) : Json()}};
   }
@@ -351,25 +330,15 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
   if (q.tolerance) {
     out["tolerance"] = {{"r", static_cast<double>(q.tolR)}, {"c", static_cast<double>(q.tolC)}};
   }
-  const std::string_view filter = parsed.has("--filter") ? parsed.values("--filter")[0] : "low";
-  if (filter != "low" && filter != "high") {
-    return UsageError(self, "--filter is low or high, not '" + Echo(filter) + "'", io);
-  }
   // The window's cut-off is the same for both; a loading is not.
-  if (filter == "high") q.loading.filter = design::FilterKind::HighPass;
+  if (const auto problem = ReadFilter(parsed, q.loading.filter)) {
+    return UsageError(self, *problem, io);
+  }
   Component source, load;
-  if (parsed.has("--source")) {
-    if (auto p = readPart(Kind::Resistance, "--source", true, source); !p.empty()) {
-      return fail("source " + p);
-    }
-    q.loading.source = source.value;
-  }
-  if (parsed.has("--load")) {
-    if (auto p = readPart(Kind::Resistance, "--load", false, load); !p.empty()) {
-      return fail("load " + p);
-    }
-    q.loading.load = load.value;
-  }
+  if (const auto problem = ReadLoading(parsed, q.loading, &source, &load)) return fail(*problem);
+  // The solver is handed the source and the load as doubles, as it has every part of its rows.
+  if (parsed.has("--source")) q.loading.source = source.value;
+  if (parsed.has("--load")) q.loading.load = load.value;
   const bool loadingGiven = parsed.has("--source") || parsed.has("--load");
   if (loadingGiven) {
     out["loading"] = {
@@ -387,20 +356,26 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
         if (auto* problem = std::get_if<std::string>(&read)) return fail("--r-range: " + *problem);
         *part = std::get<Component>(read);
       }
-      if (!(low.value > 0) || !(low.value < high.value) || !InRange(low.value, MinR, MaxR) ||
-          !InRange(high.value, MinR, MaxR)) {
+      if (!(low.value < high.value) || !WithinLimits(Kind::Resistance, low.value, false) ||
+          !WithinLimits(Kind::Resistance, high.value, false)) {
         return fail("--r-range: LOW must be positive and below HIGH, both from " +
-                    std::string(RangeR));
+                    std::string(LimitsText(Kind::Resistance)));
       }
       q.range.rLow = low.value;
       q.range.rHigh = high.value;
     }
   } else {
     const Kind givenKind = parsed.has("--r") ? Kind::Resistance : Kind::Capacitance;
-    Component given;
-    if (auto p = readPart(givenKind, givenKind == Kind::Capacitance ? "--c" : "--r", false, given);
-        !p.empty()) {
-      return fail(p);
+    const auto values = parsed.values(givenKind == Kind::Resistance ? "--r" : "--c");
+    const std::string what = givenKind == Kind::Resistance ? "resistance" : "capacitance";
+    auto read = ReadValue(givenKind, values, what);
+    if (const auto* problem = std::get_if<std::string>(&read)) return fail(*problem);
+    const Component& given = std::get<Component>(read);
+    if (!WithinLimits(givenKind, given.value, false)) {
+      std::string shown = Echo(values[0]);
+      if (values.size() > 1) shown += " " + Echo(values[1]);
+      return fail(what + ": out of range (" + std::string(LimitsText(givenKind)) + "): '" + shown +
+                  "'");
     }
     (givenKind == Kind::Resistance ? q.r : q.c) = given;
   }
@@ -416,7 +391,7 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
       return fail("frequency: out of range (" + std::string(RangeF) + ")");
     case Answer::Problem::GivenOutOfRange:
       return fail(std::string(foundR ? "capacitance" : "resistance") + ": out of range (" +
-                  std::string(foundR ? RangeC : RangeR) + ")");
+                  std::string(LimitsText(foundR ? Kind::Capacitance : Kind::Resistance)) + ")");
     case Answer::Problem::Unreachable: {
       const std::string low = Engineering(static_cast<double>(a.reach.low), "Ом");
       const std::string high =
@@ -432,8 +407,8 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     }
     case Answer::Problem::NeededOutOfRange:
       return fail(std::string(foundR ? "the resistance" : "the capacitance") + " needed, " +
-                  Shown(found, a.exact) + ", is out of range (" +
-                  std::string(foundR ? RangeR : RangeC) + ")");
+                  Shown(found, a.exact) + ", is out of range (" + std::string(LimitsText(found)) +
+                  ")");
   }
 
   if (within) {
@@ -457,12 +432,12 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
       io.out << out.dump(2) << '\n';
       return status;
     }
-    const std::string limit = Trimmed(Percent(static_cast<double>(*q.within)).substr(1));
+    const std::string limit = PercentEitherSide(static_cast<double>(*q.within));
     if (a.designs.empty()) {
       io.out << "No pair of standard values of any type lies near " << a.target4 << "\n";
       return status;
     }
-    io.out << (fits ? "Designs for " : "No design keeps ") << a.target4 << " within ±" << limit
+    io.out << (fits ? "Designs for " : "No design keeps ") << a.target4 << " within " << limit
            << (fits ? ", cheapest first:\n" : " at its corners; the closest:\n");
     std::vector<std::vector<std::string>> table = {{"", "R type", "C type", "R", "C",
                                                     q.loaded ? "f loaded" : "f",
@@ -473,15 +448,11 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
       x7r = x7r || (d.cType && d.cType->name == "x7r");
       electrolytic = electrolytic || d.pair.electrolytic;
       outside = outside || !d.pair.preferred;
-      std::string worst = Percent(d.worstDeviation);
-      if (!worst.empty() && worst[0] == '+') worst = "±" + worst.substr(1);
       table.push_back({std::to_string(i + 1), d.rType ? std::string(d.rType->name) : "given",
                        d.cType ? std::string(d.cType->name) : "given",
                        Shown(Kind::Resistance, d.pair.r), Shown(Kind::Capacitance, d.pair.c),
-                       q.loaded          ? d.pair.loadedFrequency4
-                       : d.pair.failed() ? "-"
-                                         : d.pair.frequency4,
-                       d.pair.bandText, worst, Marks(d.pair)});
+                       d.pair.cutoff4(q.loaded), d.pair.bandText,
+                       PercentEitherSide(d.worstDeviation), Marks(d.pair)});
     }
     for (const std::string& line :
          Columns(table, {false, false, false, false, false, true, false, true, false})) {
@@ -510,7 +481,7 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     }
     std::vector<std::string> labels;
     for (std::size_t i = 1; i <= a.rows.size(); ++i) labels.push_back(std::to_string(i));
-    io.out << "Best pairs for " << a.target4 << " (R " << rSeries->name << ", C " << cSeries->name
+    io.out << "Best pairs for " << a.target4 << " (R " << q.rSeries.name << ", C " << q.cSeries.name
            << "):\n";
     PrintRows(io.out, q, a, labels);
     if (a.anyOutside && !q.loading.none()) {
@@ -551,7 +522,7 @@ int RunSolve(std::span<const std::string_view> args, Io io) {
     if (parsed.has("--load")) io.out << ", load " << Shown(Kind::Resistance, load);
   }
   io.out << ":\n";
-  const std::string name(foundR ? rSeries->name : cSeries->name);
+  const std::string name(foundR ? q.rSeries.name : q.cSeries.name);
   PrintRows(io.out, q, a, {"exact", name + " below", name + " above", "combination"});
   if (a.rows.size() > 3 && a.rows[3].failed()) io.err << ErrorsText(a.rows[3].results);
   return status;

@@ -20,7 +20,6 @@
 #include "platform/Cp1251.h"
 #include "runtime/Extended.h"
 #include "runtime/Link.h"
-#include "runtime/NumberText.h"
 #include "scheme/RcFilterScheme.h"
 
 namespace rcf {
@@ -48,26 +47,15 @@ std::optional<Extended> ReadTolerance(const std::string& text) {
   return design::ReadPercent(text);
 }
 
-// A component as the window's boxes take it (a number, and the unit chosen beside it), kept as it
-// is written; else in engineering notation ("100n", "4k7").
-std::optional<Component> ReadGiven(Kind kind, const std::string& utf8, int unit) {
-  if (unit >= 0 && design::IsPlainNumber(utf8)) {
-    double number = 0;
-    try {
-      number = TextToReal(LowerAscii(utf8));
-    } catch (const FloatFailure&) {
-      return std::nullopt;  // beyond doubles: the box takes it as no number
-    }
-    return Component{
-        utf8, unit,
-        static_cast<double>(design::ScaleDown(number, -design::UnitExponent(kind, unit)))};
+// A part's box and the unit list beside it, within the part's limits (zero too where zeroAllowed):
+// the window's own form (a number, and the unit chosen), kept as it is written; else engineering
+// notation ("100n", "4k7"), whose own prefix outranks the list.
+std::optional<Component> ReadGiven(Kind kind, const std::string& utf8, int unit, bool zeroAllowed) {
+  const std::string_view words[] = {utf8, unit >= 0 ? design::UnitName(kind, unit) : ""};
+  for (std::size_t count = unit >= 0 ? 2 : 1; count > 0; --count) {
+    const auto read = design::ReadPart(kind, std::span(words, count), {}, zeroAllowed);
+    if (const auto* r = std::get_if<design::Reading>(&read)) return r->component;
   }
-  if (unit >= 0) {
-    auto withUnit = design::ReadQuantity(kind, utf8, design::UnitName(kind, unit));
-    if (auto* c = std::get_if<Component>(&withUnit)) return *c;
-  }
-  auto alone = design::ReadQuantity(kind, utf8, {});
-  if (auto* c = std::get_if<Component>(&alone)) return *c;
   return std::nullopt;
 }
 
@@ -336,10 +324,9 @@ void StandardValuesWindow::update() {
   const bool foundR = givenPart_->currentIndex() == 0;
   const Kind givenKind = foundR ? Kind::Capacitance : Kind::Resistance;
   const Kind found = foundR ? Kind::Resistance : Kind::Capacitance;
-  const auto given = ReadGiven(givenKind, ToUtf8(givenValue_->text()), givenUnit_->currentIndex());
-  const bool givenOk = given && given->value > 0 &&
-                       design::InRange(given->value, foundR ? design::MinC : design::MinR,
-                                       foundR ? design::MaxC : design::MaxR);
+  const auto given =
+      ReadGiven(givenKind, ToUtf8(givenValue_->text()), givenUnit_->currentIndex(), false);
+  const bool givenOk = given.has_value();
   if (!givenOk) {
     fail(foundR ? "Ёмкость: от 0.001 пФ до 1000000 мкФ, например 100 нФ или 100n"
                 : "Сопротивление: от 0.001 Ом до 1000 МОм, например 4.7 кОм или 4k7");
@@ -366,9 +353,8 @@ void StandardValuesWindow::update() {
                                           {load_.get(), loadUnit_.get(), true}}) {
     const std::string text = ToUtf8(box->text());
     if (text.find_first_not_of(' ') == std::string::npos) continue;
-    const auto r = ReadGiven(Kind::Resistance, text, unit->currentIndex());
-    const bool zero = !isLoad && r && r->value == 0;
-    if (!r || (!zero && !(r->value > 0 && design::InRange(r->value, design::MinR, design::MaxR)))) {
+    const auto r = ReadGiven(Kind::Resistance, text, unit->currentIndex(), !isLoad);
+    if (!r) {
       fail(isLoad ? "Нагрузка: от 0.001 Ом до 1000 МОм, например 10 кОм или 10k, или ничего"
                   : "Источник: 0 или от 0.001 Ом до 1000 МОм, например 50 Ом, или ничего");
       continue;
@@ -402,35 +388,12 @@ void StandardValuesWindow::update() {
       q.cType = cType;
     }
   }
-  // The type of a part to be found sets its series and tolerance; the given part has none.
-  const auto typed = [](design::Question& t, bool rFound, bool cFound) {
-    if (!rFound) {
-      t.rType.reset();
-      t.rCombine = false;
-    }
-    if (!cFound) {
-      t.cType.reset();
-      t.cCombine = false;
-    }
-    if (t.rType) {
-      t.rSeries = t.rType->eSeries();
-      t.tolR = t.rType->tolerance();
-    }
-    if (t.cType) {
-      t.cSeries = t.cType->eSeries();
-      t.tolC = t.cType->tolerance();
-    }
-    if (t.rType || t.cType || t.within) t.tolerance = true;
-  };
   // A type brings its tolerance: the band then shows in every row that has one.
   const bool showBand = band || (!within && (rType || cType));
   std::vector<std::vector<std::string>> cells;  // UTF-8, a row per entry of rows_
-  // A part of two values shows both and the one the window is given; "||" for parallel, which
-  // the window's code page has no sign for.
+  // "||" for parallel: the cells go to the window in Windows-1251, which has no sign for it.
   const auto part = [](Kind kind, const Component& c, const design::Combined& parts) {
-    if (parts.join == design::Join::None) return Shown(kind, c);
-    return Shown(kind, parts.first) + (parts.join == design::Join::Series ? " + " : " || ") +
-           Shown(kind, parts.second) + " = " + Shown(kind, c);
+    return design::PartText(kind, c, parts, "||");
   };
   const auto add = [&](std::string label, const design::Row& row) {
     const bool failed = row.failed();
@@ -452,25 +415,19 @@ void StandardValuesWindow::update() {
     const auto typeName = [](const std::optional<design::PartType>& t) {
       return t ? std::string(t->name) : std::string("данная");
     };
-    std::string worst = design::Percent(d.worstDeviation);
-    if (!worst.empty() && worst[0] == '+') worst = "±" + worst.substr(1);
     const design::Row& row = d.pair;
     cells.push_back({label, typeName(d.rType), typeName(d.cType), Shown(Kind::Resistance, row.r),
-                     Shown(Kind::Capacitance, row.c),
-                     loaded         ? row.loadedFrequency4
-                     : row.failed() ? "-"
-                                    : row.frequency4,
-                     row.bandText, worst, d.fits ? "да" : "нет"});
+                     Shown(Kind::Capacitance, row.c), row.cutoff4(loaded), row.bandText,
+                     design::PercentEitherSide(d.worstDeviation), d.fits ? "да" : "нет"});
     rows_.push_back({std::move(label), row, d});
   };
 
   std::string heading;
-  const std::string limit =
-      within ? design::Trimmed(design::Percent(static_cast<double>(*within)).substr(1)) : "";
+  const std::string limit = within ? design::PercentEitherSide(static_cast<double>(*within)) : "";
   if (ready && givenOk) {
     design::Question one = q;
     (foundR ? one.c : one.r) = *given;
-    typed(one, foundR, !foundR);
+    design::ApplyPartTypes(one);
     const design::Answer a = design::Solve(calculator_, one);
     if (a.problem == design::Answer::Problem::NeededOutOfRange) {
       fail(std::string(foundR ? "Нужное сопротивление" : "Нужная ёмкость") +
@@ -483,7 +440,7 @@ void StandardValuesWindow::update() {
                 (foundR ? "C" : "R") + " = " + Shown(givenKind, *given) + "; ";
       if (within) {
         heading = std::string("проекты с ") + (foundR ? "C" : "R") + " = " +
-                  Shown(givenKind, *given) + " для " + a.target4 + " в пределах ±" + limit + "; ";
+                  Shown(givenKind, *given) + " для " + a.target4 + " в пределах " + limit + "; ";
         int n = 0;
         for (const design::Design& d : a.designs) addDesign("с данной " + std::to_string(++n), d);
       } else {
@@ -494,10 +451,10 @@ void StandardValuesWindow::update() {
   }
   if (ready) {
     design::Question pairs = q;
-    typed(pairs, true, true);
+    design::ApplyPartTypes(pairs);
     const design::Answer a = design::Solve(calculator_, pairs);
     if (within) {
-      heading += "проекты из двух типов для " + a.target4 + " в пределах ±" + limit;
+      heading += "проекты из двух типов для " + a.target4 + " в пределах " + limit;
       int n = 0;
       for (const design::Design& d : a.designs) addDesign("проект " + std::to_string(++n), d);
     } else {

@@ -63,6 +63,9 @@ TEST(Format, ExactDigitsAndTheirRoundings) {
   } percents[] = {
       {0.06157, "+6.157 %"}, {-0.00478, "-0.478 %"}, {-1e-17, "0.000 %"}, {0.000005, "+0.001 %"}};
   for (const auto& r : percents) EXPECT_EQ(Percent(r.relative), r.text) << r.relative;
+  for (const auto& [size, text] : {std::pair{0.0123, "±1.230 %"}, {0.000001, "0.000 %"}}) {
+    EXPECT_EQ(PercentEitherSide(size), text) << size;
+  }
 }
 
 TEST(Format, ShortestTextReadsBackThroughTheWindowsReader) {

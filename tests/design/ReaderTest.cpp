@@ -200,6 +200,40 @@ TEST(Reader, RangeChecks) {
   EXPECT_EQ(check("-1 ohm", true)->fault, Fault::OutOfRange);
 }
 
+// A part within its kind's limits: a value typed at a limit passes though it reads a hair beyond
+// it, one beyond is refused with the limits, and the reader's own refusals come through as they
+// are.
+TEST(Reader, PartsWithinTheirLimits) {
+  const struct {
+    Kind kind;
+    const char* words;
+    bool zeroAllowed;
+    const char* refusal;  // empty: read
+  } rows[] = {
+      {Kind::Resistance, "1e-6 kohm", false, ""},
+      {Kind::Resistance, "1000 megohm", false, ""},
+      {Kind::Resistance, "0 ohm", true, ""},
+      {Kind::Capacitance, "1000000 uf", false, ""},
+      {Kind::Capacitance, "0.001 pf", false, ""},
+      {Kind::Resistance, "0 ohm", false, "R: out of range: '0 ohm' (0.001 Ом to 1000 МОм)"},
+      {Kind::Resistance, "-1 ohm", true, "R: out of range: '-1 ohm' (0.001 Ом to 1000 МОм)"},
+      {Kind::Resistance, "1001 МОм", false, "R: out of range: '1001 МОм' (0.001 Ом to 1000 МОм)"},
+      {Kind::Capacitance, "0.0009 pf", false,
+       "R: out of range: '0.0009 pf' (0.001 пФ to 1000000 мкФ)"},
+      {Kind::Resistance, "50", true, "R: no unit: '50' (write 4.7 kohm, 4k7 or 4.7 kΩ)"},
+      {Kind::Resistance, "-1k", true, "R: out of range: '-1k' (negative)"},
+  };
+  for (const auto& row : rows) {
+    const auto read = ReadPart(row.kind, Words(row.words), "R", row.zeroAllowed);
+    if (*row.refusal == '\0') {
+      EXPECT_TRUE(std::holds_alternative<Reading>(read)) << row.words;
+    } else {
+      ASSERT_TRUE(std::holds_alternative<ValueError>(read)) << row.words;
+      EXPECT_EQ(std::get<ValueError>(read).message, row.refusal);
+    }
+  }
+}
+
 TEST(Reader, WindowNumbers) {
   for (const char* text : {"4.7", "-4.7", "+1", ".5", "1.", "1e3", "1E-3", "1 e 3", "0"}) {
     EXPECT_TRUE(WindowNumber(text)) << text;

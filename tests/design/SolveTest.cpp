@@ -283,6 +283,29 @@ TEST(Solve, PairSearchWidensRBeforeAPolarCapacitor) {
 
 // A combined part: its value is what its parts make, the window is given that value, and it is
 // never further from the target than the nearest single value.
+// A type gives the part to be found its series and tolerance, and the rows their band; the part
+// given keeps the question's series and has neither a type nor a second value.
+TEST(Solve, PartTypesMakeTheQuestion) {
+  Question q = Search(1000, "E24", "E12");
+  q.c = Component{"100", 1, 1e-7};
+  q.rType = PartTypeNamed("metal");
+  q.cType = PartTypeNamed("x7r");
+  q.cCombine = true;
+  ApplyPartTypes(q);
+  EXPECT_EQ(q.rSeries.name, "E96");
+  EXPECT_EQ(q.tolR, PartTypeNamed("metal")->tolerance());
+  EXPECT_FALSE(q.cType.has_value());
+  EXPECT_FALSE(q.cCombine);
+  EXPECT_EQ(q.cSeries.name, "E12");
+  EXPECT_EQ(q.tolC, 0);
+  EXPECT_TRUE(q.tolerance);
+
+  Question plain = Search(1000, "E24", "E12");
+  ApplyPartTypes(plain);
+  EXPECT_EQ(plain.rSeries.name, "E24");
+  EXPECT_FALSE(plain.tolerance);
+}
+
 TEST(Solve, CombinedPartIsItsPartsJoined) {
   PlainCalculator calculator;
   const struct {
