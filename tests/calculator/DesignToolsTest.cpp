@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,10 +37,11 @@ using Texts = std::vector<std::string>;
 
 #ifdef RCF_CLI
 // A file of this backend's run: the test programs of two backends, or of two builds sharing the
-// temporary folder, may run side by side.
+// temporary folder, may run side by side, and under WebAssembly every process has the same id.
 std::string ScratchFile(const std::string& name) {
-  return ::testing::TempDir() + "rcf-tools-" + TheBackend().name + "-" + std::to_string(getpid()) +
-         "-" + name;
+  static const std::string run =
+      std::to_string(getpid()) + "-" + std::to_string(std::random_device{}());
+  return ::testing::TempDir() + "rcf-tools-" + TheBackend().name + "-" + run + "-" + name;
 }
 #endif
 
