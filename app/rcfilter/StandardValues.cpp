@@ -43,7 +43,7 @@ constexpr platform::Size MinimumSize = {560, TableTop + 110 + ButtonRow + FrameH
 // The narrow layout: the options in one column, R and C side by side under their headings, the
 // message and the heading in two lines each; the window fits beside the calculator on a screen of
 // 800 x 600 (a 1600 x 1200 one at 200 %), and its table scrolls sideways.
-constexpr int NarrowTableTop = 364;
+constexpr int NarrowTableTop = 372;
 constexpr platform::Size NarrowInitialSize = {392, NarrowTableTop + 140 + ButtonRow + FrameHeight};
 constexpr platform::Size NarrowMinimumSize = {392, NarrowTableTop + 96 + ButtonRow + FrameHeight};
 
@@ -209,8 +209,8 @@ StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(sch
   }
 
   // The headings of the narrow layout's columns.
-  headingR_ = label("R");
-  headingC_ = label("C");
+  headingR_ = label("Резистор R"_cp);
+  headingC_ = label("Конденсатор C"_cp);
   message_ = ws.createStatic(*window_);
   message_->setVisible(true);
   heading_ = ws.createStatic(*window_);
@@ -299,8 +299,9 @@ void StandardValuesWindow::placeOptions() {
     platform::Control* control;
     platform::Rect wide, narrow;
   };
-  // The narrow rows: 0 to 2 the target and the given part, a row of headings, then 4 to 10.
-  const auto ny = [](int r) { return r < 3 ? 8 + 26 * r : 106 + 26 * (r - 4); };
+  // The narrow rows: 0 to 2 the target and the given part, a row of headings set apart, then 4
+  // to 10.
+  const auto ny = [](int r) { return r < 3 ? 8 + 26 * r : 112 + 26 * (r - 4); };
   const auto wy = [](int r) { return 10 + 30 * r; };
   const Spot spots[] = {
       {target_.get(), {165, wy(0), 150, 21}, {x, ny(0), 150, 21}},
@@ -334,7 +335,7 @@ void StandardValuesWindow::placeOptions() {
   }
   for (auto* heading : {headingR_.get(), headingC_.get()}) {
     heading->setVisible(narrow_);
-    heading->setGeometry({heading == headingR_.get() ? x : c, ny(3) + 4, 120, 16});
+    heading->setGeometry({heading == headingR_.get() ? x : c, ny(4) - 20, 120, 16});
   }
 }
 
@@ -347,8 +348,8 @@ void StandardValuesWindow::layOut() {
   const int lines = narrow_ ? 2 : 1;
   message_->setWordWrap(narrow_);
   heading_->setWordWrap(narrow_);
-  message_->setGeometry({Margin, narrow_ ? 290 : 280, width, 18 * lines - (lines - 1) * 2});
-  heading_->setGeometry({Margin, narrow_ ? 326 : 302, width, 18 * lines - (lines - 1) * 2});
+  message_->setGeometry({Margin, narrow_ ? 296 : 280, width, 18 * lines - (lines - 1) * 2});
+  heading_->setGeometry({Margin, narrow_ ? 334 : 302, width, 18 * lines - (lines - 1) * 2});
   const int tableTop = narrow_ ? NarrowTableTop : TableTop;
   if (table_) {
     table_->setGeometry({Margin, tableTop, width, std::max(bottom - tableTop - ButtonRow, 1)});
