@@ -59,8 +59,8 @@ int Clamped(int value, int low, int high) { return std::max(low, std::min(value,
 
 std::string ResultsText(const RcFilterScheme& s) {
   const auto line = [](std::string_view name, const Label& value, const Label& unit) {
-    return std::string(name) + " = " + design::Trimmed(ToUtf8(value.Text())) + " " + ToUtf8(unit.Text()) +
-           "\n";
+    return std::string(name) + " = " + design::Trimmed(ToUtf8(value.Text())) + " " +
+           ToUtf8(unit.Text()) + "\n";
   };
   // A failed formula leaves its labels with what they showed before: those texts belong to
   // other inputs, so the line says the value could not be computed instead.
@@ -126,9 +126,9 @@ Placement BesideAsItIs(const platform::Rect& main, platform::Size wanted, platfo
   if (best >= 0) return inStrip(best, strips[best], bestSize);
   const platform::Size size{std::min(wanted.width, area.width),
                             std::min(wanted.height, area.height)};
-  const platform::Rect covering{Clamped(mainRight + PlacementGap, area.left, areaRight - size.width),
-                                Clamped(main.top, area.top, areaBottom - size.height), size.width,
-                                size.height};
+  const platform::Rect covering{
+      Clamped(mainRight + PlacementGap, area.left, areaRight - size.width),
+      Clamped(main.top, area.top, areaBottom - size.height), size.width, size.height};
   return {covering, main, !Overlap(covering, main)};
 }
 
@@ -245,9 +245,8 @@ void DesignTools::showPlot() {
     plot_ = std::make_unique<PlotWindow>(scheme_);
     giveToolMenu(plot_->window(), [this] { plot_->save(); });
     const platform::Rect wanted = plot_->window().geometry();
-    place(plot_->window(),
-          placement(plot_->window(), {wanted.width, wanted.height},
-                    {PlotWindow::MinimumWidth, PlotWindow::MinimumHeight}));
+    place(plot_->window(), placement(plot_->window(), {wanted.width, wanted.height},
+                                     {PlotWindow::MinimumWidth, PlotWindow::MinimumHeight}));
     plot_->kind().setFocus();
   }
   plot_->refresh(true);

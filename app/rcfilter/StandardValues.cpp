@@ -278,11 +278,22 @@ void StandardValuesWindow::setNarrow(bool on) {
 void StandardValuesWindow::placeOptions() {
   // What each label says in either layout; the narrow one names R and C once, over its columns.
   static constexpr const char* wideTexts[] = {
-      "Частота среза, Гц:", "Дана деталь:", "Ряд R:", "Ряд C:", "Допуск R, %:", "Допуск C, %:",
-      "Тип R:", "Тип C:", "R из:", "C из:", "В пределах, %:", "Источник, R:", "Нагрузка, R:"};
-  static constexpr const char* narrowTexts[] = {
-      "Частота среза, Гц:", "Дана деталь:", "Ряд:", "", "Допуск, %:", "", "Тип:", "", "Из:", "",
-      "В пределах, %:", "Источник, R:", "Нагрузка, R:"};
+      "Частота среза, Гц:", "Дана деталь:", "Ряд R:",      "Ряд C:", "Допуск R, %:",
+      "Допуск C, %:",       "Тип R:",       "Тип C:",      "R из:",  "C из:",
+      "В пределах, %:",     "Источник, R:", "Нагрузка, R:"};
+  static constexpr const char* narrowTexts[] = {"Частота среза, Гц:",
+                                                "Дана деталь:",
+                                                "Ряд:",
+                                                "",
+                                                "Допуск, %:",
+                                                "",
+                                                "Тип:",
+                                                "",
+                                                "Из:",
+                                                "",
+                                                "В пределах, %:",
+                                                "Источник, R:",
+                                                "Нагрузка, R:"};
   static_assert(std::size(wideTexts) == std::size(narrowTexts));
   // The narrow layout's label column takes its widest text in the labels' font.
   int labelWidth = 0;
@@ -329,9 +340,9 @@ void StandardValuesWindow::placeOptions() {
   for (std::size_t i = 0; i < labels_.size(); ++i) {
     const bool second = i >= 2 && i <= 9 && i % 2 == 1;
     labels_[i]->setVisible(!(narrow_ && second));
-    labels_[i]->setGeometry(narrow_ ? platform::Rect{Margin, ny(narrowRows[i]) + 2, labelWidth, 18}
-                                    : platform::Rect{second ? 285 : 10, wy(labelRows[i]) + 2,
-                                                     second ? 82 : 150, 18});
+    labels_[i]->setGeometry(
+        narrow_ ? platform::Rect{Margin, ny(narrowRows[i]) + 2, labelWidth, 18}
+                : platform::Rect{second ? 285 : 10, wy(labelRows[i]) + 2, second ? 82 : 150, 18});
   }
   for (auto* heading : {headingR_.get(), headingC_.get()}) {
     heading->setVisible(narrow_);

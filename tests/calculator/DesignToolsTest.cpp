@@ -406,26 +406,63 @@ TEST(PlaceBesideTest, BesideTheMainWindowWhereThereIsRoom) {
        small,
        {595, 80, 205, 520}},
       {"the plot at 192 DPI: the calculator moves left, the least way",
-       centred, plot, plotLeast, small, {400, 80, 400, 520}, {1, 160, 391, 280}},
+       centred,
+       plot,
+       plotLeast,
+       small,
+       {400, 80, 400, 520},
+       {1, 160, 391, 280}},
       {"the narrow standard values at 192 DPI",
-       centred, values, valuesLeast, small, {408, 34, 392, 566}, {9, 160, 391, 280}},
+       centred,
+       values,
+       valuesLeast,
+       small,
+       {408, 34, 392, 566},
+       {9, 160, 391, 280}},
       {"the standard values beside the plot already there: nothing moves",
-       {1, 160, 391, 280}, values, valuesLeast, small, {400, 34, 392, 566}, {},
+       {1, 160, 391, 280},
+       values,
+       valuesLeast,
+       small,
+       {400, 34, 392, 566},
+       {},
        {{400, 80, 400, 520}}},
       {"the plot after the standard values: the calculator moves on, away from them",
-       {9, 160, 391, 280}, plot, plotLeast, small, {400, 80, 400, 520}, {1, 160, 391, 280},
+       {9, 160, 391, 280},
+       plot,
+       plotLeast,
+       small,
+       {400, 80, 400, 520},
+       {1, 160, 391, 280},
        {{408, 34, 392, 566}}},
       {"not onto another tool window: the calculator moves right instead",
-       centred, plot, plotLeast, small, {0, 80, 400, 520}, {408, 160, 391, 280},
+       centred,
+       plot,
+       plotLeast,
+       small,
+       {0, 80, 400, 520},
+       {408, 160, 391, 280},
        {{0, 50, 392, 566}}},
       {"up or down only where sideways cannot",
-       {104, 210, 391, 280}, plot, plotLeast, {0, 0, 600, 700}, {0, 400, 600, 300},
+       {104, 210, 391, 280},
+       plot,
+       plotLeast,
+       {0, 0, 600, 700},
+       {0, 400, 600, 300},
        {104, 112, 391, 280}},
       {"the plot at 192 DPI on a second monitor",
-       {1804, 160, 391, 280}, plot, plotLeast, {1600, 0, 800, 600}, {2000, 80, 400, 520},
+       {1804, 160, 391, 280},
+       plot,
+       plotLeast,
+       {1600, 0, 800, 600},
+       {2000, 80, 400, 520},
        {1601, 160, 391, 280}},
       {"covering when the area is too small for both at 192 DPI (1280 x 1024)",
-       {124, 116, 391, 280}, plot, plotLeast, {0, 0, 640, 512}, {0, 0, 640, 512}},
+       {124, 116, 391, 280},
+       plot,
+       plotLeast,
+       {0, 0, 640, 512},
+       {0, 0, 640, 512}},
       {"covering when no strip is large enough",
        {212, 180, 375, 240},
        {640, 387},
@@ -489,9 +526,9 @@ TEST_F(DesignToolsTest, ToolWindowsOpenBesideTheCalculator) {
       EXPECT_TRUE(Inside(at, area)) << at.left << "," << at.top << " " << at.width << "x"
                                     << at.height << " in " << area.width << "x" << area.height;
       if (room) {
-        EXPECT_FALSE(Overlap(at, m)) << at.left << "," << at.top << " " << at.width << "x"
-                                     << at.height << " over " << m.left << "," << m.top << " "
-                                     << m.width << "x" << m.height;
+        EXPECT_FALSE(Overlap(at, m))
+            << at.left << "," << at.top << " " << at.width << "x" << at.height << " over " << m.left
+            << "," << m.top << " " << m.width << "x" << m.height;
       }
     }
   }
@@ -1098,10 +1135,10 @@ TEST_F(DesignToolsTest, OnASmallScreenTheStandardValuesAreNarrowBesideTheCalcula
   EXPECT_NE(main.geometry(), centred);
 
   std::vector<platform::Control*> controls = {
-      &v->target(),     &v->givenPart(),  &v->givenValue(), &v->givenUnit(), &v->seriesR(),
-      &v->seriesC(),    &v->toleranceR(), &v->toleranceC(), &v->typeR(),     &v->typeC(),
-      &v->combineR(),   &v->combineC(),   &v->within(),     &v->source(),    &v->sourceUnit(),
-      &v->load(),       &v->loadUnit()};
+      &v->target(),   &v->givenPart(),  &v->givenValue(), &v->givenUnit(), &v->seriesR(),
+      &v->seriesC(),  &v->toleranceR(), &v->toleranceC(), &v->typeR(),     &v->typeC(),
+      &v->combineR(), &v->combineC(),   &v->within(),     &v->source(),    &v->sourceUnit(),
+      &v->load(),     &v->loadUnit()};
   if (v->table()) controls.push_back(v->table());
   if (v->applyButton()) controls.push_back(v->applyButton());
   const platform::Rect client{0, 0, outer.width - 6, outer.height - 25};

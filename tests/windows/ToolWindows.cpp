@@ -3,7 +3,8 @@
 // shows it; every tool window must lie wholly on the calculator's monitor and off the calculator.
 // With a PNG path, Ctrl+S in the plot window, that path typed into the save dialog and Enter.
 // Usage: tool-windows.exe rcfilter.exe ORDER PNG-PATH|- REPORT-FILE     ORDER: 23 or 32
-// The report (UTF-8) ends with "exit N"; N is 1 when a check failed, 2 when the program did not run.
+// The report (UTF-8) ends with "exit N"; N is 1 when a check failed, 2 when the program did not
+// run.
 #include <windows.h>
 
 #include <cstdio>
