@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
-# rcfilter.exe at 192 DPI on a 1600 x 1200 screen (Wine's virtual desktop of that size, the prefix's
-# LogPixels put back afterwards), driven by tool-windows.exe from outside: F2 and F3 in both
-# orders, each tool window wholly on the screen and off the calculator; the plot saved through its
-# save dialog, and rcfilter-cli.exe's plot, each a whole PNG of the plot window's figure size.
-# Usage: ToolWindowsTest.sh WINE-RUN STATE-DIR tool-windows.exe rcfilter.exe rcfilter-cli.exe
+# rcfilter.exe at 192 DPI on a 1600 x 1200 screen, in a Wine session of its own (a display of that
+# size and a fresh prefix, which no other test then sees at that DPI or size), driven by
+# tool-windows.exe from outside: F2 and F3 in both orders, each tool window wholly on the screen
+# and off the calculator; the plot saved through its save dialog, and rcfilter-cli.exe's plot,
+# each a whole PNG of the plot window's figure size.
+# Usage: ToolWindowsTest.sh WINE-RUN tool-windows.exe rcfilter.exe rcfilter-cli.exe
 set -u
 run=$1
-state=$2
-driver=$3
-app=$4
-cli=$5
+driver=$2
+app=$3
+cli=$4
 here=$(dirname "$0")
-. "$here/dpi.sh"
 work=$(mktemp -d)
-trap 'reset_dpi; rm -rf "$work"' EXIT
+state=$work/wine
+trap 'bash "$here/wine-session.sh" stop "$state"; rm -rf "$work"' EXIT
+bash "$here/wine-session.sh" start "$state" 1600x1200 >/dev/null || exit 1
+. "$here/dpi.sh"
 # A Windows path of a file in the work folder, as a user types it.
 windows_path() { printf 'Z:%s\\%s' "${work//\//\\}" "$1"; }
 
@@ -22,11 +24,10 @@ set_dpi 192 || failures=$((failures + 1))
 for order in 23 32; do
   png=-
   [ "$order" = 23 ] && png=$(windows_path plot.png)
-  # A desktop of its own each time: nothing of another run is left on it.
   for attempt in 1 2; do
     rm -f "$work/report.txt"
-    timeout 120 "$run" "$state" explorer "/desktop=rcf-tools-$order-$attempt,1600x1200" \
-      "$driver" "$app" "$order" "$png" "$(windows_path report.txt)" >/dev/null 2>&1
+    timeout 120 "$run" "$state" "$driver" "$app" "$order" "$png" "$(windows_path report.txt)" \
+      >/dev/null 2>&1
     grep -q '^exit 2' "$work/report.txt" 2>/dev/null || break
     echo "rcfilter.exe did not start; trying again"
   done
@@ -42,7 +43,7 @@ if [ -z "${width:-}" ]; then
 else
   python3 "$here/png_check.py" "$work/plot.png" "$width" "$height" || failures=$((failures + 1))
   "$run" "$state" "$cli" plot 1 kohm 1 uf --size "${width}x$height" --out "$(windows_path cli.png)" \
-    >"$work/cli.txt" 2>&1 || { echo "FAIL: rcfilter-cli.exe plot: $(tr -d '\r' <"$work/cli.txt")"; }
+    >"$work/cli.txt" 2>&1 || echo "FAIL: rcfilter-cli.exe plot: $(tr -d '\r' <"$work/cli.txt")"
   python3 "$here/png_check.py" "$work/cli.png" "$width" "$height" || failures=$((failures + 1))
 fi
 echo "$failures failures"
