@@ -298,8 +298,10 @@ void StandardValuesWindow::placeOptions() {
   // The narrow layout's label column takes its widest text in the labels' font.
   int labelWidth = 0;
   for (std::size_t i = 0; i < labels_.size(); ++i) {
-    labels_[i]->setText(ToCp1251(narrow_ ? narrowTexts[i] : wideTexts[i]));
-    labelWidth = std::max(labelWidth, labels_[i]->measureText(labels_[i]->text()).width);
+    const std::string narrow = ToCp1251(narrowTexts[i]), wide = ToCp1251(wideTexts[i]);
+    if (labels_[i]->text() != (narrow_ ? narrow : wide))
+      labels_[i]->setText(narrow_ ? narrow : wide);
+    labelWidth = std::max(labelWidth, labels_[i]->measureText(narrow).width);
   }
   labelWidth = std::clamp(labelWidth + 6, 90, 160);
   // Wide: the label column, then the controls at 165 and a second pair at 285 and 370, one row
