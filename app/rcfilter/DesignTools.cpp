@@ -4,8 +4,11 @@
 #include "app/rcfilter/DesignTools.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "app/rcfilter/StandardValues.h"
@@ -56,8 +59,8 @@ int Clamped(int value, int low, int high) { return std::max(low, std::min(value,
 
 std::string ResultsText(const RcFilterScheme& s) {
   const auto line = [](std::string_view name, const Label& value, const Label& unit) {
-    return std::string(name) + " = " + design::Trimmed(ToUtf8(value.Text())) + " " + ToUtf8(unit.Text()) +
-           "\n";
+    return std::string(name) + " = " + design::Trimmed(ToUtf8(value.Text())) + " " +
+           ToUtf8(unit.Text()) + "\n";
   };
   // A failed formula leaves its labels with what they showed before: those texts belong to
   // other inputs, so the line says the value could not be computed instead.
@@ -73,8 +76,16 @@ std::string ResultsText(const RcFilterScheme& s) {
          (frequencyFailed ? failed("f") : line("f", *s.ResultFreq, *s.UnitHz));
 }
 
-platform::Rect PlaceBeside(const platform::Rect& main, platform::Size wanted, platform::Size least,
-                           const platform::Rect& area) {
+namespace {
+
+bool Overlap(const platform::Rect& a, const platform::Rect& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+         b.top < a.top + a.height;
+}
+
+// The placement with the main window where it is.
+Placement BesideAsItIs(const platform::Rect& main, platform::Size wanted, platform::Size least,
+                       const platform::Rect& area) {
   const int areaRight = area.left + area.width, areaBottom = area.top + area.height;
   const int mainRight = main.left + main.width, mainBottom = main.top + main.height;
   // The clear strips in the order they are tried: right, left, below, above.
@@ -93,7 +104,7 @@ platform::Rect PlaceBeside(const platform::Rect& main, platform::Size wanted, pl
     r.top = side == 3   ? s.top + s.height - size.height
             : side == 2 ? s.top
                         : Clamped(main.top, s.top, s.top + s.height - size.height);
-    return r;
+    return Placement{r, main, true};
   };
   // Shrunk, the strip that keeps the most of the window's lesser side (a plot scales with it).
   const auto kept = [&](platform::Size size) {
@@ -115,8 +126,62 @@ platform::Rect PlaceBeside(const platform::Rect& main, platform::Size wanted, pl
   if (best >= 0) return inStrip(best, strips[best], bestSize);
   const platform::Size size{std::min(wanted.width, area.width),
                             std::min(wanted.height, area.height)};
-  return {Clamped(mainRight + PlacementGap, area.left, areaRight - size.width),
-          Clamped(main.top, area.top, areaBottom - size.height), size.width, size.height};
+  const platform::Rect covering{
+      Clamped(mainRight + PlacementGap, area.left, areaRight - size.width),
+      Clamped(main.top, area.top, areaBottom - size.height), size.width, size.height};
+  return {covering, main, !Overlap(covering, main)};
+}
+
+// The main window moved the least distance, wholly into the area, that leaves a strip of at least
+// `least` on that side of it (0 right, 1 left, 2 below, 3 above); none where the area is too small.
+std::optional<platform::Rect> MadeRoom(const platform::Rect& main, platform::Size least,
+                                       const platform::Rect& area, int side) {
+  const bool across = side < 2;
+  const int needWidth = main.width + (across ? PlacementGap + least.width : 0);
+  const int needHeight = main.height + (across ? 0 : PlacementGap + least.height);
+  if (needWidth > area.width || needHeight > area.height || least.width > area.width ||
+      least.height > area.height) {
+    return std::nullopt;
+  }
+  // The range of the main window's left and top edges that leaves the strip.
+  int lowLeft = area.left, highLeft = area.left + area.width - main.width;
+  int lowTop = area.top, highTop = area.top + area.height - main.height;
+  if (side == 0) highLeft -= PlacementGap + least.width;
+  if (side == 1) lowLeft += PlacementGap + least.width;
+  if (side == 2) highTop -= PlacementGap + least.height;
+  if (side == 3) lowTop += PlacementGap + least.height;
+  return platform::Rect{Clamped(main.left, lowLeft, highLeft), Clamped(main.top, lowTop, highTop),
+                        main.width, main.height};
+}
+
+}  // namespace
+
+Placement PlaceBeside(const platform::Rect& main, platform::Size wanted, platform::Size least,
+                      const platform::Rect& area, const std::vector<platform::Rect>& keepClear) {
+  const Placement asItIs = BesideAsItIs(main, wanted, least, area);
+  if (asItIs.clear) return asItIs;
+  // Sideways first: the main window then keeps its height on the screen, as the user put it.
+  for (const auto sides : {std::array{0, 1}, std::array{2, 3}}) {
+    std::optional<platform::Rect> moved;
+    long shortest = 0;
+    for (const int side : sides) {
+      const auto at = MadeRoom(main, least, area, side);
+      if (!at || std::any_of(keepClear.begin(), keepClear.end(),
+                             [&](const platform::Rect& r) { return Overlap(*at, r); })) {
+        continue;
+      }
+      const long distance = std::labs(at->left - main.left) + std::labs(at->top - main.top);
+      if (!moved || distance < shortest) {
+        moved = at;
+        shortest = distance;
+      }
+    }
+    if (moved) {
+      Placement beside = BesideAsItIs(*moved, wanted, least, area);
+      if (beside.clear) return beside;
+    }
+  }
+  return asItIs;
 }
 
 std::string AboutText(std::string_view homePage) {
@@ -140,13 +205,23 @@ std::vector<platform::MenuCommand> DesignTools::commands() {
   return menu;
 }
 
-void DesignTools::place(platform::Window& window, platform::Size least) {
+Placement DesignTools::placement(const platform::Window& window, platform::Size wanted,
+                                 platform::Size least) const {
   platform::Window& main = scheme_.MainWindow->window();
-  const platform::Rect wanted = window.geometry();
   // A window the user cannot resize keeps its size, whatever it covers.
-  if (!window.frameStyle().sizable) least = {wanted.width, wanted.height};
-  window.setGeometry(PlaceBeside(main.geometry(), {wanted.width, wanted.height}, least,
-                                 platform::Current().workArea(&main)));
+  if (!window.frameStyle().sizable) least = wanted;
+  std::vector<platform::Rect> others;
+  for (const platform::Window* tool :
+       {plot_ ? &plot_->window() : nullptr, values_ ? &values_->window() : nullptr}) {
+    if (tool != nullptr && tool != &window && tool->visible()) others.push_back(tool->geometry());
+  }
+  return PlaceBeside(main.geometry(), wanted, least, platform::Current().workArea(&main), others);
+}
+
+void DesignTools::place(platform::Window& window, const Placement& at) {
+  platform::Window& main = scheme_.MainWindow->window();
+  if (!(at.main == main.geometry())) main.setGeometry(at.main);
+  window.setGeometry(at.tool);
 }
 
 void DesignTools::giveToolMenu(platform::Window& window, std::function<void()> save) {
@@ -169,7 +244,9 @@ void DesignTools::showPlot() {
   if (!plot_) {
     plot_ = std::make_unique<PlotWindow>(scheme_);
     giveToolMenu(plot_->window(), [this] { plot_->save(); });
-    place(plot_->window(), {PlotWindow::MinimumWidth, PlotWindow::MinimumHeight});
+    const platform::Rect wanted = plot_->window().geometry();
+    place(plot_->window(), placement(plot_->window(), {wanted.width, wanted.height},
+                                     {PlotWindow::MinimumWidth, PlotWindow::MinimumHeight}));
     plot_->kind().setFocus();
   }
   plot_->refresh(true);
@@ -181,9 +258,24 @@ void DesignTools::showStandardValues() {
   if (!values_) {
     values_ = std::make_unique<StandardValuesWindow>(scheme_);
     giveToolMenu(values_->window(), nullptr);
-    // Its table asks for its size: it is placed whole.
-    const platform::Rect whole = values_->window().geometry();
-    place(values_->window(), {whole.width, whole.height});
+    // The table scrolls inside a window shrunk to its least size; where that is not clear of the
+    // calculator, the narrow layout (one column of options) is, or nothing is and the window
+    // keeps its wide layout.
+    StandardValuesWindow& v = *values_;
+    const auto at = [&] {
+      const platform::Rect whole = v.window().geometry();
+      return placement(v.window(), {whole.width, whole.height}, v.leastSize());
+    };
+    Placement chosen = at();
+    if (!chosen.clear) {
+      v.setNarrow(true);
+      if (const Placement narrow = at(); narrow.clear) {
+        chosen = narrow;
+      } else {
+        v.setNarrow(false);
+      }
+    }
+    place(v.window(), chosen);
   } else if (!values_->window().visible()) {
     values_->prefill();
   }

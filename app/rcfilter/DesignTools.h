@@ -25,12 +25,23 @@ std::string ResultsText(const RcFilterScheme& scheme);
 // The About box's text (UTF-8): the version, the licence and the home page when there is one.
 std::string AboutText(std::string_view homePage);
 
-// Where a tool window goes when it opens: beside the main window, on its right, else on its left,
-// else below it, else above it, wholly inside the work area. A sizable window may shrink, to no
-// less than `least`, to stay clear of the main window; where nothing clear is that large it
-// covers the main window, still wholly inside the area (and no larger than it).
-platform::Rect PlaceBeside(const platform::Rect& main, platform::Size wanted, platform::Size least,
-                           const platform::Rect& area);
+// Where a tool window goes when it opens, and where the main window goes to make room for it.
+struct Placement {
+  platform::Rect tool;
+  platform::Rect main;  // as it was unless it moved
+  bool clear = false;   // the tool window does not cover the main window
+};
+
+// A tool window goes beside the main window: on its right, else on its left, else below it, else
+// above it, wholly inside the work area. A sizable window may shrink, to no less than `least`, to
+// stay clear of the main window. Where no strip beside the main window holds even that, the main
+// window moves the least distance inside the area that makes one do (sideways rather than up or
+// down), never onto a rectangle of `keepClear` (the other tool windows). Only where the area is
+// too small for both does the tool window cover the main window, still wholly inside the area
+// (and no larger than it).
+Placement PlaceBeside(const platform::Rect& main, platform::Size wanted, platform::Size least,
+                      const platform::Rect& area,
+                      const std::vector<platform::Rect>& keepClear = {});
 
 class PlotWindow;
 class StandardValuesWindow;
@@ -65,8 +76,12 @@ class DesignTools {
   std::unique_ptr<StandardValuesWindow> values_;
 
   std::vector<platform::MenuCommand> commands();
-  // Places a tool window beside the calculator the first time it opens.
-  void place(platform::Window& window, platform::Size least);
+  // Where a tool window of that size goes beside the calculator, clear of it if it can be (the
+  // calculator moved if it must), without going onto the other tool window.
+  Placement placement(const platform::Window& window, platform::Size wanted,
+                      platform::Size least) const;
+  // Puts the tool window, and the calculator, where a placement says.
+  void place(platform::Window& window, const Placement& at);
   // The main window's commands, the tool's "Сохранить…" (Ctrl+S) where it saves, and "Закрыть"
   // (Escape).
   void giveToolMenu(platform::Window& window, std::function<void()> save);

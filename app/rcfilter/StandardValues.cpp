@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -38,6 +39,12 @@ constexpr int ButtonRow = 37;
 // At first ten rows: the window stays inside a 768-pixel-high screen at 96 DPI.
 constexpr platform::Size InitialSize = {660, TableTop + 200 + ButtonRow + FrameHeight};
 constexpr platform::Size MinimumSize = {560, TableTop + 110 + ButtonRow + FrameHeight};
+// The narrow layout: the options in one column, R and C side by side under their headings, the
+// message and the heading in two lines each; the window fits beside the calculator on a screen of
+// 800 x 600 (a 1600 x 1200 one at 200 %), and its table scrolls sideways.
+constexpr int NarrowTableTop = 372;
+constexpr platform::Size NarrowInitialSize = {392, NarrowTableTop + 140 + ButtonRow + FrameHeight};
+constexpr platform::Size NarrowMinimumSize = {392, NarrowTableTop + 96 + ButtonRow + FrameHeight};
 
 std::string Shown(Kind kind, const Component& c) { return design::ComponentText(kind, c); }
 
@@ -83,21 +90,19 @@ StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(sch
   window_->setTitle("Подбор номиналов"_cp);
   window_->setGeometry({150, 110, InitialSize.width, InitialSize.height});
   window_->setFrameStyle({.minimiseButton = true, .maximiseButton = true, .sizable = true});
-  window_->setSizeLimitQuery([](platform::SizeLimits& limits) { limits.min = MinimumSize; });
+  window_->setSizeLimitQuery([this](platform::SizeLimits& limits) { limits.min = leastSize(); });
   window_->setTabNavigation(true);
 
-  const auto edit = [&](platform::Rect at, std::string_view name) {
+  const auto edit = [&](std::string_view name) {
     auto e = ws.createEdit(*window_);
-    e->setGeometry(at);
     e->setAccessibleName(name);
     e->setTabStop(true);
     e->setVisible(true);
     e->setOnChange([this] { update(); });
     return e;
   };
-  const auto list = [&](platform::Rect at, std::string_view name) {
+  const auto list = [&](std::string_view name) {
     auto l = ws.createComboBox(*window_, false);
-    l->setGeometry(at);
     l->setAccessibleName(name);
     l->setTabStop(true);
     l->setVisible(true);
@@ -105,10 +110,10 @@ StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(sch
     return l;
   };
 
-  labels_.push_back(label("Частота среза, Гц:"_cp, {10, 12, 150, 18}));
-  target_ = edit({165, 10, 150, 21}, "Частота среза, Гц"_cp);
-  labels_.push_back(label("Дана деталь:"_cp, {10, 42, 150, 18}));
-  givenPart_ = list({165, 40, 150, 21}, "Дана деталь"_cp);
+  labels_.push_back(label("Частота среза, Гц:"_cp));
+  target_ = edit("Частота среза, Гц"_cp);
+  labels_.push_back(label("Дана деталь:"_cp));
+  givenPart_ = list("Дана деталь"_cp);
   givenPart_->addItem("Конденсатор C"_cp);
   givenPart_->addItem("Резистор R"_cp);
   givenPart_->setCurrentIndex(0);
@@ -116,16 +121,16 @@ StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(sch
     fillUnits(givenPart_->currentIndex(), -1);
     update();
   });
-  givenValue_ = edit({320, 40, 110, 21}, "Значение данной детали"_cp);
+  givenValue_ = edit("Значение данной детали"_cp);
   givenValue_->setOnChange([this] {
     followPrefix();
     update();
   });
-  givenUnit_ = list({435, 40, 70, 21}, "Единица данной детали"_cp);
-  labels_.push_back(label("Ряд R:"_cp, {10, 72, 150, 18}));
-  seriesR_ = list({165, 70, 70, 21}, "Ряд резистора"_cp);
-  labels_.push_back(label("Ряд C:"_cp, {285, 72, 82, 18}));
-  seriesC_ = list({370, 70, 70, 21}, "Ряд конденсатора"_cp);
+  givenUnit_ = list("Единица данной детали"_cp);
+  labels_.push_back(label("Ряд R:"_cp));
+  seriesR_ = list("Ряд резистора"_cp);
+  labels_.push_back(label("Ряд C:"_cp));
+  seriesC_ = list("Ряд конденсатора"_cp);
   for (const design::ESeries& s : design::AllSeries()) {
     seriesR_->addItem(std::string(s.name));
     seriesC_->addItem(std::string(s.name));
@@ -135,15 +140,15 @@ StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(sch
       if (box->itemText(i) == name) box->setCurrentIndex(i);
     }
   }
-  labels_.push_back(label("Допуск R, %:"_cp, {10, 102, 150, 18}));
-  toleranceR_ = edit({165, 100, 70, 21}, "Допуск резистора, %"_cp);
-  labels_.push_back(label("Допуск C, %:"_cp, {285, 102, 82, 18}));
-  toleranceC_ = edit({370, 100, 70, 21}, "Допуск конденсатора, %"_cp);
+  labels_.push_back(label("Допуск R, %:"_cp));
+  toleranceR_ = edit("Допуск резистора, %"_cp);
+  labels_.push_back(label("Допуск C, %:"_cp));
+  toleranceC_ = edit("Допуск конденсатора, %"_cp);
 
-  labels_.push_back(label("Тип R:"_cp, {10, 132, 150, 18}));
-  typeR_ = list({165, 130, 110, 21}, "Тип резистора"_cp);
-  labels_.push_back(label("Тип C:"_cp, {285, 132, 82, 18}));
-  typeC_ = list({370, 130, 135, 21}, "Тип конденсатора"_cp);
+  labels_.push_back(label("Тип R:"_cp));
+  typeR_ = list("Тип резистора"_cp);
+  labels_.push_back(label("Тип C:"_cp));
+  typeC_ = list("Тип конденсатора"_cp);
   for (auto [box, kind] :
        {std::pair{typeR_.get(), Kind::Resistance}, {typeC_.get(), Kind::Capacitance}}) {
     box->addItem("—"_cp);
@@ -152,29 +157,29 @@ StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(sch
     }
     box->setCurrentIndex(0);
   }
-  labels_.push_back(label("R из:"_cp, {10, 162, 150, 18}));
-  combineR_ = list({165, 160, 110, 21}, "Резистор из одной или двух деталей"_cp);
-  labels_.push_back(label("C из:"_cp, {285, 162, 82, 18}));
-  combineC_ = list({370, 160, 135, 21}, "Конденсатор из одной или двух деталей"_cp);
+  labels_.push_back(label("R из:"_cp));
+  combineR_ = list("Резистор из одной или двух деталей"_cp);
+  labels_.push_back(label("C из:"_cp));
+  combineC_ = list("Конденсатор из одной или двух деталей"_cp);
   for (auto* box : {combineR_.get(), combineC_.get()}) {
     box->addItem("одна деталь"_cp);
     box->addItem("две детали"_cp);
     box->setCurrentIndex(0);
   }
-  const auto ohms = [&](platform::Rect at, std::string_view name) {
-    auto l = list(at, name);
+  const auto ohms = [&](std::string_view name) {
+    auto l = list(name);
     for (int i = 0; i < 3; ++i) l->addItem(ToCp1251(design::UnitName(Kind::Resistance, i)));
     l->setCurrentIndex(0);
     return l;
   };
-  labels_.push_back(label("В пределах, %:"_cp, {10, 192, 150, 18}));
-  within_ = edit({165, 190, 70, 21}, "В пределах, %"_cp);
-  labels_.push_back(label("Источник, R:"_cp, {10, 222, 150, 18}));
-  source_ = edit({165, 220, 110, 21}, "Сопротивление источника"_cp);
-  sourceUnit_ = ohms({280, 220, 70, 21}, "Единица сопротивления источника"_cp);
-  labels_.push_back(label("Нагрузка, R:"_cp, {10, 252, 150, 18}));
-  load_ = edit({165, 250, 110, 21}, "Сопротивление нагрузки"_cp);
-  loadUnit_ = ohms({280, 250, 70, 21}, "Единица сопротивления нагрузки"_cp);
+  labels_.push_back(label("В пределах, %:"_cp));
+  within_ = edit("В пределах, %"_cp);
+  labels_.push_back(label("Источник, R:"_cp));
+  source_ = edit("Сопротивление источника"_cp);
+  sourceUnit_ = ohms("Единица сопротивления источника"_cp);
+  labels_.push_back(label("Нагрузка, R:"_cp));
+  load_ = edit("Сопротивление нагрузки"_cp);
+  loadUnit_ = ohms("Единица сопротивления нагрузки"_cp);
   // As the given part's box: a value with its own prefix sets the unit list beside it.
   for (const auto& [boxed, listed] :
        {std::pair{source_.get(), sourceUnit_.get()}, {load_.get(), loadUnit_.get()}}) {
@@ -191,11 +196,12 @@ StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(sch
     });
   }
 
+  // The headings of the narrow layout's columns.
+  headingR_ = label("Резистор R"_cp);
+  headingC_ = label("Конденсатор C"_cp);
   message_ = ws.createStatic(*window_);
-  message_->setGeometry({10, 280, 610, 18});
   message_->setVisible(true);
   heading_ = ws.createStatic(*window_);
-  heading_->setGeometry({10, 302, 610, 18});
   heading_->setVisible(true);
   table_ = ws.createTable(*window_);
   if (table_) {
@@ -220,11 +226,9 @@ StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(sch
 
 StandardValuesWindow::~StandardValuesWindow() = default;
 
-std::unique_ptr<platform::StaticControl> StandardValuesWindow::label(std::string_view text,
-                                                                     platform::Rect at) {
+std::unique_ptr<platform::StaticControl> StandardValuesWindow::label(std::string_view text) {
   auto l = platform::Current().createStatic(*window_);
   l->setText(text);
-  l->setGeometry(at);
   l->setVisible(true);
   return l;
 }
@@ -244,23 +248,119 @@ void StandardValuesWindow::fillUnits(int given, int unit) {
   filling_ = was;
 }
 
+platform::Size StandardValuesWindow::leastSize() const {
+  return narrow_ ? platform::Size{narrowWidth_, NarrowMinimumSize.height} : MinimumSize;
+}
+
+void StandardValuesWindow::setNarrow(bool on) {
+  if (on == narrow_) return;
+  narrow_ = on;
+  const platform::Rect outer = window_->geometry();
+  const platform::Size size =
+      on ? platform::Size{narrowWidth_, NarrowInitialSize.height} : InitialSize;
+  window_->setGeometry({outer.left, outer.top, size.width, size.height});
+  layOut();
+  if (!on) fitColumns();
+}
+
+void StandardValuesWindow::placeOptions() {
+  // What each label says in either layout; the narrow one names R and C once, over its columns.
+  static constexpr const char* wideTexts[] = {
+      "Частота среза, Гц:", "Дана деталь:", "Ряд R:",      "Ряд C:", "Допуск R, %:",
+      "Допуск C, %:",       "Тип R:",       "Тип C:",      "R из:",  "C из:",
+      "В пределах, %:",     "Источник, R:", "Нагрузка, R:"};
+  static constexpr const char* narrowTexts[] = {"Частота среза, Гц:",
+                                                "Дана деталь:",
+                                                "Ряд:",
+                                                "",
+                                                "Допуск, %:",
+                                                "",
+                                                "Тип:",
+                                                "",
+                                                "Из:",
+                                                "",
+                                                "В пределах, %:",
+                                                "Источник, R:",
+                                                "Нагрузка, R:"};
+  static_assert(std::size(wideTexts) == std::size(narrowTexts));
+  // The narrow layout's label column takes its widest text in the labels' font.
+  int labelWidth = 0;
+  for (std::size_t i = 0; i < labels_.size(); ++i) {
+    const std::string narrow = ToCp1251(narrowTexts[i]), wide = ToCp1251(wideTexts[i]);
+    if (labels_[i]->text() != (narrow_ ? narrow : wide))
+      labels_[i]->setText(narrow_ ? narrow : wide);
+    labelWidth = std::max(labelWidth, labels_[i]->measureText(narrow).width);
+  }
+  labelWidth = std::clamp(labelWidth + 6, 90, 160);
+  // Wide: the label column, then the controls at 165 and a second pair at 285 and 370, one row
+  // every 30 pixels. Narrow: a row every 26 pixels, R's column at x, C's 125 pixels right of it.
+  const int x = Margin + labelWidth + 4, c = x + 125;
+  narrowWidth_ = std::max(NarrowInitialSize.width, c + 125 + Margin + FrameWidth);
+  struct Spot {
+    platform::Control* control;
+    platform::Rect wide, narrow;
+  };
+  // The narrow rows: 0 to 2 the target and the given part, a row of headings set apart, then 4
+  // to 10.
+  const auto ny = [](int r) { return r < 3 ? 8 + 26 * r : 112 + 26 * (r - 4); };
+  const auto wy = [](int r) { return 10 + 30 * r; };
+  const Spot spots[] = {
+      {target_.get(), {165, wy(0), 150, 21}, {x, ny(0), 150, 21}},
+      {givenPart_.get(), {165, wy(1), 150, 21}, {x, ny(1), 150, 21}},
+      {givenValue_.get(), {320, wy(1), 110, 21}, {x, ny(2), 110, 21}},
+      {givenUnit_.get(), {435, wy(1), 70, 21}, {x + 115, ny(2), 70, 21}},
+      {seriesR_.get(), {165, wy(2), 70, 21}, {x, ny(4), 70, 21}},
+      {seriesC_.get(), {370, wy(2), 70, 21}, {c, ny(4), 70, 21}},
+      {toleranceR_.get(), {165, wy(3), 70, 21}, {x, ny(5), 70, 21}},
+      {toleranceC_.get(), {370, wy(3), 70, 21}, {c, ny(5), 70, 21}},
+      {typeR_.get(), {165, wy(4), 110, 21}, {x, ny(6), 120, 21}},
+      {typeC_.get(), {370, wy(4), 135, 21}, {c, ny(6), 125, 21}},
+      {combineR_.get(), {165, wy(5), 110, 21}, {x, ny(7), 120, 21}},
+      {combineC_.get(), {370, wy(5), 135, 21}, {c, ny(7), 125, 21}},
+      {within_.get(), {165, wy(6), 70, 21}, {x, ny(8), 70, 21}},
+      {source_.get(), {165, wy(7), 110, 21}, {x, ny(9), 110, 21}},
+      {sourceUnit_.get(), {280, wy(7), 70, 21}, {x + 115, ny(9), 70, 21}},
+      {load_.get(), {165, wy(8), 110, 21}, {x, ny(10), 110, 21}},
+      {loadUnit_.get(), {280, wy(8), 70, 21}, {x + 115, ny(10), 70, 21}},
+  };
+  for (const Spot& spot : spots) spot.control->setGeometry(narrow_ ? spot.narrow : spot.wide);
+  // The labels: the first column's on each row, the second column's on the rows of two pairs.
+  const int labelRows[] = {0, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 7, 8};
+  const int narrowRows[] = {0, 1, 4, 4, 5, 5, 6, 6, 7, 7, 8, 9, 10};
+  for (std::size_t i = 0; i < labels_.size(); ++i) {
+    const bool second = i >= 2 && i <= 9 && i % 2 == 1;
+    labels_[i]->setVisible(!(narrow_ && second));
+    labels_[i]->setGeometry(
+        narrow_ ? platform::Rect{Margin, ny(narrowRows[i]) + 2, labelWidth, 18}
+                : platform::Rect{second ? 285 : 10, wy(labelRows[i]) + 2, second ? 82 : 150, 18});
+  }
+  for (auto* heading : {headingR_.get(), headingC_.get()}) {
+    heading->setVisible(narrow_);
+    heading->setGeometry({heading == headingR_.get() ? x : c, ny(4) - 20, 120, 16});
+  }
+}
+
 void StandardValuesWindow::layOut() {
+  placeOptions();
   const platform::Rect outer = window_->geometry();
   const int width = std::max(outer.width - FrameWidth - 2 * Margin, 1);
   const int bottom = outer.height - FrameHeight;
-  for (auto* line : {message_.get(), heading_.get()}) {
-    platform::Rect at = line->geometry();
-    at.width = width;
-    line->setGeometry(at);
-  }
+  // Narrow, the message and the heading may take two lines each.
+  const int lines = narrow_ ? 2 : 1;
+  message_->setWordWrap(narrow_);
+  heading_->setWordWrap(narrow_);
+  message_->setGeometry({Margin, narrow_ ? 296 : 280, width, 18 * lines - (lines - 1) * 2});
+  heading_->setGeometry({Margin, narrow_ ? 334 : 302, width, 18 * lines - (lines - 1) * 2});
+  const int tableTop = narrow_ ? NarrowTableTop : TableTop;
   if (table_) {
-    table_->setGeometry({Margin, TableTop, width, std::max(bottom - TableTop - ButtonRow, 1)});
+    table_->setGeometry({Margin, tableTop, width, std::max(bottom - tableTop - ButtonRow, 1)});
   }
   if (apply_) apply_->setGeometry({Margin + width - 125, bottom - ButtonRow + 6, 125, 25});
 }
 
 void StandardValuesWindow::fitColumns() {
-  if (!table_) return;
+  // Narrow, the table scrolls sideways: growing would take the window onto the calculator.
+  if (!table_ || narrow_) return;
   // Room for the frame and a vertical scroll bar beside the columns.
   int wanted = 2 * Margin + FrameWidth + 24;
   for (int c = 0; c < table_->columnCount(); ++c) wanted += table_->columnWidth(c);

@@ -30,6 +30,13 @@ class StandardValuesWindow {
   // Puts the pair of the selected row into the main window.
   void apply();
 
+  // The narrow layout: the options in one column, the table under them scrolling sideways, for a
+  // screen too small for the wide one beside the calculator. Switching sets the window's size.
+  void setNarrow(bool on);
+  bool narrow() const { return narrow_; }
+  // The least outer size of the layout in use.
+  platform::Size leastSize() const;
+
   // One row of the table and the pair "Применить" gives for it.
   struct Row {
     std::string label;  // UTF-8: "E24 выше", "1"
@@ -69,11 +76,13 @@ class StandardValuesWindow {
   platform::ButtonControl* applyButton() const { return apply_.get(); }
 
  private:
-  std::unique_ptr<platform::StaticControl> label(std::string_view text, platform::Rect at);
+  std::unique_ptr<platform::StaticControl> label(std::string_view text);
   void fillUnits(int given, int unit);
   // Follows a prefix typed into the given part's value with its unit list.
   void followPrefix();
-  // The table and the button take the window's size; the window grows to show every column.
+  // The options where the layout in use puts them.
+  void placeOptions();
+  // The table and the button take the window's size; the wide window grows to show every column.
   void layOut();
   void fitColumns();
 
@@ -90,11 +99,13 @@ class StandardValuesWindow {
   std::unique_ptr<platform::ComboBoxControl> typeR_, typeC_, combineR_, combineC_;
   std::unique_ptr<platform::EditControl> within_, source_, load_;
   std::unique_ptr<platform::ComboBoxControl> sourceUnit_, loadUnit_;
-  std::unique_ptr<platform::StaticControl> message_, heading_;
+  std::unique_ptr<platform::StaticControl> headingR_, headingC_, message_, heading_;
   std::unique_ptr<platform::TableControl> table_;
   std::unique_ptr<platform::ButtonControl> apply_;
   std::vector<Row> rows_;
   bool filling_ = false;
+  bool narrow_ = false;
+  int narrowWidth_ = 0;
 };
 
 }  // namespace rcf

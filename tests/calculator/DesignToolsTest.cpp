@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -365,15 +366,24 @@ bool Inside(const platform::Rect& inner, const platform::Rect& outer) {
 }
 
 // A tool window goes right of the main window, else left, else below, else above; shrinks (a
-// sizable one) rather than cover it; and covers it only when no clear strip is large enough.
+// sizable one) rather than cover it; where no strip holds it even shrunk, the main window moves
+// the least distance inside the area (sideways first, never onto another tool window); and covers
+// it only when the area is too small for both.
 TEST(PlaceBesideTest, BesideTheMainWindowWhereThereIsRoom) {
   struct Row {
     const char* what;
     platform::Rect main;
     platform::Size wanted, least;
     platform::Rect area, expected;
+    platform::Rect movedTo = {};  // empty: the main window stays
+    std::vector<platform::Rect> keepClear = {};
   };
   const platform::Rect hd{0, 0, 1920, 1040};
+  // 1600 x 1200 at 192 DPI: 800 x 600 logical pixels, the calculator's frame around 375 x 240
+  // centred on it; the plot window and the standard-values window's narrow layout.
+  const platform::Rect small{0, 0, 800, 600}, centred{204, 160, 391, 280};
+  const platform::Size plot{660, 520}, plotLeast{400, 300};
+  const platform::Size values{392, 566}, valuesLeast{392, 522};
   const Row rows[] = {
       {"right", {772, 420, 375, 240}, {660, 520}, {200, 200}, hd, {1155, 420, 660, 520}},
       {"right, raised to stay on the screen",
@@ -395,51 +405,133 @@ TEST(PlaceBesideTest, BesideTheMainWindowWhereThereIsRoom) {
        {212, 180, 375, 240},
        {660, 520},
        {200, 200},
-       {0, 0, 800, 600},
+       small,
        {595, 80, 205, 520}},
+      {"the plot at 192 DPI: the calculator moves left, the least way",
+       centred,
+       plot,
+       plotLeast,
+       small,
+       {400, 80, 400, 520},
+       {1, 160, 391, 280}},
+      {"the narrow standard values at 192 DPI",
+       centred,
+       values,
+       valuesLeast,
+       small,
+       {408, 34, 392, 566},
+       {9, 160, 391, 280}},
+      {"the standard values beside the plot already there: nothing moves",
+       {1, 160, 391, 280},
+       values,
+       valuesLeast,
+       small,
+       {400, 34, 392, 566},
+       {},
+       {{400, 80, 400, 520}}},
+      {"the plot after the standard values: the calculator moves on, away from them",
+       {9, 160, 391, 280},
+       plot,
+       plotLeast,
+       small,
+       {400, 80, 400, 520},
+       {1, 160, 391, 280},
+       {{408, 34, 392, 566}}},
+      {"not onto another tool window: the calculator moves right instead",
+       centred,
+       plot,
+       plotLeast,
+       small,
+       {0, 80, 400, 520},
+       {408, 160, 391, 280},
+       {{0, 50, 392, 566}}},
+      {"up or down only where sideways cannot",
+       {104, 210, 391, 280},
+       plot,
+       plotLeast,
+       {0, 0, 600, 700},
+       {0, 400, 600, 300},
+       {104, 112, 391, 280}},
+      {"the plot at 192 DPI on a second monitor",
+       {1804, 160, 391, 280},
+       plot,
+       plotLeast,
+       {1600, 0, 800, 600},
+       {2000, 80, 400, 520},
+       {1601, 160, 391, 280}},
+      {"covering when the area is too small for both at 192 DPI (1280 x 1024)",
+       {124, 116, 391, 280},
+       plot,
+       plotLeast,
+       {0, 0, 640, 512},
+       {0, 0, 640, 512}},
       {"covering when no strip is large enough",
        {212, 180, 375, 240},
        {640, 387},
        {640, 387},
-       {0, 0, 800, 600},
+       small,
        {160, 180, 640, 387}},
       {"never larger than the area",
        {0, 0, 375, 240},
        {900, 700},
        {900, 700},
-       {0, 0, 800, 600},
+       small,
        {0, 0, 800, 600}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    const platform::Rect at = PlaceBeside(row.main, row.wanted, row.least, row.area);
-    EXPECT_EQ(at, row.expected) << at.left << "," << at.top << " " << at.width << "x" << at.height;
-    EXPECT_TRUE(Inside(at, row.area));
+    const Placement at = PlaceBeside(row.main, row.wanted, row.least, row.area, row.keepClear);
+    const platform::Rect& t = at.tool;
+    EXPECT_EQ(t, row.expected) << t.left << "," << t.top << " " << t.width << "x" << t.height;
+    EXPECT_TRUE(Inside(t, row.area));
+    const platform::Rect main = row.movedTo.width > 0 ? row.movedTo : row.main;
+    EXPECT_EQ(at.main, main) << at.main.left << "," << at.main.top;
+    EXPECT_EQ(at.clear, !Overlap(t, at.main));
+    if (row.movedTo.width > 0) {
+      EXPECT_TRUE(at.clear);
+      EXPECT_TRUE(Inside(at.main, row.area));
+      for (const platform::Rect& other : row.keepClear) EXPECT_FALSE(Overlap(at.main, other));
+    }
   }
 }
 
-// Opened from the calculator, each tool window lies wholly in the work area of the main window's
-// monitor, clear of the main window wherever a clear strip can hold it.
+// Opened from the calculator in either order, each tool window lies wholly in the work area of
+// the main window's monitor and clear of the main window wherever the area holds both (the
+// calculator moved if it must, the standard values in their narrow layout if they must).
 TEST_F(DesignToolsTest, ToolWindowsOpenBesideTheCalculator) {
   platform::Window& main = scheme->MainWindow->window();
-  user().pressKey(scheme->EditR->edit(), platform::Key::F2);
-  ASSERT_NE(tools->plot(), nullptr);
-  user().pressKey(scheme->EditR->edit(), platform::Key::F3);
-  ASSERT_NE(tools->standardValues(), nullptr);
   const platform::Rect area = TheBackend().system->workArea(&main);
-  const platform::Rect m = main.geometry();
-  const platform::Size least{PlotWindow::MinimumWidth, PlotWindow::MinimumHeight};
-  const bool room = area.left + area.width - (m.left + m.width) - 8 >= least.width ||
-                    m.left - 8 - area.left >= least.width ||
-                    (area.top + area.height - (m.top + m.height) - 8 >= least.height) ||
-                    m.top - 8 - area.top >= least.height;
-  for (platform::Window* tool : {&tools->plot()->window(), &tools->standardValues()->window()}) {
-    SCOPED_TRACE(tool->title());
-    const platform::Rect at = tool->geometry();
-    EXPECT_TRUE(Inside(at, area)) << at.left << "," << at.top << " " << at.width << "x" << at.height
-                                  << " in " << area.width << "x" << area.height;
-    if (tool == &tools->plot()->window() && room) {
-      EXPECT_FALSE(Overlap(at, m));
+  for (const bool plotFirst : {true, false}) {
+    SCOPED_TRACE(plotFirst ? "F2, then F3" : "F3, then F2");
+    if (!plotFirst) {
+      // Both closed, the calculator centred again: tool windows are placed when first made.
+      tools = std::make_unique<DesignTools>(*scheme);
+      const platform::Rect m = main.geometry();
+      main.setGeometry({area.left + (area.width - m.width) / 2,
+                        area.top + (area.height - m.height) / 2, m.width, m.height});
+    }
+    for (const platform::Key key : plotFirst ? std::array{platform::Key::F2, platform::Key::F3}
+                                             : std::array{platform::Key::F3, platform::Key::F2}) {
+      user().pressKey(scheme->EditR->edit(), key);
+    }
+    ASSERT_NE(tools->plot(), nullptr);
+    ASSERT_NE(tools->standardValues(), nullptr);
+    const platform::Rect m = main.geometry();
+    const platform::Size values = tools->standardValues()->leastSize();
+    const bool room =
+        area.width >= m.width + 8 + std::max(PlotWindow::MinimumWidth, values.width) ||
+        area.height >= m.height + 8 + std::max(PlotWindow::MinimumHeight, values.height);
+    EXPECT_TRUE(Inside(m, area));
+    for (platform::Window* tool : {&tools->plot()->window(), &tools->standardValues()->window()}) {
+      SCOPED_TRACE(tool->title());
+      const platform::Rect at = tool->geometry();
+      EXPECT_TRUE(Inside(at, area)) << at.left << "," << at.top << " " << at.width << "x"
+                                    << at.height << " in " << area.width << "x" << area.height;
+      if (room) {
+        EXPECT_FALSE(Overlap(at, m))
+            << at.left << "," << at.top << " " << at.width << "x" << at.height << " over " << m.left
+            << "," << m.top << " " << m.width << "x" << m.height;
+      }
     }
   }
 }
@@ -539,7 +631,11 @@ TEST_F(DesignToolsTest, ThePlotFollowsTheMainWindow) {
   Look();
   EXPECT_TRUE(plot->canvas()->picture().message.empty());
 
-  // The canvas grows with the window; the picture stays the same figure.
+  // The canvas grows with the window; the picture stays the same figure. From its full size: beside
+  // the calculator on a small screen it may start shrunk, its controls in two rows.
+  user().dragSize(plot->window(), {PlotWindow::FigureWidth + PlotWindow::AroundWidth,
+                                   PlotWindow::FigureHeight + PlotWindow::AroundHeight});
+  Look();
   const platform::Rect outer = plot->window().geometry(), canvas = plot->canvas()->geometry();
   user().dragSize(plot->window(), {outer.width + 160, outer.height + 120});
   Look();
@@ -1015,6 +1111,72 @@ TEST_F(DesignToolsTest, TheTableShowsEveryColumnWholeAndTakesTheWindowsSpace) {
   EXPECT_EQ(after.width, before.width + 200);
   EXPECT_EQ(after.height, before.height + 150);
   EXPECT_TRUE(fits());
+}
+
+// On an 800 x 600 screen (1600 x 1200 at 200 %) the standard values take their narrow layout
+// beside the calculator, which moves to make room: every option inside the window, none on another,
+// each named and reached by Tab in reading order; typing a tolerance does not grow the window onto
+// the calculator, and the plot opened then goes beside it too.
+TEST_F(DesignToolsTest, OnASmallScreenTheStandardValuesAreNarrowBesideTheCalculator) {
+  platform::HeadlessWindowSystem* headless = TheBackend().headless;
+  if (headless == nullptr) GTEST_SKIP() << "only the in-memory screen can be made smaller";
+  const platform::Size screen = headless->screenSize();
+  headless->setScreenSize({800, 600});
+  platform::Window& main = scheme->MainWindow->window();
+  const platform::Rect area = headless->workArea(&main);
+  const platform::Rect centred{(800 - 375) / 2, (600 - 240) / 2, 375, 240};
+  main.setGeometry(centred);
+  user().pressKey(scheme->EditR->edit(), platform::Key::F3);
+  StandardValuesWindow* v = tools->standardValues();
+  ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(v->narrow());
+  const platform::Rect outer = v->window().geometry();
+  EXPECT_TRUE(Inside(outer, area));
+  EXPECT_FALSE(Overlap(outer, main.geometry()));
+  EXPECT_TRUE(Inside(main.geometry(), area));
+  EXPECT_NE(main.geometry(), centred);
+
+  std::vector<platform::Control*> controls = {
+      &v->target(),   &v->givenPart(),  &v->givenValue(), &v->givenUnit(), &v->seriesR(),
+      &v->seriesC(),  &v->toleranceR(), &v->toleranceC(), &v->typeR(),     &v->typeC(),
+      &v->combineR(), &v->combineC(),   &v->within(),     &v->source(),    &v->sourceUnit(),
+      &v->load(),     &v->loadUnit()};
+  if (v->table()) controls.push_back(v->table());
+  if (v->applyButton()) controls.push_back(v->applyButton());
+  const platform::Rect client{0, 0, outer.width - 6, outer.height - 25};
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const platform::Rect r = controls[i]->geometry();
+    SCOPED_TRACE(ToUtf8(controls[i]->accessibleName()));
+    EXPECT_FALSE(controls[i]->accessibleName().empty());
+    EXPECT_TRUE(Inside(r, client)) << r.left << "," << r.top << " " << r.width << "x" << r.height;
+    for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(Overlap(r, controls[j]->geometry()));
+  }
+  // Tab from the first box visits every control once, row by row, then comes back.
+  v->target().setFocus();
+  std::vector<platform::Control*> visited = {&v->target()};
+  for (std::size_t i = 1; i <= controls.size(); ++i) {
+    user().pressKey(*v->window().focusedControl(), platform::Key::Tab);
+    visited.push_back(v->window().focusedControl());
+  }
+  EXPECT_EQ(visited.back(), &v->target());
+  visited.pop_back();
+  EXPECT_EQ(visited, controls);
+  for (std::size_t i = 1; i < visited.size(); ++i) {
+    const platform::Rect a = visited[i - 1]->geometry(), b = visited[i]->geometry();
+    EXPECT_TRUE(b.top > a.top || (b.top == a.top && b.left > a.left))
+        << ToUtf8(visited[i]->accessibleName());
+  }
+
+  TypeOverEdit(user(), v->toleranceR(), "5");
+  TypeOverEdit(user(), v->toleranceC(), "10");
+  EXPECT_EQ(v->window().geometry(), outer);
+  user().pressKey(scheme->EditR->edit(), platform::Key::F2);
+  ASSERT_NE(tools->plot(), nullptr);
+  const platform::Rect plot = tools->plot()->window().geometry();
+  EXPECT_TRUE(Inside(plot, area));
+  EXPECT_FALSE(Overlap(plot, main.geometry()));
+  EXPECT_FALSE(Overlap(v->window().geometry(), main.geometry()));
+  headless->setScreenSize(screen);
 }
 
 #ifdef RCF_CLI

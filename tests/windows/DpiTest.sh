@@ -15,9 +15,9 @@ if [ ! -x "$linux" ]; then
   exit 1
 fi
 work=$(mktemp -d)
-desktop='HKCU\Control Panel\Desktop'
+. "$(dirname "$0")/dpi.sh"
 restore() {
-  "$run" "$state" reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1
+  reset_dpi
   rm -rf "$work"
 }
 trap restore EXIT
@@ -27,21 +27,6 @@ for args in "1 kohm 1 uf" "1 ohm 1 pf" "1 kohm 1 pf" "4.7 kohm 10 uf" "33 megohm
   # shellcheck disable=SC2086  # the words are the arguments
   printf '%s\t%s\n' "$args" "$("$linux" calc $args | paste -sd '\t')"
 done >"$work/cases"
-
-# Sets the prefix's DPI and reads it back: under load a write can be lost, and a run at the old
-# DPI would then fail for the wrong reason.
-set_dpi() {
-  local want
-  want=$(printf '0x%x' "$1")
-  for _ in 1 2 3 4 5; do
-    "$run" "$state" reg add "$desktop" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
-    "$run" "$state" reg query "$desktop" /v LogPixels 2>/dev/null | tr -d '\r' |
-      grep -q "LogPixels.*REG_DWORD.*$want\$" && return 0
-    sleep 1
-  done
-  echo "FAIL: could not set LogPixels to $1"
-  return 1
-}
 
 failures=0
 for dpi in 96 120 144 192; do

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The Wine session of one test run: `start STATE-DIR` makes a fresh prefix, an Xvfb display and a
-# wineserver that stays up between programs; `stop STATE-DIR` ends both. Every background
-# process has its output closed, so that CTest does not wait for it.
+# The Wine session of one test run: `start STATE-DIR [WxH]` makes a fresh prefix, an Xvfb display
+# (1024 x 768 unless told) and a wineserver that stays up between programs; `stop STATE-DIR` ends
+# both. Every background process has its output closed, so that CTest does not wait for it.
 set -eu
 action=$1
 state=$2
+screen=${3:-1024x768}
 export WINEPREFIX=$state/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 stop() {
@@ -19,7 +20,7 @@ case $action in
     rm -rf "$state"
     mkdir -p "$state"
     exec 3>"$state/displayfd"
-    setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp </dev/null >"$state/xvfb.log" 2>&1 &
+    setsid Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp </dev/null >"$state/xvfb.log" 2>&1 &
     echo $! >"$state/xvfb.pid"
     exec 3>&-
     for _ in $(seq 100); do
