@@ -132,24 +132,27 @@ Placement BesideAsItIs(const platform::Rect& main, platform::Size wanted, platfo
   return {covering, main, !Overlap(covering, main)};
 }
 
-// The main window moved the least distance, wholly into the area, that leaves a strip of at least
-// `least` on that side of it (0 right, 1 left, 2 below, 3 above); none where the area is too small.
-std::optional<platform::Rect> MadeRoom(const platform::Rect& main, platform::Size least,
-                                       const platform::Rect& area, int side) {
+// The main window moved the least distance, wholly into the area, that leaves a strip on that side
+// of it (0 right, 1 left, 2 below, 3 above) as wide as the window wants, or as the area allows but
+// not under `least`; none where the area is too small even for that.
+std::optional<platform::Rect> MadeRoom(const platform::Rect& main, platform::Size wanted,
+                                       platform::Size least, const platform::Rect& area, int side) {
   const bool across = side < 2;
-  const int needWidth = main.width + (across ? PlacementGap + least.width : 0);
-  const int needHeight = main.height + (across ? 0 : PlacementGap + least.height);
-  if (needWidth > area.width || needHeight > area.height || least.width > area.width ||
-      least.height > area.height) {
+  if (least.width > area.width || least.height > area.height) return std::nullopt;
+  const int free =
+      across ? area.width - main.width - PlacementGap : area.height - main.height - PlacementGap;
+  const int room = std::min(across ? wanted.width : wanted.height, free);
+  if (room < (across ? least.width : least.height) || main.width > area.width ||
+      main.height > area.height) {
     return std::nullopt;
   }
   // The range of the main window's left and top edges that leaves the strip.
   int lowLeft = area.left, highLeft = area.left + area.width - main.width;
   int lowTop = area.top, highTop = area.top + area.height - main.height;
-  if (side == 0) highLeft -= PlacementGap + least.width;
-  if (side == 1) lowLeft += PlacementGap + least.width;
-  if (side == 2) highTop -= PlacementGap + least.height;
-  if (side == 3) lowTop += PlacementGap + least.height;
+  if (side == 0) highLeft -= PlacementGap + room;
+  if (side == 1) lowLeft += PlacementGap + room;
+  if (side == 2) highTop -= PlacementGap + room;
+  if (side == 3) lowTop += PlacementGap + room;
   return platform::Rect{Clamped(main.left, lowLeft, highLeft), Clamped(main.top, lowTop, highTop),
                         main.width, main.height};
 }
@@ -165,7 +168,7 @@ Placement PlaceBeside(const platform::Rect& main, platform::Size wanted, platfor
     std::optional<platform::Rect> moved;
     long shortest = 0;
     for (const int side : sides) {
-      const auto at = MadeRoom(main, least, area, side);
+      const auto at = MadeRoom(main, wanted, least, area, side);
       if (!at || std::any_of(keepClear.begin(), keepClear.end(),
                              [&](const platform::Rect& r) { return Overlap(*at, r); })) {
         continue;

@@ -35,8 +35,8 @@ struct Placement {
 // A tool window goes beside the main window: on its right, else on its left, else below it, else
 // above it, wholly inside the work area. A sizable window may shrink, to no less than `least`, to
 // stay clear of the main window. Where no strip beside the main window holds even that, the main
-// window moves the least distance inside the area that makes one do (sideways rather than up or
-// down), never onto a rectangle of `keepClear` (the other tool windows). Only where the area is
+// window moves the least distance inside the area that gives the tool window the room it wants,
+// or all the area has, but no less than `least` (sideways rather than up or down), never onto a rectangle of `keepClear` (the other tool windows). Only where the area is
 // too small for both does the tool window cover the main window, still wholly inside the area
 // (and no larger than it).
 Placement PlaceBeside(const platform::Rect& main, platform::Size wanted, platform::Size least,
