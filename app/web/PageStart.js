@@ -51,9 +51,9 @@
       element.onload = () => {
         const text = self[name];
         delete self[name];
-        done(new Response(Uint8Array.fromBase64 ? Uint8Array.fromBase64(text)
-                                                : Uint8Array.from(atob(text), (c) => c.charCodeAt(0)),
-                          {headers: {'Content-Type': 'application/wasm'}}));
+        const bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(text)
+                                            : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+        done(new Response(bytes, {headers: {'Content-Type': 'application/wasm'}}));
       };
       element.onerror = () => fail(new Error(script + ' was not loaded'));
       document.head.appendChild(element);

@@ -8,8 +8,8 @@ import path from 'node:path';
 
 const [wasmSplit, wasmDis, linked, symbols, primary, secondary] = process.argv.slice(2);
 if (!secondary) {
-  console.error('usage: node SplitModule.mjs WASM-SPLIT WASM-DIS LINKED.wasm SYMBOLS PRIMARY.wasm ' +
-                'SECONDARY.wasm');
+  console.error('usage: node SplitModule.mjs WASM-SPLIT WASM-DIS LINKED.wasm SYMBOLS ' +
+                'PRIMARY.wasm SECONDARY.wasm');
   process.exit(2);
 }
 
@@ -17,7 +17,8 @@ if (!secondary) {
 // whatever is named after their types (templates over them, their lambdas).
 const Tools = new RegExp([
   String.raw`rcf::design::`,
-  String.raw`rcf::(DesignTools|PlotWindow|StandardValues|HiddenCalculator|ResultsText|AboutText|PlaceBeside)`,
+  String.raw`rcf::(DesignTools|PlotWindow|StandardValues|HiddenCalculator)`,
+  String.raw`rcf::(ResultsText|AboutText|PlaceBeside)`,
   // The in-memory window system of the hidden calculator; pictures, tables, buttons and saving,
   // which only the tool windows have.
   String.raw`rcf::platform::(Headless|Picture|Table|Canvas|Button|Svg|Png|PaintedPng|SaveFile)`,
@@ -26,7 +27,8 @@ const Tools = new RegExp([
 ].join('|'));
 // A std::function is copied, moved and destroyed where it is made: the calculator's start makes
 // the menu's commands. Only calling one needs the tools.
-const Plumbing = /std::__2::__function::__func<.*>::(__clone|destroy|destroy_deallocate|~__func|target|target_type)\(/;
+const Plumbing = new RegExp(String.raw`std::__2::__function::__func<.*>::` +
+                            String.raw`(__clone|destroy|destroy_deallocate|~__func|target|target_type)\(`);
 // Functions that must go (by the start of their names), or the list of names no longer matches
 // the program.
 const Expected = ['rcf::StandardValuesWindow::update(', 'rcf::PlotWindow::refresh(',
@@ -53,12 +55,18 @@ if (segments.length !== 1 || text.split('\n (elem ').length !== 2) {
 const elem = segments[0];
 const tableBase = Number(elem[1]);
 const slots = elem[2].trim().split(' ').map((s) => s.slice(1));
-const atSlot = (n) => (n >= tableBase && n < tableBase + slots.length ? slots[n - tableBase] : null);
+const atSlot = (n) => (n >= tableBase && n < tableBase + slots.length ? slots[n - tableBase]
+                                                                      : null);
 
 // Functions whose slot is a word of the data (a vtable, a table of handlers): called from anywhere.
 const inData = new Set();
 const Escapes = {n: 10, t: 9, r: 13, '"': 34, "'": 39, '\\': 92};
-for (const [, start, quoted] of text.matchAll(/^ \(data \(i32\.const (\d+)\) "((?:[^"\\]|\\.)*)"\)/gm)) {
+const data = [...text.matchAll(/^ \(data \(i32\.const (\d+)\) "((?:[^"\\]|\\.)*)"\)$/gm)];
+if (data.length !== text.split('\n (data ').length - 1) {
+  console.error('SplitModule: a data segment is not at a fixed address, as they were');
+  process.exit(1);
+}
+for (const [, start, quoted] of data) {
   const bytes = [];
   for (let i = 0; i < quoted.length; i++) {
     if (quoted[i] !== '\\') {
@@ -83,7 +91,8 @@ const exported = new Set([...text.matchAll(/^ \(export "[^"]*" \(func \$([\w$]+)
 // the callee's slot) or through a slot named where a function pointer goes: an argument (binaryen
 // passes the callee that tells merged functions apart so), a stored word, a local, a result.
 // Slot numbers in arithmetic and comparisons are taken for numbers.
-const PointerPlaces = /^(call|call_indirect|i32\.store#2|local\.set|local\.tee|global\.set|select|return|br|br_if|block|loop|if|func)$/;
+const PointerPlaces = new RegExp('^(call|call_indirect|i32\\.store#2|local\\.set|local\\.tee|' +
+                                 'global\\.set|select|return|br|br_if|block|loop|if|func)$');
 const callers = new Map();
 const functions = [];
 {
@@ -100,7 +109,8 @@ const functions = [];
       if (f !== null) functions.push(f);
     }
     const parent = stack[stack.length - 1];
-    const place = parent === undefined ? '' : parent.op + (parent.op === 'i32.store' ? '#' + ++parent.children : '');
+    const place = parent === undefined ? ''
+                  : parent.op + (parent.op === 'i32.store' ? '#' + ++parent.children : '');
     const op = code.slice(1).split(/[ )]/)[0];
     if (f !== null) {
       const call = code.match(/^\(call \$([\w$]+)/);

@@ -20,7 +20,8 @@ mergeInto(LibraryManager.library, {
       return '/' + parts.join('/');
     },
     fileAt: function(path) {
-      return Object.prototype.hasOwnProperty.call(RcfFiles.files, path) ? RcfFiles.files[path] : null;
+      const own = Object.prototype.hasOwnProperty.call(RcfFiles.files, path);
+      return own ? RcfFiles.files[path] : null;
     },
     isFolder: function(path) {
       return Object.prototype.hasOwnProperty.call(RcfFiles.folders, path);
@@ -184,7 +185,9 @@ mergeInto(LibraryManager.library, {
   __syscall_fcntl64: function(fd, cmd, varargs) {
     const entry = RcfFiles.open[fd];
     if (!entry && fd > 2) return -{{{ cDefine('EBADF') }}};
-    if (cmd === {{{ cDefine('F_GETFL') }}}) return entry ? entry.flags : {{{ cDefine('O_WRONLY') }}};
+    if (cmd === {{{ cDefine('F_GETFL') }}}) {
+      return entry ? entry.flags : {{{ cDefine('O_WRONLY') }}};
+    }
     if (cmd === {{{ cDefine('F_GETFD') }}} || cmd === {{{ cDefine('F_SETFD') }}} ||
         cmd === {{{ cDefine('F_SETFL') }}}) {
       return 0;
@@ -261,7 +264,9 @@ mergeInto(LibraryManager.library, {
   __syscall_rename: function(oldPointer, newPointer) {
     const from = RcfFiles.name(oldPointer), to = RcfFiles.name(newPointer);
     const file = RcfFiles.fileAt(from);
-    if (!file) return -(RcfFiles.isFolder(from) ? {{{ cDefine('EACCES') }}} : {{{ cDefine('ENOENT') }}});
+    if (!file) {
+      return -(RcfFiles.isFolder(from) ? {{{ cDefine('EACCES') }}} : {{{ cDefine('ENOENT') }}});
+    }
     if (RcfFiles.isFolder(to)) return -{{{ cDefine('EISDIR') }}};
     if (!RcfFiles.isFolder(RcfFiles.folderOf(to))) return -{{{ cDefine('ENOENT') }}};
     delete RcfFiles.files[from];

@@ -93,7 +93,8 @@ try {
     }
     const [asked, shown] = [await askedAt(p, file), await p.evaluate(() => window.firstResults)];
     check(`${what}: the design tools' module is asked for once the first results show, not before`,
-          asked !== null && shown !== undefined && asked > shown, `asked at ${asked}, shown at ${shown}`);
+          asked !== null && shown !== undefined && asked > shown,
+          `asked at ${asked}, shown at ${shown}`);
   };
   await page.evaluateOnNewDocument(noteFirstResults);
   await page.evaluateOnNewDocument(() => {
@@ -730,8 +731,9 @@ try {
         });
       });
       await early.goto(served);
-      await early.waitForFunction(() => [...document.querySelectorAll('[aria-live] > span:first-child')]
-          .filter((s) => s.textContent !== '0').length === 3, {timeout: 10000});
+      await early.waitForFunction(() => [...document.querySelectorAll(
+          '[aria-live] > span:first-child')].filter((s) => s.textContent !== '0').length === 3,
+                                  {timeout: 10000});
       await asked;
       await early.focus('.rcf-client input');
       await early.keyboard.press('F3');
