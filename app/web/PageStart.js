@@ -27,6 +27,21 @@
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     say(Unsupported);
   }
+  // A command the design tools could not be loaded for: said above the calculator, which goes on
+  // working, until they are in.
+  const ToolsFailed = 'Команда не выполнена: браузер не смог загрузить инструменты калькулятора ' +
+                      '(графики, подбор номиналов). Проверьте соединение и повторите команду.';
+  function notice(text) {
+    const app = document.getElementById('rcf-app') || document.body;
+    let note = app.querySelector('.rcf-notice');
+    if (note === null) {
+      note = document.createElement('p');
+      note.className = 'rcf-failure rcf-notice';
+      note.setAttribute('role', 'alert');
+      app.prepend(note);
+    }
+    note.textContent = text;
+  }
   // Served over http the page can be installed and works offline; opened from disk it needs
   // neither (and a browser would refuse the manifest there). The offline worker, which fetches
   // every file of the page, starts once the first results show.
@@ -94,6 +109,7 @@
           .then((response) => compile(response, {'primary': exports}))
           .then(() => {
             toolsIn = true;
+            for (const note of document.querySelectorAll('.rcf-notice')) note.remove();
           })
           .catch((e) => {
             tools = null;
@@ -102,7 +118,10 @@
     }
     return tools;
   }
-  Module['rcfBeforeCommand'] = () => (toolsIn ? null : loadTools());
+  Module['rcfBeforeCommand'] = () => (toolsIn ? null : loadTools().catch((e) => {
+    notice(ToolsFailed);
+    throw e;
+  }));
   Module['rcfShown'] = () => requestAnimationFrame(() => setTimeout(() => {
     loadTools().catch((e) => console.warn('the design tools were not loaded:', e));
     if (served && 'serviceWorker' in navigator) {

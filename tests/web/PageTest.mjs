@@ -756,6 +756,42 @@ try {
       same('no errors there', earlyProblems, []);
       await context.close();
     }
+    // The design tools not to be had: F3 says so above the calculator, which goes on working;
+    // once they can be had, the next F3 opens the window and the note goes.
+    {
+      const context = await browser.createBrowserContext();
+      const cut = await context.newPage();
+      await cut.setRequestInterception(true);
+      let refuse = true;
+      cut.on('request', (r) => (refuse && r.url().endsWith('/rcfilter-tools.wasm') ? r.abort()
+                                                                                 : r.continue()));
+      await cut.goto(served);
+      await cut.waitForFunction(() => [...document.querySelectorAll(
+          '[aria-live] > span:first-child')].filter((s) => s.textContent !== '0').length === 3,
+                                {timeout: 10000});
+      const notes = () => cut.$$eval('.rcf-notice', (s) => s.map((e) => e.textContent));
+      const shownWindows = () => cut.$$eval('.rcf-window:not([hidden]) .rcf-caption span',
+                                            (s) => s.map((e) => e.textContent));
+      await cut.focus('.rcf-client input');
+      await cut.keyboard.press('F3');
+      await cut.waitForSelector('.rcf-notice', {timeout: 5000}).catch(() => {});
+      check('without its tools F3 says it could not run', (await notes()).length === 1 &&
+            /^Команда не выполнена/.test((await notes())[0]), JSON.stringify(await notes()));
+      await cut.focus('.rcf-client input');
+      await cut.keyboard.type('5');
+      await new Promise((done) => setTimeout(done, 100));
+      same('and the calculator goes on working', await cut.$$eval(
+          '[aria-live] > span:first-child', (e) => e.map((x) => x.textContent)),
+           calc('15', 'кОм', '1', 'мкФ').results);
+      refuse = false;
+      await cut.keyboard.press('F3');
+      await cut.waitForFunction(() => document.querySelectorAll('.rcf-window:not([hidden])')
+          .length === 2, {timeout: 10000}).catch(() => {});
+      same('once they can be had, F3 opens its window', await shownWindows(),
+           ['Калькулятор RC-фильтра', 'Подбор номиналов']);
+      same('and the note goes', await notes(), []);
+      await context.close();
+    }
     server.closeAllConnections();
     await new Promise((done) => server.close(done));
     await visitor.setOfflineMode(true);
