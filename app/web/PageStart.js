@@ -56,8 +56,8 @@
   Module['onAbort'] = () => say(typeof WebAssembly === 'object' ? Failed : Unsupported);
 
   // Over http a module is compiled while it streams in. A page opened from disk may fetch nothing
-  // from file:, so there each comes inside a script (base64). The calculator's is asked for at
-  // once, to arrive while the rest of this script runs.
+  // from file:, so there each comes inside a script. The calculator's is asked for at once, to
+  // arrive while the rest of this script runs.
   function arrive(file, script, name) {
     if (served) return fetch(file);
     return new Promise((done, fail) => {
@@ -66,8 +66,9 @@
       element.onload = () => {
         const text = self[name];
         delete self[name];
-        const bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(text)
-                                            : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+        // One character a byte (EmbedWasm.mjs).
+        const bytes = new Uint8Array(text.length);
+        for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
         done(new Response(bytes, {headers: {'Content-Type': 'application/wasm'}}));
       };
       element.onerror = () => fail(new Error(script + ' was not loaded'));
