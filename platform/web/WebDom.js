@@ -724,6 +724,14 @@ Module['rcfDom'] = (function() {
     building = false;
     root().style.visibility = '';
     if (waitingFocus !== null) focus(waitingFocus);
+    shownFilled();
+  }
+  // Module.rcfShown is told once the windows are shown and a tick has filled them: the page's
+  // first results are in.
+  let ticked = false, toldShown = false;
+  function shownFilled() {
+    if (toldShown || building || !ticked) return;
+    toldShown = true;
     if (Module['rcfShown']) Module['rcfShown']();
   }
   function focus(id) {
@@ -909,7 +917,9 @@ Module['rcfDom'] = (function() {
     if (on) {
       timers.set(id, setInterval(() => {
         Module['_rcf_web_timer'](id);
+        ticked = true;
         built();
+        shownFilled();
       }, Math.max(1, milliseconds)));
     }
   }
