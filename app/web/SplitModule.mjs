@@ -27,8 +27,9 @@ const Tools = new RegExp([
 ].join('|'));
 // A std::function is copied, moved and destroyed where it is made: the calculator's start makes
 // the menu's commands. Only calling one needs the tools.
-const Plumbing = new RegExp(String.raw`std::__2::__function::__func<.*>::` +
-                            String.raw`(__clone|destroy|destroy_deallocate|~__func|target|target_type)\(`);
+const Plumbing = new RegExp(
+    String.raw`std::__2::__function::__func<.*>::` +
+    String.raw`(__clone|destroy|destroy_deallocate|~__func|target|target_type)\(`);
 // Functions that must go (by the start of their names), or the list of names no longer matches
 // the program.
 const Expected = ['rcf::StandardValuesWindow::update(', 'rcf::PlotWindow::refresh(',
