@@ -1,6 +1,6 @@
-// The page's start before the program runs: the module compiled while it arrives, and a browser
-// without WebAssembly, or one that cannot compile or start the module, told so on the page
-// instead of leaving it blank.
+// The page's start before the program runs: the calculator's module compiled while it arrives,
+// the design tools' once the first results show; a browser without WebAssembly, or one that
+// cannot compile or start the module, told so on the page instead of leaving it blank.
 (function() {
   'use strict';
   const Unsupported = 'Калькулятор не может работать в этом браузере: ему нужен WebAssembly, ' +
@@ -27,44 +27,106 @@
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     say(Unsupported);
   }
+  // A command the design tools could not be loaded for: said above the calculator, which goes on
+  // working, until they are in.
+  const ToolsFailed = 'Команда не выполнена: браузер не смог загрузить инструменты калькулятора ' +
+                      '(графики, подбор номиналов). Проверьте соединение и повторите команду.';
+  function notice(text) {
+    const app = document.getElementById('rcf-app') || document.body;
+    let note = app.querySelector('.rcf-notice');
+    if (note === null) {
+      note = document.createElement('p');
+      note.className = 'rcf-failure rcf-notice';
+      note.setAttribute('role', 'alert');
+      app.prepend(note);
+    }
+    note.textContent = text;
+  }
   // Served over http the page can be installed and works offline; opened from disk it needs
-  // neither (and a browser would refuse the manifest there).
-  if (location.protocol === 'http:' || location.protocol === 'https:') {
+  // neither (and a browser would refuse the manifest there). The offline worker, which fetches
+  // every file of the page, starts once the first results show.
+  const served = location.protocol === 'http:' || location.protocol === 'https:';
+  if (served) {
     const manifest = document.createElement('link');
     manifest.rel = 'manifest';
     manifest.href = 'rcfilter.webmanifest';
     document.head.appendChild(manifest);
-    if ('serviceWorker' in navigator) {
-      navigator.serviceWorker.register('service-worker.js').catch((e) => console.warn(e));
-    }
   }
   Module['rcfShowWhole'] = true;
   Module['onAbort'] = () => say(typeof WebAssembly === 'object' ? Failed : Unsupported);
 
-  // Over http the module is compiled while it streams in. A page opened from disk may fetch
-  // nothing from file:, so there the module comes inside a script (rcfilter-wasm.js, base64).
-  // Either is asked for at once, to arrive while the rest of this script runs.
-  const source = location.protocol !== 'file:' ? fetch('rcfilter.wasm') : new Promise((done, fail) => {
-    const script = document.createElement('script');
-    script.src = 'rcfilter-wasm.js';
-    script.onload = () => done(new Response(Uint8Array.fromBase64 ?
-        Uint8Array.fromBase64(self.rcfWasm) : Uint8Array.from(atob(self.rcfWasm), (c) => c.charCodeAt(0)),
-        {headers: {'Content-Type': 'application/wasm'}}));
-    script.onerror = () => fail(new Error('rcfilter-wasm.js was not loaded'));
-    document.head.appendChild(script);
-  });
+  // Over http a module is compiled while it streams in. A page opened from disk may fetch nothing
+  // from file:, so there each comes inside a script. The calculator's is asked for at once, to
+  // arrive while the rest of this script runs.
+  function arrive(file, script, name) {
+    if (served) return fetch(file);
+    return new Promise((done, fail) => {
+      const element = document.createElement('script');
+      element.src = script;
+      element.onload = () => {
+        const text = self[name];
+        delete self[name];
+        // One character a byte (EmbedWasm.mjs).
+        const bytes = new Uint8Array(text.length);
+        for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+        done(new Response(bytes, {headers: {'Content-Type': 'application/wasm'}}));
+      };
+      element.onerror = () => fail(new Error(script + ' was not loaded'));
+      document.head.appendChild(element);
+    });
+  }
   function compile(response, imports) {
-    // A host that serves the module under another media type gets it compiled once it is in.
+    // A host that serves a module under another media type gets it compiled once it is in.
     return WebAssembly.instantiateStreaming(response.clone(), imports)
         .catch(() => response.arrayBuffer().then((b) => WebAssembly.instantiate(b, imports)));
   }
+  const calculator = arrive('rcfilter.wasm', 'rcfilter-wasm.js', 'rcfWasm');
+  let exports = null;
   Module['instantiateWasm'] = (imports, receive) => {
-    source.then((response) => compile(response, imports))
-        .then((result) => receive(result.instance, result.module))
+    // The design tools' functions start as stand-ins that their module replaces; the page asks
+    // for that module before anything can call them, so a stand-in called is a fault.
+    imports['placeholder'] = new Proxy({}, {get: (_, slot) => () => {
+      throw new Error('a design tool was called before its module was loaded (' + slot + ')');
+    }});
+    calculator.then((response) => compile(response, imports))
+        .then((result) => {
+          exports = result.instance.exports;
+          receive(result.instance, result.module);
+        })
         .catch((e) => {
           say(Failed);
           console.error(e);
         });
     return {};
   };
+
+  // The design tools: asked for once the first results have been painted, and awaited by a
+  // command of the menu that comes before they are in. A failed load is tried again by the next
+  // command.
+  let tools = null, toolsIn = false;
+  function loadTools() {
+    if (tools === null) {
+      tools = arrive('rcfilter-tools.wasm', 'rcfilter-tools-wasm.js', 'rcfToolsWasm')
+          .then((response) => compile(response, {'primary': exports}))
+          .then(() => {
+            toolsIn = true;
+            for (const note of document.querySelectorAll('.rcf-notice')) note.remove();
+          })
+          .catch((e) => {
+            tools = null;
+            throw e;
+          });
+    }
+    return tools;
+  }
+  Module['rcfBeforeCommand'] = () => (toolsIn ? null : loadTools().catch((e) => {
+    notice(ToolsFailed);
+    throw e;
+  }));
+  Module['rcfShown'] = () => requestAnimationFrame(() => setTimeout(() => {
+    loadTools().catch((e) => console.warn('the design tools were not loaded:', e));
+    if (served && 'serviceWorker' in navigator) {
+      navigator.serviceWorker.register('service-worker.js').catch((e) => console.warn(e));
+    }
+  }));
 })();

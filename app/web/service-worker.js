@@ -2,8 +2,8 @@
 // so an online visit always gets the newest page; without a network the kept copies answer.
 'use strict';
 const Kept = 'rcfilter-page';
-const Files = ['./', 'index.html', 'rcfilter.js', 'rcfilter.wasm', 'rcfilter.webmanifest',
-               'rcfilter.svg', 'rcfilter-192.png', 'rcfilter-512.png'];
+const Files = ['./', 'index.html', 'rcfilter.js', 'rcfilter.wasm', 'rcfilter-tools.wasm',
+               'rcfilter.webmanifest', 'rcfilter.svg', 'rcfilter-192.png', 'rcfilter-512.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(Kept).then((kept) => kept.addAll(Files)).then(() => self.skipWaiting()));

@@ -20,7 +20,32 @@ Module['rcfDom'] = (function() {
   let openBoxClosed = null;
   const LongPress = 500;  // milliseconds, as phones take a press for a long one
 
+  // A page whose commands need more of the program first (Module.rcfBeforeCommand answers a
+  // promise until it is there) holds a command, and every event after it, until then; a command
+  // that could not get it is dropped.
+  let held = null;
   function send(id, kind, text, a, b) {
+    if (held === null && kind === EventCommand && Module['rcfBeforeCommand']) {
+      const ready = Module['rcfBeforeCommand']();
+      if (ready) {
+        held = [];
+        const release = (loaded) => {
+          const events = held;
+          held = null;
+          for (const event of events) {
+            if (loaded || event[1] !== EventCommand) send(...event);
+          }
+        };
+        ready.then(() => release(true), (e) => {
+          console.error('the command needs a part of the program that was not loaded:', e);
+          release(false);
+        });
+      }
+    }
+    if (held !== null) {
+      held.push([id, kind, text, a, b]);
+      return;
+    }
     Module['ccall']('rcf_web_event', null, ['number', 'number', 'string', 'number', 'number'],
                     [id, kind, text, a, b]);
   }
@@ -700,6 +725,15 @@ Module['rcfDom'] = (function() {
     building = false;
     root().style.visibility = '';
     if (waitingFocus !== null) focus(waitingFocus);
+    shownFilled();
+  }
+  // Module.rcfShown is told once the windows are shown and a tick has filled them: the page's
+  // first results are in.
+  let ticked = false, toldShown = false;
+  function shownFilled() {
+    if (toldShown || building || !ticked) return;
+    toldShown = true;
+    if (Module['rcfShown']) Module['rcfShown']();
   }
   function focus(id) {
     if (building) {
@@ -884,7 +918,9 @@ Module['rcfDom'] = (function() {
     if (on) {
       timers.set(id, setInterval(() => {
         Module['_rcf_web_timer'](id);
+        ticked = true;
         built();
+        shownFilled();
       }, Math.max(1, milliseconds)));
     }
   }

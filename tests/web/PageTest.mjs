@@ -93,6 +93,41 @@ try {
   page.on('request', (r) => requests.push(r.url()));
   // What the page copies, seen on its way to the clipboard.
   // Every frame until the results show notes whether it would paint the window without them.
+  // When the results first show, in the page's own clock: nothing of the design tools may be
+  // asked for before then. A script from disk has no resource timing: its element is noted as
+  // it joins the page, which is when the browser asks for it.
+  const noteFirstResults = () => {
+    window.scriptsAdded = {};
+    new MutationObserver((changes, observer) => {
+      for (const change of changes) {
+        for (const added of change.addedNodes) {
+          if (added.tagName === 'SCRIPT') window.scriptsAdded[added.src] = performance.now();
+        }
+      }
+      const live = [...document.querySelectorAll('[aria-live] > span:first-child')];
+      if (window.firstResults === undefined && live.length === 3 &&
+          live.every((s) => s.textContent !== '0')) {
+        window.firstResults = performance.now();
+      }
+    }).observe(document, {subtree: true, childList: true, characterData: true});
+  };
+  // When the page asked for a file, by its name's end; null before it has.
+  const askedAt = (p, file) => p.evaluate((name) => {
+    const entry = performance.getEntriesByType('resource').find((e) => e.name.endsWith('/' + name));
+    const script = Object.keys(window.scriptsAdded).find((src) => src.endsWith('/' + name));
+    return entry !== undefined ? entry.startTime
+                               : script !== undefined ? window.scriptsAdded[script] : null;
+  }, file);
+  const toolsAsked = async (p, file, what) => {
+    for (let i = 0; i < 100 && (await askedAt(p, file)) === null; i++) {
+      await new Promise((done) => setTimeout(done, 50));
+    }
+    const [asked, shown] = [await askedAt(p, file), await p.evaluate(() => window.firstResults)];
+    check(`${what}: the design tools' module is asked for once the first results show, not before`,
+          asked !== null && shown !== undefined && asked > shown,
+          `asked at ${asked}, shown at ${shown}`);
+  };
+  await page.evaluateOnNewDocument(noteFirstResults);
   await page.evaluateOnNewDocument(() => {
     window.framesWithoutResults = 0;
     const frame = () => {
@@ -125,6 +160,7 @@ try {
   console.log(`info: first results ${Date.now() - started} ms after navigation`);
   same('no frame shows the window before its results', await page.evaluate(
       () => window.framesWithoutResults), 0);
+  await toolsAsked(page, 'rcfilter-tools-wasm.js', 'from disk');
 
   // The page's controls, found as a screen-reader user finds them: by their labels.
   const field = async (label) => {
@@ -823,10 +859,12 @@ try {
     }, {timeout: 10000});
     const visitorResults = () => visitor.$$eval('[aria-live] > span:first-child',
                                                 (e) => e.map((x) => x.textContent));
+    await visitor.evaluateOnNewDocument(noteFirstResults);
     await visitor.goto(served);
     await resultsShown();
     check('over http the page takes the module itself, not the copy for the disk',
           asked.includes('rcfilter.wasm') && !asked.includes('rcfilter-wasm.js'), asked.join(' '));
+    await toolsAsked(visitor, 'rcfilter-tools.wasm', 'over http');
     const controlled = await visitor.evaluate(() => navigator.serviceWorker.ready.then(() =>
         new Promise((done) => {
           if (navigator.serviceWorker.controller) done(true);
@@ -840,6 +878,91 @@ try {
     same('the page can be installed', (await cdp.send('Page.getInstallabilityErrors'))
         .installabilityErrors.map((e) => e.errorId), []);
     const online = await visitorResults();
+
+    // F3 pressed while the design tools are still on their way: the standard-values window
+    // opens once they are in, and a digit typed into R meanwhile counts after it.
+    {
+      const context = await browser.createBrowserContext();
+      const early = await context.newPage();
+      const earlyProblems = [];
+      early.on('pageerror', (e) => earlyProblems.push(e.message));
+      early.on('console', (m) => {
+        if (m.type() === 'error' || m.type() === 'warning') earlyProblems.push(m.text());
+      });
+      await early.setRequestInterception(true);
+      let release = null;
+      const asked = new Promise((done) => {
+        early.on('request', (r) => {
+          if (!r.url().endsWith('/rcfilter-tools.wasm')) {
+            r.continue();
+            return;
+          }
+          release = () => r.continue();
+          done();
+        });
+      });
+      await early.goto(served);
+      await early.waitForFunction(() => [...document.querySelectorAll(
+          '[aria-live] > span:first-child')].filter((s) => s.textContent !== '0').length === 3,
+                                  {timeout: 10000});
+      await asked;
+      await early.focus('.rcf-client input');
+      await early.keyboard.press('F3');
+      await early.keyboard.type('5');
+      await new Promise((done) => setTimeout(done, 100));
+      const values = () => early.evaluate(() => [...document.querySelectorAll('.rcf-window')]
+          .filter((w) => !w.hidden).map((w) => w.querySelector('.rcf-caption span').textContent));
+      same('F3 before the tools are in waits for them', await values(), ['Калькулятор RC-фильтра']);
+      release();
+      await early.waitForFunction(() => document.querySelectorAll('.rcf-window:not([hidden])')
+          .length === 2, {timeout: 10000}).catch(() => {});
+      same('then opens the standard-values window', await values(),
+           ['Калькулятор RC-фильтра', 'Подбор номиналов']);
+      const typed = await early.evaluate(() => [...document.querySelectorAll('.rcf-edit')]
+          .slice(0, 2).map((e) => e.value));
+      same('the digit typed meanwhile is in R', typed, ['15', '1']);
+      same('and counted', await early.$$eval('[aria-live] > span:first-child',
+                                             (e) => e.map((x) => x.textContent)),
+           calc('15', 'кОм', '1', 'мкФ').results);
+      same('no errors there', earlyProblems, []);
+      await context.close();
+    }
+    // The design tools not to be had: F3 says so above the calculator, which goes on working;
+    // once they can be had, the next F3 opens the window and the note goes.
+    {
+      const context = await browser.createBrowserContext();
+      const cut = await context.newPage();
+      await cut.setRequestInterception(true);
+      let refuse = true;
+      cut.on('request', (r) => (refuse && r.url().endsWith('/rcfilter-tools.wasm') ? r.abort()
+                                                                                 : r.continue()));
+      await cut.goto(served);
+      await cut.waitForFunction(() => [...document.querySelectorAll(
+          '[aria-live] > span:first-child')].filter((s) => s.textContent !== '0').length === 3,
+                                {timeout: 10000});
+      const notes = () => cut.$$eval('.rcf-notice', (s) => s.map((e) => e.textContent));
+      const shownWindows = () => cut.$$eval('.rcf-window:not([hidden]) .rcf-caption span',
+                                            (s) => s.map((e) => e.textContent));
+      await cut.focus('.rcf-client input');
+      await cut.keyboard.press('F3');
+      await cut.waitForSelector('.rcf-notice', {timeout: 5000}).catch(() => {});
+      check('without its tools F3 says it could not run', (await notes()).length === 1 &&
+            /^Команда не выполнена/.test((await notes())[0]), JSON.stringify(await notes()));
+      await cut.focus('.rcf-client input');
+      await cut.keyboard.type('5');
+      await new Promise((done) => setTimeout(done, 100));
+      same('and the calculator goes on working', await cut.$$eval(
+          '[aria-live] > span:first-child', (e) => e.map((x) => x.textContent)),
+           calc('15', 'кОм', '1', 'мкФ').results);
+      refuse = false;
+      await cut.keyboard.press('F3');
+      await cut.waitForFunction(() => document.querySelectorAll('.rcf-window:not([hidden])')
+          .length === 2, {timeout: 10000}).catch(() => {});
+      same('once they can be had, F3 opens its window', await shownWindows(),
+           ['Калькулятор RC-фильтра', 'Подбор номиналов']);
+      same('and the note goes', await notes(), []);
+      await context.close();
+    }
     server.closeAllConnections();
     await new Promise((done) => server.close(done));
     await visitor.setOfflineMode(true);
@@ -848,6 +971,13 @@ try {
     await resultsShown();
     same('offline, the reloaded page shows its results again', await visitorResults(), online);
     same('the same as the desktop\'s', online, calc('1', 'кОм', '1', 'мкФ').results);
+    await visitor.focus('.rcf-client input');
+    await visitor.keyboard.press('F3');
+    await visitor.waitForFunction(() => document.querySelectorAll('.rcf-window:not([hidden])')
+        .length === 2, {timeout: 10000}).catch(() => {});
+    check('and opens its standard-values window, its tools kept too', await visitor.evaluate(() =>
+        [...document.querySelectorAll('.rcf-window:not([hidden]) .rcf-caption span')]
+            .some((t) => t.textContent === 'Подбор номиналов')));
     same('no errors there', visitorProblems, []);
     await visitor.close();
   }
