@@ -13,6 +13,8 @@
 #include "design/Format.h"
 #include "design/OutputFile.h"
 #include "design/Png.h"
+#include "design/Reader.h"
+#include "design/Response.h"
 #include "formula/Evaluator.h"
 #include "platform/Cp1251.h"
 #include "platform/Svg.h"
@@ -56,8 +58,8 @@ int Clamped(int value, int low, int high) { return std::max(low, std::min(value,
 
 std::string ResultsText(const RcFilterScheme& s) {
   const auto line = [](std::string_view name, const Label& value, const Label& unit) {
-    return std::string(name) + " = " + design::Trimmed(ToUtf8(value.Text())) + " " + ToUtf8(unit.Text()) +
-           "\n";
+    return std::string(name) + " = " + design::Trimmed(ToUtf8(value.Text())) + " " +
+           ToUtf8(unit.Text()) + "\n";
   };
   // A failed formula leaves its labels with what they showed before: those texts belong to
   // other inputs, so the line says the value could not be computed instead.
@@ -226,12 +228,16 @@ PlotWindow::PlotWindow(const RcFilterScheme& scheme) : scheme_(scheme) {
     save_->setVisible(true);
     save_->setOnClick([this] { save(); });
   }
+  readout_ = ws.createStatic(*window_);
+  readout_->setVisible(true);
   canvas_ = ws.createCanvas(*window_);
   if (canvas_) {
     fitCanvas();
     canvas_->setAccessibleName("График"_cp);
     canvas_->setTabStop(true);
     canvas_->setVisible(true);
+    canvas_->setOnKey([this](platform::CanvasKey key) { moveCursor(key); });
+    canvas_->setOnPointer([this](platform::PicturePoint at) { pointCursor(at); });
   }
   // No toolkit tells every backend's windows of a new size, so the poll that follows the main
   // window also follows this one's size.
@@ -259,8 +265,9 @@ void PlotWindow::fitCanvas() {
   kind_->setGeometry({8, 8, narrow ? std::max(inner - 16, 40) : 260, 24});
   if (save_)
     save_->setGeometry(narrow ? platform::Rect{8, 40, 110, 25} : platform::Rect{280, 8, 110, 25});
-  canvas_->setGeometry(
-      {0, top, std::max(inner, 1), std::max(outer.height - AroundHeight - top + CanvasTop, 1)});
+  const int height = std::max(outer.height - AroundHeight - top + CanvasTop, 1);
+  canvas_->setGeometry({0, top, std::max(inner, 1), height});
+  readout_->setGeometry({8, top + height + 2, std::max(inner - 16, 1), ReadoutHeight - 4});
 }
 
 void PlotWindow::refresh(bool force) {
@@ -288,12 +295,118 @@ void PlotWindow::refresh(bool force) {
     in.tau = tau;
     figure_ = kind_->currentIndex() == 1 ? design::StepFigure(in, FigureWidth, FigureHeight)
                                          : design::BodeFigure(in, FigureWidth, FigureHeight);
+    plotted_ = std::move(in);
   } else {
     figure_.width = FigureWidth;
     figure_.height = FigureHeight;
     figure_.message = message;
   }
-  if (canvas_) canvas_->setPicture(figure_);
+  // A new kind of plot puts the cursor back on the cut-off; a new pair leaves it where it is on
+  // the axis, as far from the new cut-off as from the old.
+  if (placedKind_ != kind_->currentIndex()) {
+    placedKind_ = kind_->currentIndex();
+    place_ = design::CursorAxisOf(plotKind(), FigureWidth, FigureHeight).cutoff;
+  }
+  showCursor();
+}
+
+design::PlotKind PlotWindow::plotKind() const {
+  return kind_->currentIndex() == 1 ? design::PlotKind::Step : design::PlotKind::Bode;
+}
+
+void PlotWindow::moveCursor(platform::CanvasKey key) {
+  if (figure_.items.empty()) return;
+  const design::CursorAxis axis = design::CursorAxisOf(plotKind(), FigureWidth, FigureHeight);
+  // A twentieth of a decade, or of a time constant: 120 or 100 steps from end to end. The
+  // nudges keep a place a step's multiple whatever the last bit of the division.
+  constexpr double Step = 0.05;
+  double next = place_;
+  switch (key) {
+    case platform::CanvasKey::Home:
+      next = axis.from;
+      break;
+    case platform::CanvasKey::End:
+      next = axis.to;
+      break;
+    case platform::CanvasKey::Right:
+      next = (std::floor(place_ / Step + 1e-6) + 1) * Step;
+      break;
+    case platform::CanvasKey::Left:
+      next = (std::ceil(place_ / Step - 1e-6) - 1) * Step;
+      break;
+  }
+  // A step that would pass the cut-off stops on it: the point most looked for. Home and End go
+  // all the way.
+  const bool stepped = key == platform::CanvasKey::Left || key == platform::CanvasKey::Right;
+  if (stepped && ((place_ < axis.cutoff && next > axis.cutoff) ||
+                  (place_ > axis.cutoff && next < axis.cutoff))) {
+    next = axis.cutoff;
+  }
+  place_ = std::clamp(next, axis.from, axis.to);
+  showCursor();
+}
+
+void PlotWindow::pointCursor(platform::PicturePoint at) {
+  if (figure_.items.empty()) return;
+  const design::CursorAxis axis = design::CursorAxisOf(plotKind(), FigureWidth, FigureHeight);
+  // Near the cut-off's dashed line is on it, which a hand does not hit to the pixel.
+  constexpr double Catch = 3;
+  place_ = std::abs(at.x - axis.x(axis.cutoff)) <= Catch ? axis.cutoff : axis.at(at.x);
+  showCursor();
+}
+
+void PlotWindow::showCursor() {
+  platform::Picture shown = figure_;
+  cursorValue_ = 0;
+  if (!figure_.items.empty()) {
+    // The cursor stands at the value its readout names, four digits: typed into the command-line
+    // tool, that value gives the same readouts.
+    const bool step = plotKind() == design::PlotKind::Step;
+    const double exact = step ? plotted_.tau * place_ : plotted_.frequency * std::pow(10.0, place_);
+    cursorValue_ = design::RoundedSignificant(exact, 4);
+    const double at =
+        step ? cursorValue_ / plotted_.tau : std::log10(cursorValue_ / plotted_.frequency);
+    // The saved file is the pair's plot, the one `rcfilter-cli plot` writes for it byte for byte;
+    // the cursor is a reading of the moment, like a selection, whose readout the file would not
+    // hold either. So the marks go on the canvas only.
+    for (auto& item : design::CursorMarks(plotted_, plotKind(), FigureWidth, FigureHeight, at)) {
+      shown.items.push_back(std::move(item));
+    }
+  }
+  if (canvas_) canvas_->setPicture(std::move(shown));
+  const std::string text = readoutText();
+  readout_->setText(text);
+  // Named by what it says, it is read out as it changes (politely, on the page).
+  readout_->setAccessibleName(text);
+}
+
+std::string PlotWindow::readoutText() const {
+  if (figure_.items.empty()) return {};
+  const RcFilterScheme& s = scheme_;
+  // The pair as the command-line tool reads it from the same texts, for the same numbers.
+  const std::string words[] = {ToUtf8(s.EditR->edit().text()),
+                               ToUtf8(s.UnitR->list().itemText(s.UnitR->list().currentIndex())),
+                               ToUtf8(s.EditC->edit().text()),
+                               ToUtf8(s.UnitC->list().itemText(s.UnitC->list().currentIndex()))};
+  const std::string_view operands[] = {words[0], words[1], words[2], words[3]};
+  const auto read = design::ReadPair(operands);
+  const auto* pair = std::get_if<design::PairReading>(&read);
+  if (pair == nullptr || !(pair->r.value > 0) || !(pair->c.value > 0)) return {};
+  try {
+    const Extended tau = design::LoadedTau(pair->r.value, pair->c.value, loading_);
+    if (plotKind() == design::PlotKind::Step) {
+      const double charge = design::RoundedDecimals(design::ChargeAt(tau, cursorValue_), 4);
+      return ToCp1251("t = " + design::Engineering(cursorValue_, "с") + ": заряд " +
+                      design::ReadoutText(charge * 100, 2) + " %");
+    }
+    const design::Readout at = design::ResponseAt(tau, design::DcGain(pair->r.value, loading_),
+                                                  loading_.filter, cursorValue_);
+    return ToCp1251("f = " + design::Engineering(cursorValue_, "Гц") + ": усиление " +
+                    design::ReadoutText(design::RoundedDecimals(at.gainDb, 2), 2) + " дБ, фаза " +
+                    design::ReadoutText(design::RoundedDecimals(at.phaseDeg, 2), 2) + "°");
+  } catch (const FloatFailure&) {
+    return {};
+  }
 }
 
 void PlotWindow::save() {
