@@ -313,13 +313,15 @@ class Win32Canvas final : public Win32Control<CanvasCommon> {
                            : wParam == VK_END   ? CanvasKey::End
                                                 : std::optional<CanvasKey>();
           if (key) {
-            reportKey(*key);
+            // A disabled window takes no input, though a message posted to it still arrives.
+            if (IsWindowEnabled(hwnd)) reportKey(*key);
             return 0;
           }
         }
         return Win32Control<CanvasCommon>::childMessage(hwnd, msg, wParam, lParam);
       case WM_LBUTTONDOWN:
         // A tab stop takes the focus from the click; the drag stays the canvas's off its edge.
+        if (!IsWindowEnabled(hwnd)) return 0;
         if (keptTabStop()) SetFocus(hwnd);
         SetCapture(hwnd);
         pointAt(hwnd, lParam);
@@ -341,6 +343,7 @@ class Win32Canvas final : public Win32Control<CanvasCommon> {
     RECT area;
     GetClientRect(hwnd, &area);
     // Client pixels, signed: a drag held past the left or top edge has negative ones.
+    if (!IsWindowEnabled(hwnd)) return;
     const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
     reportPointer(FitPicture(picture_, area.right, area.bottom).toPicture(x, y));
   }

@@ -297,6 +297,7 @@ double CursorX(const platform::Picture& shown) {
   return std::nan("");
 }
 
+#ifdef RCF_CLI
 // The value the readout line names: "f = 159.2 Гц: …" gives "159.2 Гц".
 std::string ReadoutValue(const std::string& cp1251) {
   const std::string utf8 = ToUtf8(cp1251);
@@ -305,7 +306,6 @@ std::string ReadoutValue(const std::string& cp1251) {
   return utf8.substr(start + 3, end - start - 3);
 }
 
-#ifdef RCF_CLI
 // The command-line tool's readout line for a pair (its operands) at a frequency or a time given
 // as the plot window names it ("159.2 Гц"), written as the plot window's line (UTF-8).
 std::string CliReadout(const std::string& pair, bool step, const std::string& value) {
