@@ -7,6 +7,7 @@
 
 #include "design/Digits.h"
 #include "design/Format.h"
+#include "design/Response.h"
 #include "runtime/NumberText.h"
 
 namespace rcf::design {
@@ -209,6 +210,35 @@ std::vector<platform::PictureItem> CursorMarks(const PlotInput& in, PlotKind kin
     c.dot(px, y.at(StepPercent(high, place)), CursorColour);
   }
   return std::move(f.items);
+}
+
+void LoadPlot(PlotInput& in, Extended r, Extended c, const Loading& loading) {
+  const double tau = StoreDouble(Thevenin(r, loading) * c);
+  const double cutoff = StoreDouble(CutoffOfTau(tau));
+  const double gain = StoreDouble(DcGain(r, loading));
+  if (!(cutoff > 0) || !(gain > 0)) throw FloatFailure(FloatFailure::Kind::Overflow);
+  in.filter = loading.filter;
+  in.loaded = true;
+  in.gain = gain;
+  in.tau = tau;
+  in.frequency = cutoff;
+  in.tauText = RealToText(RoundedSignificant(tau, 4));
+  in.tau3Text = RealToText(RoundedSignificant(StoreDouble(Extended(tau) * 3), 4));
+  in.frequencyText = Trimmed(RealToFixed(cutoff, 0, 3));
+}
+
+void SpreadPlot(PlotInput& in, Extended r, Extended c, const Loading& loading, Extended tolR,
+                Extended tolC) {
+  std::vector<PlotInput::Corner> corners;
+  for (const Extended kr : {1 - tolR, 1 + tolR}) {
+    for (const Extended kc : {1 - tolC, 1 + tolC}) {
+      const double f = StoreDouble(Cutoff(r * kr, c * kc, loading));
+      const double g = in.loaded ? StoreDouble(DcGain(r * kr, loading)) : 1.0;
+      if (!(f > 0) || !(g > 0)) throw FloatFailure(FloatFailure::Kind::Overflow);
+      corners.push_back({f, g});
+    }
+  }
+  in.corners = std::move(corners);
 }
 
 double EstimatedWidth(const platform::PictureText& t) {

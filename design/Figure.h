@@ -34,6 +34,17 @@ struct PlotInput {
   std::vector<Corner> corners;
 };
 
+// A plot of the filter with resistance r and capacitance c (ohms, farads) under a source and a
+// load: the loaded time constant C * Rt, its cut-off by the window's formula and its pass gain,
+// with their texts to four digits (the window shows no loaded tau). Throws FloatFailure where the
+// loaded filter is beyond the doubles.
+void LoadPlot(PlotInput& in, Extended r, Extended c, const Loading& loading);
+// The corners of the parts' ranges (tolerances as fractions): each one's cut-off by the formula
+// the plot's own cut-off has (loaded or not) and its pass gain. Throws FloatFailure where a
+// corner is beyond the doubles.
+void SpreadPlot(PlotInput& in, Extended r, Extended c, const Loading& loading, Extended tolR,
+                Extended tolC);
+
 // The Bode plot: gain in dB (+5 to -65) and phase in degrees against frequency, three decades
 // either side of the cut-off on a log axis, the cut-off marked.
 platform::Picture BodeFigure(const PlotInput& in, int width, int height);

@@ -5,11 +5,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "design/Figure.h"
+#include "design/Reader.h"
 #include "platform/Picture.h"
 #include "platform/WindowSystem.h"
 
@@ -89,6 +91,15 @@ class PlotWindow {
   platform::ButtonControl* saveButton() const { return save_.get(); }
   // Null on a backend that cannot draw.
   platform::CanvasControl* canvas() const { return canvas_.get(); }
+  // The parts' tolerances in percent and the source and load resistances, as `rcfilter-cli plot`
+  // takes them: an empty box is none. With a tolerance the plot shades the band the response may
+  // take; with a source or a load it is the loaded filter's.
+  platform::EditControl& toleranceR() const { return *toleranceR_; }
+  platform::EditControl& toleranceC() const { return *toleranceC_; }
+  platform::EditControl& source() const { return *source_; }
+  platform::ComboBoxControl& sourceUnit() const { return *sourceUnit_; }
+  platform::EditControl& load() const { return *load_; }
+  platform::ComboBoxControl& loadUnit() const { return *loadUnit_; }
   // The plot last drawn, as it is saved (without the cursor); without items while the message
   // shows.
   const platform::Picture& figure() const { return figure_; }
@@ -108,19 +119,23 @@ class PlotWindow {
   // The canvas is below the row of controls; the window's outer size has the frame and that row
   // around it.
   static constexpr int ReadoutHeight = 22;
-  static constexpr int CanvasTop = 40, AroundWidth = 20,
+  // The rows of controls above the plot at the default width: the list, the button and the
+  // tolerances, then the source and the load.
+  static constexpr int RowHeight = 32;
+  static constexpr int CanvasTop = 8 + 2 * RowHeight, AroundWidth = 20,
                        AroundHeight = CanvasTop + 40 + ReadoutHeight;
   // The least outer size it is shrunk to beside the calculator: a plot still read at a glance
-  // (narrower than its row of controls, these go in two rows).
+  // (narrower than its rows of controls, these go in more rows).
   static constexpr int MinimumWidth = 400, MinimumHeight = 300;
-  // The client width the list and the button take side by side.
-  static constexpr int RowWidth = 398;
 
  private:
   const RcFilterScheme& scheme_;
   std::unique_ptr<platform::Window> window_;
   std::unique_ptr<platform::ComboBoxControl> kind_;
   std::unique_ptr<platform::ButtonControl> save_;
+  std::unique_ptr<platform::EditControl> toleranceR_, toleranceC_, source_, load_;
+  std::unique_ptr<platform::ComboBoxControl> sourceUnit_, loadUnit_;
+  std::vector<std::unique_ptr<platform::StaticControl>> labels_;
   std::unique_ptr<platform::CanvasControl> canvas_;
   std::unique_ptr<platform::StaticControl> readout_;
   std::unique_ptr<platform::Timer> watch_;
@@ -128,8 +143,10 @@ class PlotWindow {
   platform::Size laidOut_;
   platform::Picture figure_;
   design::PlotInput plotted_;
-  // The source and load the readouts are of.
+  // The source and load the plot and the readouts are of, and what of the options could not be
+  // read (UTF-8; empty when all could).
   design::Loading loading_;
+  std::string optionProblem_;
   // The cursor's place on the axis (decades from the cut-off, or time constants) and the kind it
   // was placed on.
   double place_ = 0;
@@ -137,12 +154,16 @@ class PlotWindow {
   double cursorValue_ = 0;
 
   void fitCanvas();
+  // Reads the option boxes into the plot's input for the pair (loading_ and optionProblem_ too).
+  void applyOptions(design::PlotInput& in);
   design::PlotKind plotKind() const;
   void moveCursor(platform::CanvasKey key);
   void pointCursor(platform::PicturePoint at);
   // Draws the plot with the cursor on the canvas and writes its readouts.
   void showCursor();
   std::string readoutText() const;
+  // The main window's pair as the command-line tool reads its texts; none without a positive one.
+  std::optional<design::PairReading> mainPair() const;
 };
 
 }  // namespace rcf

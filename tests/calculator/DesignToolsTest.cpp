@@ -228,6 +228,11 @@ TEST_F(DesignToolsTest, TheKeyboardAloneWorksThePlotWindow) {
   ASSERT_EQ(window.focusedControl(), &plot->kind());
   std::vector<platform::Control*> round;
   if (plot->saveButton() != nullptr) round.push_back(plot->saveButton());
+  for (platform::Control* option : std::initializer_list<platform::Control*>{
+           &plot->toleranceR(), &plot->toleranceC(), &plot->source(), &plot->sourceUnit(),
+           &plot->load(), &plot->loadUnit()}) {
+    round.push_back(option);
+  }
   if (plot->canvas() != nullptr) round.push_back(plot->canvas());
   round.push_back(&plot->kind());
   for (platform::Control* next : round) {
@@ -835,6 +840,84 @@ TEST_F(DesignToolsTest, SavingThePlotWritesTheCommandLineToolsFile) {
   EXPECT_TRUE(boxes.empty());
 }
 #endif
+
+// With the parts' tolerances, a source and a load in its option boxes, the window's plot is the
+// command-line tool's with the same options, byte for byte, of either kind; the cursor reads the
+// loaded filter as the tool does. A box that cannot be read is left out, and the line under the
+// plot says why.
+TEST_F(DesignToolsTest, ThePlotsOptionsDrawTheCommandLineToolsBandAndLoadedCurve) {
+  struct Row {
+    const char *tolR, *tolC, *source;
+    int sourceUnit;
+    const char* load;
+    int loadUnit;
+    const char* cli;
+    bool readable;
+  };
+  const Row rows[] = {
+      {"5", "10", "", 0, "", 0, "--tol-r 5 --tol-c 10", true},
+      {"", "", "50", 0, "10", 1, "--source 50 ohm --load 10 kohm", true},
+      {"1", "", "", 0, "4k7", 0, "--tol-r 1 --load 4k7", true},
+      {"2", "20", "0", 0, "1", 2, "--tol-r 2 --tol-c 20 --source 0 ohm --load 1 megohm", true},
+      {"пять", "", "", 0, "33", 1, "--load 33 kohm", false},
+      {"", "", "", 0, "0", 0, "", false},
+  };
+  Enter("1.6", 1, "100", 1);
+  user().pressKey(scheme->EditR->edit(), platform::Key::F2);
+  PlotWindow* plot = tools->plot();
+  ASSERT_NE(plot, nullptr);
+  const auto typeOver = [this](platform::EditControl& box, std::string_view text) {
+    box.setSelection(0, static_cast<int>(box.text().size()));
+    if (text.empty()) {
+      user().pressKey(box, platform::Key::Delete);
+    } else {
+      user().typeText(box, ToCp1251(text));
+    }
+  };
+#ifdef RCF_CLI
+  const std::string file = ScratchFile("options-plot.svg");
+#endif
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.cli);
+    typeOver(plot->toleranceR(), row.tolR);
+    typeOver(plot->toleranceC(), row.tolC);
+    typeOver(plot->source(), row.source);
+    user().chooseItem(plot->sourceUnit(), row.sourceUnit);
+    typeOver(plot->load(), row.load);
+    user().chooseItem(plot->loadUnit(), row.loadUnit);
+    for (int kind : {0, 1}) {
+      SCOPED_TRACE(kind);
+      user().chooseItem(plot->kind(), kind);
+      Look();
+      const bool banded = row.tolR[0] != '\0' || row.tolC[0] != '\0';
+      bool shaded = false;
+      for (const auto& item : plot->figure().items) {
+        const auto* area = std::get_if<platform::PictureArea>(&item);
+        shaded = shaded || (area != nullptr && area->color == design::BandShade);
+      }
+      EXPECT_EQ(shaded, banded && row.readable);
+      const std::string line = ToUtf8(plot->readout().text());
+      EXPECT_EQ(line.find(": ") != std::string::npos && line.find(" = ") != std::string::npos,
+                row.readable)
+          << line;
+#ifdef RCF_CLI
+      const std::string command = std::string(RCF_CLI) + " plot 1.6 kohm 100 nf " + row.cli +
+                                  (kind == 1 ? " --kind step" : "") + " --size " +
+                                  std::to_string(PlotWindow::FigureWidth) + "x" +
+                                  std::to_string(PlotWindow::FigureHeight) + " --out " + file;
+      ASSERT_EQ(std::system(command.c_str()), 0) << command;
+      EXPECT_EQ(platform::SvgDocument(plot->figure()), FileBytes(file));
+      if (row.readable) {
+        EXPECT_EQ(line, CliReadout(std::string("1.6 kohm 100 nf ") + row.cli, kind == 1,
+                                   ReadoutValue(plot->readout().text())));
+      }
+#endif
+    }
+  }
+#ifdef RCF_CLI
+  std::remove(file.c_str());
+#endif
+}
 
 // The save dialog answers with a UTF-8 path: a folder and files with Cyrillic letters in their
 // names take the plots as any others do.
