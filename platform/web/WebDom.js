@@ -503,7 +503,11 @@ Module['rcfDom'] = (function() {
     if (entry === undefined) return;
     const parsed = new DOMParser().parseFromString(markup, 'image/svg+xml');
     entry.el.rcfSource = markup;
-    entry.el.replaceChildren(document.importNode(parsed.documentElement, true));
+    const svg = document.importNode(parsed.documentElement, true);
+    // Scaled to fit the element and centred, as every backend's canvas shows its picture, whatever
+    // the page's style sheet says.
+    Object.assign(svg.style, {display: 'block', width: '100%', height: '100%'});
+    entry.el.replaceChildren(svg);
     // Read instead of seen: the picture's titles and marked points, without the axes' scale
     // marks (numbers with at most a short unit).
     entry.told.textContent = [...entry.el.querySelectorAll('text')].map((t) => t.textContent)

@@ -59,6 +59,11 @@ Module['rcfUser'] = (function() {
     const down = new KeyboardEvent('keydown', {key: name, shiftKey: shift, ctrlKey: ctrl,
                                                altKey: alt, bubbles: true, cancelable: true});
     if (!field.dispatchEvent(down) || ctrl || alt) return;
+    // Only a text field edits and moves a caret; a button takes Enter, anything else nothing.
+    if (field.tagName !== 'INPUT') {
+      if (name === 'Enter' && field.tagName === 'BUTTON' && !shift) field.click();
+      return;
+    }
     const collapsed = field.selectionStart === field.selectionEnd;
     switch (name) {
       case 'Backspace': remove(field, false); break;

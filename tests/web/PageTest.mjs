@@ -361,19 +361,24 @@ try {
       const focused = () => page.evaluate(() => {
         const e = document.activeElement;
         if (e.closest('.rcf-combo') !== null) return 'list';
+        if (e.labels !== undefined && e.labels !== null && e.labels.length > 0) {
+          return e.labels[0].textContent;
+        }
         return e.getAttribute('aria-label') || e.className;
       });
       same('the list has the focus', await focused(), 'list');
       const round = [];
-      for (const shift of [false, false, false, true]) {
+      for (const shift of [false, false, false, false, false, false, false, false, false, true]) {
         if (shift) await page.keyboard.down('Shift');
         await page.keyboard.press('Tab');
         if (shift) await page.keyboard.up('Shift');
         await settle();
         round.push(await focused());
       }
-      same('Tab goes round the list, "Сохранить…" and the plot', round,
-           ['Сохранить график', 'График', 'list', 'График']);
+      same('Tab goes round the list, "Сохранить…", the options and the plot', round,
+           ['Сохранить график', 'Допуск резистора, %', 'Допуск конденсатора, %',
+            'Сопротивление источника', 'list', 'Сопротивление нагрузки', 'list', 'График', 'list',
+            'График']);
 
       // The cursor: on the cut-off at first; the arrows, End and a click move it, and the live
       // line under the plot reads what rcfilter-cli calc --at prints for the point it names.
@@ -535,7 +540,12 @@ try {
       // What the canvas shows: the document it was given, and the elements it holds.
       const shown = await page.$eval('.rcf-window:not([hidden]) .rcf-canvas', (el) => ({
         source: el.rcfSource,
-        elements: el.children.length === 1 ? new XMLSerializer().serializeToString(el.firstChild) : '',
+        // Without the style that fits it to the element, which the document does not carry.
+        elements: el.children.length !== 1 ? '' : (() => {
+          const copy = el.firstChild.cloneNode(true);
+          copy.removeAttribute('style');
+          return new XMLSerializer().serializeToString(copy);
+        })(),
       }));
       const savedText = fs.existsSync(saved) ? fs.readFileSync(saved, 'utf8') : '';
       // The cursor's marks, one element a line in its own colour, are the window's alone.
