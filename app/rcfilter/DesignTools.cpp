@@ -270,13 +270,13 @@ PlotWindow::PlotWindow(const RcFilterScheme& scheme) : scheme_(scheme) {
   readout_->setVisible(true);
   canvas_ = ws.createCanvas(*window_);
   if (canvas_) {
-    fitCanvas();
     canvas_->setAccessibleName("График"_cp);
     canvas_->setTabStop(true);
     canvas_->setVisible(true);
     canvas_->setOnKey([this](platform::CanvasKey key) { moveCursor(key); });
     canvas_->setOnPointer([this](platform::PicturePoint at) { pointCursor(at); });
   }
+  fitCanvas();
   // No toolkit tells every backend's windows of a new size, so the poll that follows the main
   // window also follows this one's size.
   watch_ = ws.createTimer([this] {
@@ -292,9 +292,7 @@ PlotWindow::~PlotWindow() { watch_.reset(); }
 
 void PlotWindow::fitCanvas() {
   const platform::Rect outer = window_->geometry();
-  if (canvas_ == nullptr || (outer.width == laidOut_.width && outer.height == laidOut_.height)) {
-    return;
-  }
+  if (outer.width == laidOut_.width && outer.height == laidOut_.height) return;
   laidOut_ = {outer.width, outer.height};
   const int inner = outer.width - AroundWidth;
   // The controls in groups (a caption with its box and unit), left to right in rows as wide as
@@ -331,7 +329,7 @@ void PlotWindow::fitCanvas() {
   }
   const int top = y + RowHeight;
   const int height = std::max(outer.height - AroundHeight - top + CanvasTop, 1);
-  canvas_->setGeometry({0, top, std::max(inner, 1), height});
+  if (canvas_) canvas_->setGeometry({0, top, std::max(inner, 1), height});
   readout_->setGeometry(
       {Margin, top + height + 2, std::max(inner - 2 * Margin, 1), ReadoutHeight - 4});
 }

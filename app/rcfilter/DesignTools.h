@@ -153,6 +153,7 @@ class PlotWindow {
   int placedKind_ = -1;
   double cursorValue_ = 0;
 
+  // Lays the controls out in rows over the plot and the readout under it, for the window's size.
   void fitCanvas();
   // Reads the option boxes into the plot's input for the pair (loading_ and optionProblem_ too).
   void applyOptions(design::PlotInput& in);
