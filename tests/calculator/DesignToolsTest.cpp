@@ -497,6 +497,76 @@ bool Crosses(const platform::PictureLine& line, const TextBox& box) {
 
 // The plot window's pictures at their size: tick labels of 10 px or more, no line through a
 // panel's heading, and the step response's times all in the time axis's units.
+// The cursor's axis is the figure's, end to end, and its marks stand inside the panels: its line
+// from a panel's top to its foot, its dots on the curves, where the figure marks the cut-off
+// (-3 dB and the phase there) and tau, 3 tau and 5 tau, of either filter at any size.
+TEST(PlotFigureTest, TheCursorMeetsTheCurvesWhereTheFigureMarksThem) {
+  struct Row {
+    design::PlotKind kind;
+    double place;
+    std::vector<platform::Color> marks;  // the figure's dots the cursor's dots fall on
+  };
+  const Row rows[] = {
+      {design::PlotKind::Bode, 0, {design::MainMark, design::PhaseColour}},
+      {design::PlotKind::Step, 1, {design::MainMark}},
+      {design::PlotKind::Step, 3, {design::SecondMark}},
+      {design::PlotKind::Step, 5, {design::ThirdMark}},
+  };
+  design::PlotInput in;
+  in.title = "R = 4.7 кОм, C = 100 нФ";
+  in.frequencyText = "338.812";
+  in.tauText = "0.00047";
+  in.tau3Text = "0.00141";
+  in.tau = 4.7e3 * 100e-9;
+  in.frequency = 1 / (in.tau * 3.14 * 2);
+  for (const auto filter : {design::FilterKind::LowPass, design::FilterKind::HighPass}) {
+    in.filter = filter;
+    for (const auto& [w, h] : {std::pair{640, 440}, {800, 600}, {300, 200}}) {
+      for (const Row& row : rows) {
+        const bool step = row.kind == design::PlotKind::Step;
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + (step ? " step " : " bode ") +
+                     std::to_string(row.place));
+        const platform::Picture f =
+            step ? design::StepFigure(in, w, h) : design::BodeFigure(in, w, h);
+        const design::CursorAxis axis = design::CursorAxisOf(row.kind, w, h);
+        std::vector<platform::PictureFrame> frames;
+        std::vector<platform::PictureDot> dots;
+        for (const auto& item : f.items) {
+          if (const auto* x = std::get_if<platform::PictureFrame>(&item)) frames.push_back(*x);
+          const auto* d = std::get_if<platform::PictureDot>(&item);
+          if (d != nullptr &&
+              std::find(row.marks.begin(), row.marks.end(), d->color) != row.marks.end()) {
+            dots.push_back(*d);
+          }
+        }
+        ASSERT_FALSE(frames.empty());
+        EXPECT_NEAR(axis.left, frames[0].x, 1e-9);
+        EXPECT_NEAR(axis.right, frames[0].x + frames[0].w, 1e-9);
+        EXPECT_NEAR(axis.at(axis.x(row.place)), row.place, 1e-12);
+        std::vector<platform::PictureDot> cursorDots;
+        std::size_t lines = 0;
+        for (const auto& item : design::CursorMarks(in, row.kind, w, h, row.place)) {
+          if (const auto* d = std::get_if<platform::PictureDot>(&item)) cursorDots.push_back(*d);
+          if (const auto* l = std::get_if<platform::PictureLine>(&item)) {
+            ASSERT_EQ(l->points.size(), 2u);
+            const platform::PictureFrame& panel = frames[lines++ % frames.size()];
+            EXPECT_NEAR(l->points[0].x, axis.x(row.place), 1e-9);
+            EXPECT_EQ(l->points[0].x, l->points[1].x);
+            EXPECT_NEAR(l->points[0].y, panel.y, 1e-9);
+            EXPECT_NEAR(l->points[1].y, panel.y + panel.h, 1e-9);
+          }
+        }
+        EXPECT_EQ(lines, frames.size());
+        ASSERT_EQ(cursorDots.size(), dots.size());
+        for (std::size_t i = 0; i < dots.size(); ++i) {
+          EXPECT_NEAR(cursorDots[i].at.x, dots[i].at.x, 1e-6);
+          EXPECT_NEAR(cursorDots[i].at.y, dots[i].at.y, 1e-6);
+        }
+      }
+    }
+  }
+}
+
 TEST(PlotFigureTest, ReadableAtThePlotWindowsSize) {
   design::PlotInput in;
   in.title = "R = 4.7 кОм, C = 100 нФ";
