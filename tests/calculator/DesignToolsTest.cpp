@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -37,10 +38,13 @@ using Texts = std::vector<std::string>;
 
 #ifdef RCF_CLI
 // A file of this backend's run: the test programs of two backends, or of two builds sharing the
-// temporary folder, may run side by side.
+// temporary folder, may run side by side. WebAssembly's getpid answers 42 in every process, so
+// the moment the run first asked tells those runs apart.
 std::string ScratchFile(const std::string& name) {
-  return ::testing::TempDir() + "rcf-tools-" + TheBackend().name + "-" + std::to_string(getpid()) +
-         "-" + name;
+  static const std::string run =
+      std::to_string(getpid()) + "-" +
+      std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+  return ::testing::TempDir() + "rcf-tools-" + TheBackend().name + "-" + run + "-" + name;
 }
 #endif
 
