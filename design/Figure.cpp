@@ -7,6 +7,7 @@
 
 #include "design/Digits.h"
 #include "design/Format.h"
+#include "design/Response.h"
 #include "runtime/NumberText.h"
 
 namespace rcf::design {
@@ -143,7 +144,102 @@ std::vector<PicturePoint> Envelope(int samples, std::size_t corners, const Axis&
   return top;
 }
 
+double PassDb(const PlotInput& in) { return in.loaded ? GainDb(in) : 0; }
+
+// The drawn curves at u decades from the cut-off.
+double CurveDb(bool high, double u, double passDb) {
+  const double ratio = std::pow(10.0, u);
+  const double lowDb = -10 * std::log10(1 + ratio * ratio);
+  return (high ? lowDb + 20 * u : lowDb) + passDb;
+}
+double DegreesAt(bool high, double ratio) {
+  const double lowPhase = -std::atan(ratio) * 180 / std::numbers::pi;
+  return high ? lowPhase + 90 : lowPhase;
+}
+// The step response at k time constants: across C it charges, across R it decays.
+double StepPercent(bool high, double k) {
+  return high ? 100 * std::exp(-k) : 100 * (1 - std::exp(-k));
+}
+
+// Where the Bode plot's two panels and the step response's one lie.
+struct Panels {
+  Box first, second;
+};
+Panels BodePanels(const Layout& l) {
+  const double panel = (l.bottom - l.top - l.gap) / 2;
+  return {{l.left, l.top, l.right - l.left, panel},
+          {l.left, l.top + panel + l.gap, l.right - l.left, panel}};
+}
+Box StepPanel(const Layout& l) { return {l.left, l.top, l.right - l.left, l.bottom - l.top}; }
+
 }  // namespace
+
+double CursorAxis::at(double px) const {
+  return std::clamp(from + (px - left) / (right - left) * (to - from), std::min(from, to),
+                    std::max(from, to));
+}
+
+CursorAxis CursorAxisOf(PlotKind kind, int width, int height) {
+  const Layout l = LayoutFor(width, height);
+  if (kind == PlotKind::Bode) return {-Decades, Decades, l.left, l.right, 0};
+  return {0, StepSpan, l.left, l.right, 1};
+}
+
+std::vector<platform::PictureItem> CursorMarks(const PlotInput& in, PlotKind kind, int width,
+                                               int height, double place) {
+  Picture f{width, height, platform::RgbColor(255, 255, 255), "", {}, ""};
+  const Layout l = LayoutFor(width, height);
+  Canvas c(f, l.scale);
+  const bool high = in.filter == FilterKind::HighPass;
+  const double px = CursorAxisOf(kind, width, height).x(place);
+  const double lineWidth = 1.5 * l.scale;
+  if (kind == PlotKind::Bode) {
+    const Panels p = BodePanels(l);
+    const Axis yGain{GainTop, GainBottom, p.first.y, p.first.h};
+    const Axis yPhase{high ? 90.0 : 0.0, high ? 0.0 : -90.0, p.second.y, p.second.h};
+    for (const Box& b : {p.first, p.second})
+      c.line(px, b.y, px, b.y + b.h, CursorColour, lineWidth);
+    const double db = CurveDb(high, place, PassDb(in));
+    // Below the panel's foot the curve is drawn along it, and so is its dot.
+    c.dot(px, yGain.at(std::max(db, GainBottom)), CursorColour);
+    c.dot(px, yPhase.at(DegreesAt(high, std::pow(10.0, place))), CursorColour);
+  } else {
+    const Box b = StepPanel(l);
+    const Axis y{100, 0, b.y, b.h};
+    c.line(px, b.y, px, b.y + b.h, CursorColour, lineWidth);
+    c.dot(px, y.at(StepPercent(high, place)), CursorColour);
+  }
+  return std::move(f.items);
+}
+
+void LoadPlot(PlotInput& in, Extended r, Extended c, const Loading& loading) {
+  const double tau = StoreDouble(Thevenin(r, loading) * c);
+  const double cutoff = StoreDouble(CutoffOfTau(tau));
+  const double gain = StoreDouble(DcGain(r, loading));
+  if (!(cutoff > 0) || !(gain > 0)) throw FloatFailure(FloatFailure::Kind::Overflow);
+  in.filter = loading.filter;
+  in.loaded = true;
+  in.gain = gain;
+  in.tau = tau;
+  in.frequency = cutoff;
+  in.tauText = RealToText(RoundedSignificant(tau, 4));
+  in.tau3Text = RealToText(RoundedSignificant(StoreDouble(Extended(tau) * 3), 4));
+  in.frequencyText = Trimmed(RealToFixed(cutoff, 0, 3));
+}
+
+void SpreadPlot(PlotInput& in, Extended r, Extended c, const Loading& loading, Extended tolR,
+                Extended tolC) {
+  std::vector<PlotInput::Corner> corners;
+  for (const Extended kr : {1 - tolR, 1 + tolR}) {
+    for (const Extended kc : {1 - tolC, 1 + tolC}) {
+      const double f = StoreDouble(Cutoff(r * kr, c * kc, loading));
+      const double g = in.loaded ? StoreDouble(DcGain(r * kr, loading)) : 1.0;
+      if (!(f > 0) || !(g > 0)) throw FloatFailure(FloatFailure::Kind::Overflow);
+      corners.push_back({f, g});
+    }
+  }
+  in.corners = std::move(corners);
+}
 
 double EstimatedWidth(const platform::PictureText& t) {
   std::size_t characters = 0;
@@ -158,9 +254,8 @@ Picture BodeFigure(const PlotInput& in, int width, int height) {
   Canvas c(f, l.scale);
   const bool high = in.filter == FilterKind::HighPass;
   const double fc = in.frequency;
-  const double panel = (l.bottom - l.top - l.gap) / 2;
-  const Box gain{l.left, l.top, l.right - l.left, panel};
-  const Box phase{l.left, l.top + panel + l.gap, l.right - l.left, panel};
+  const Panels panels = BodePanels(l);
+  const Box gain = panels.first, phase = panels.second;
   // The log axis: log10(f / fc) from -Decades to +Decades.
   const Axis x{-Decades, Decades, gain.x, gain.w};
   const Axis yGain{GainTop, GainBottom, gain.y, gain.h};
@@ -199,16 +294,13 @@ Picture BodeFigure(const PlotInput& in, int width, int height) {
 
   // The first-order response at f = fc * 10^u: low-pass 1 / (1 + j r), high-pass j r / (1 + j r).
   std::vector<PicturePoint> g, p;
-  const double passDb = in.loaded ? GainDb(in) : 0;
+  const double passDb = PassDb(in);
   const int samples = static_cast<int>(gain.w);
   const auto dbAt = [high](double ratio, double pass) {
     const double lowDb = -10 * std::log10(1 + ratio * ratio);
     return (high ? lowDb + 20 * std::log10(ratio) : lowDb) + pass;
   };
-  const auto degreesAt = [high](double ratio) {
-    const double lowPhase = -std::atan(ratio) * 180 / std::numbers::pi;
-    return high ? lowPhase + 90 : lowPhase;
-  };
+  const auto degreesAt = [high](double ratio) { return DegreesAt(high, ratio); };
   if (!in.corners.empty()) {
     // Each corner's ratio at u is 10^u * fc / its cut-off.
     const auto ratio = [&](double u, std::size_t k) {
@@ -241,11 +333,8 @@ Picture BodeFigure(const PlotInput& in, int width, int height) {
   }
   for (int i = 0; i <= samples; ++i) {
     const double u = -Decades + 2.0 * Decades * i / samples;
-    const double ratio = std::pow(10.0, u);
-    const double lowDb = -10 * std::log10(1 + ratio * ratio);
-    const double db = (high ? lowDb + 20 * u : lowDb) + passDb;
-    g.push_back({x.at(u), yGain.at(std::max(db, GainBottom))});
-    p.push_back({x.at(u), yPhase.at(degreesAt(ratio))});
+    g.push_back({x.at(u), yGain.at(std::max(CurveDb(high, u, passDb), GainBottom))});
+    p.push_back({x.at(u), yPhase.at(degreesAt(std::pow(10.0, u)))});
   }
   c.polyline(std::move(g), GainColour, 2 * l.scale);
   c.polyline(std::move(p), PhaseColour, 2 * l.scale);
@@ -275,13 +364,11 @@ Picture StepFigure(const PlotInput& in, int width, int height) {
   const Layout l = LayoutFor(w, h);
   Canvas c(f, l.scale);
   const bool high = in.filter == FilterKind::HighPass;
-  const Box b{l.left, l.top, l.right - l.left, l.bottom - l.top};
+  const Box b = StepPanel(l);
   const Axis x{0, StepSpan, b.x, b.w};  // in time constants
   const Axis y{100, 0, b.y, b.h};       // percent
-  // The output after a step at t = 0: across C it charges, across R it decays.
-  const auto response = [high](double k) {
-    return high ? 100 * std::exp(-k) : 100 * (1 - std::exp(-k));
-  };
+  // The output after a step at t = 0.
+  const auto response = [high](double k) { return StepPercent(high, k); };
 
   f.title = "RC-" + FilterName(in.filter) + ": " + in.title;
   Titles(c, l, w, f.title, in);

@@ -34,12 +34,41 @@ struct PlotInput {
   std::vector<Corner> corners;
 };
 
+// A plot of the filter with resistance r and capacitance c (ohms, farads) under a source and a
+// load: the loaded time constant C * Rt, its cut-off by the window's formula and its pass gain,
+// with their texts to four digits (the window shows no loaded tau). Throws FloatFailure where the
+// loaded filter is beyond the doubles.
+void LoadPlot(PlotInput& in, Extended r, Extended c, const Loading& loading);
+// The corners of the parts' ranges (tolerances as fractions): each one's cut-off by the formula
+// the plot's own cut-off has (loaded or not) and its pass gain. Throws FloatFailure where a
+// corner is beyond the doubles.
+void SpreadPlot(PlotInput& in, Extended r, Extended c, const Loading& loading, Extended tolR,
+                Extended tolC);
+
 // The Bode plot: gain in dB (+5 to -65) and phase in degrees against frequency, three decades
 // either side of the cut-off on a log axis, the cut-off marked.
 platform::Picture BodeFigure(const PlotInput& in, int width, int height);
 // The step response from 0 to 5 tau: the capacitor's charge (low-pass) or the voltage across the
 // resistor (high-pass), tau, 3 tau and 5 tau marked.
 platform::Picture StepFigure(const PlotInput& in, int width, int height);
+
+// A cursor on a figure stands at a point of its x axis, counted in decades from the cut-off on
+// the Bode plot (-3 to 3) and in time constants on the step response (0 to 5). The axis's ends
+// in those units and in the picture's x, and the cut-off's place (0 decades, 1 time constant).
+enum class PlotKind { Bode, Step };
+struct CursorAxis {
+  double from = 0, to = 0;
+  double left = 0, right = 0;
+  double cutoff = 0;
+  // The place at picture x, kept within the axis; the picture x of a place.
+  double at(double x) const;
+  double x(double place) const { return left + (place - from) / (to - from) * (right - left); }
+};
+CursorAxis CursorAxisOf(PlotKind kind, int width, int height);
+// The cursor's marks to draw over the figure of the same input and size: a line across the
+// panels at the place and a dot where it meets each curve.
+std::vector<platform::PictureItem> CursorMarks(const PlotInput& in, PlotKind kind, int width,
+                                               int height, double place);
 
 // The colours the marks are drawn in; nothing else uses them, so the marks can be found.
 inline constexpr platform::Color Ink = platform::RgbColor(0, 0, 0);
@@ -54,5 +83,7 @@ inline constexpr platform::Color ThirdMark = platform::RgbColor(128, 0, 153);
 // The region the tolerances let the response take, and the cut-off's range on the axis.
 inline constexpr platform::Color BandShade = platform::RgbColor(204, 221, 255);
 inline constexpr platform::Color BandMark = platform::RgbColor(51, 102, 153);
+// The cursor's line and dots.
+inline constexpr platform::Color CursorColour = platform::RgbColor(0, 128, 128);
 
 }  // namespace rcf::design

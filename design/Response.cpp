@@ -50,4 +50,8 @@ double RoundedSignificant(double x, int digits) {
   return TextToReal(text);
 }
 
+std::string ReadoutText(double rounded, int decimals) {
+  return FixedText(rounded == 0 ? 0.0 : rounded, decimals);
+}
+
 }  // namespace rcf::design

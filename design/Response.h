@@ -3,6 +3,8 @@
 // window's 3.14, and the machine's logarithm, arctangent and exponential.
 #pragma once
 
+#include <string>
+
 #include "design/Circuit.h"
 
 namespace rcf::design {
@@ -27,5 +29,9 @@ double TimeToCharge(Extended tau, double p);
 // it, to these, so that every target prints the same: the double nearest the rounded text.
 double RoundedDecimals(double x, int decimals);
 double RoundedSignificant(double x, int digits);
+
+// A rounded readout as it is printed, with its decimals: no sign on a zero, whose side of zero
+// is only the library's last place.
+std::string ReadoutText(double rounded, int decimals);
 
 }  // namespace rcf::design

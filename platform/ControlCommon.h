@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Cp1251.h"
+#include "platform/Picture.h"
 #include "platform/WindowSystem.h"
 
 namespace rcf::platform {
@@ -283,6 +284,33 @@ class TableCommon : public TableControl {
   int current_ = -1;
   std::function<void()> onSelection_;
   std::function<void()> onActivate_;
+};
+
+// A canvas's reports of the pointer and of its keys.
+class CanvasCommon : public CanvasControl {
+ public:
+  void setOnPointer(std::function<void(PicturePoint)> handler) override {
+    onPointer_ = std::move(handler);
+  }
+  void setOnKey(std::function<void(CanvasKey)> handler) override { onKey_ = std::move(handler); }
+
+ protected:
+  void reportPointer(PicturePoint at) const {
+    const auto handler = onPointer_;  // the handler may destroy the control
+    if (handler) handler(at);
+  }
+  void reportKey(CanvasKey key) const {
+    const auto handler = onKey_;
+    if (handler) handler(key);
+  }
+  void dropHandlers() {
+    onPointer_ = nullptr;
+    onKey_ = nullptr;
+  }
+
+ private:
+  std::function<void(PicturePoint)> onPointer_;
+  std::function<void(CanvasKey)> onKey_;
 };
 
 using StaticCommon = ClickableCommon<StaticControl>;

@@ -4,6 +4,8 @@
 // centred).
 #pragma once
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -84,12 +86,37 @@ constexpr unsigned GreenOf(Color c) { return (c >> 8) & 0xFFu; }
 constexpr unsigned BlueOf(Color c) { return (c >> 16) & 0xFFu; }
 constexpr Color RgbColor(unsigned r, unsigned g, unsigned b) { return r | g << 8 | b << 16; }
 
-// A child control that shows a picture. It takes no input; as a tab stop it takes the focus (from
-// Tab) and shows it.
+// Where a control that shows a picture scaled to fit and centred puts it: the picture's pixel
+// (x, y) is the control's (left + x * scale, top + y * scale).
+struct PictureFit {
+  double scale = 1, left = 0, top = 0;
+  PicturePoint toPicture(double x, double y) const {
+    return {(x - left) / scale, (y - top) / scale};
+  }
+  PicturePoint toControl(PicturePoint p) const { return {left + p.x * scale, top + p.y * scale}; }
+};
+inline PictureFit FitPicture(const Picture& picture, double width, double height) {
+  if (picture.width <= 0 || picture.height <= 0 || width <= 0 || height <= 0) return {};
+  PictureFit fit;
+  fit.scale = std::min(width / picture.width, height / picture.height);
+  fit.left = (width - picture.width * fit.scale) / 2;
+  fit.top = (height - picture.height * fit.scale) / 2;
+  return fit;
+}
+
+// The keys a canvas reports while it has the focus.
+enum class CanvasKey { Left, Right, Home, End };
+
+// A child control that shows a picture. As a tab stop it takes the focus (from Tab or a click)
+// and shows it. It reports the arrow keys Left and Right, Home and End (without modifiers) while
+// it has the focus, and the left mouse button pressed on it and moved while held, each at the
+// point of the picture under the pointer (which may lie outside the picture, beside it).
 class CanvasControl : public Control {
  public:
   virtual void setPicture(Picture picture) = 0;
   virtual const Picture& picture() const = 0;
+  virtual void setOnPointer(std::function<void(PicturePoint at)> handler) = 0;
+  virtual void setOnKey(std::function<void(CanvasKey key)> handler) = 0;
 };
 
 }  // namespace rcf::platform

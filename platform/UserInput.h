@@ -81,6 +81,11 @@ class UserInput {
   virtual void escapeMenu() {}
   // A left click in the middle of the control: presses a button, clicks a static text.
   virtual void click(Control& target) { (void)target; }
+  // The left button pressed at a point of the control (its own pixels from its top left corner),
+  // moved with the button held to `to` and released there: a click where the two are one.
+  virtual void dragMouse(Control& target, Point from, Point to) {
+    (void)target, (void)from, (void)to;
+  }
   // A click, or a double-click, on a row of a table.
   virtual void clickRow(TableControl& table, int row) { (void)table, (void)row; }
   virtual void doubleClickRow(TableControl& table, int row) { (void)table, (void)row; }

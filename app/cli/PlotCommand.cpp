@@ -144,40 +144,18 @@ int RunPlot(std::span<const std::string_view> args, Io io) {
   plot.tau = results.tauValue;
   plot.filter = loading.filter;
   if (loaded && results.tauValue > 0) {
-    // The loaded filter: its own time constant and the window's formula on it.
-    const Extended r = in.resistanceValue, c = in.capacitanceValue;
     try {
-      const double tau = StoreDouble(design::Thevenin(r, loading) * c);
-      const double cutoff = StoreDouble(design::CutoffOfTau(tau));
-      plot.gain = StoreDouble(design::DcGain(r, loading));
-      if (!(cutoff > 0) || !(plot.gain > 0)) throw FloatFailure(FloatFailure::Kind::Overflow);
-      plot.loaded = true;
-      plot.tau = tau;
-      plot.frequency = cutoff;
-      // Four digits, as the plot's other figures of its own: the window shows no loaded tau.
-      plot.tauText = RealToText(design::RoundedSignificant(tau, 4));
-      plot.tau3Text = RealToText(design::RoundedSignificant(StoreDouble(Extended(tau) * 3), 4));
-      plot.frequencyText = design::Trimmed(RealToFixed(cutoff, 0, 3));
+      design::LoadPlot(plot, in.resistanceValue, in.capacitanceValue, loading);
     } catch (const FloatFailure&) {
       return Fail(io, "input",
                   "the loaded filter is beyond the numbers the tool computes with for these values",
                   ExitFailed);
     }
   }
-
   if (tolerance && results.tauValue > 0) {
-    // The corners as the cut-off above computes: the loaded formula under a loading, else the
-    // window's on R * C.
-    const Extended r = in.resistanceValue, c = in.capacitanceValue;
     try {
-      for (const Extended kr : {1 - tolerances.r, 1 + tolerances.r}) {
-        for (const Extended kc : {1 - tolerances.c, 1 + tolerances.c}) {
-          const double f = StoreDouble(design::Cutoff(r * kr, c * kc, loading));
-          const double g = loaded ? StoreDouble(design::DcGain(r * kr, loading)) : 1.0;
-          if (!(f > 0) || !(g > 0)) throw FloatFailure(FloatFailure::Kind::Overflow);
-          plot.corners.push_back({f, g});
-        }
-      }
+      design::SpreadPlot(plot, in.resistanceValue, in.capacitanceValue, loading, tolerances.r,
+                         tolerances.c);
     } catch (const FloatFailure&) {
       return Fail(io, "input",
                   "the tolerances' corners are beyond the numbers the tool computes with for these "

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "app/rcfilter/StandardValues.h"
@@ -16,6 +17,9 @@
 #include "design/Format.h"
 #include "design/OutputFile.h"
 #include "design/Png.h"
+#include "design/Reader.h"
+#include "design/Response.h"
+#include "design/Solve.h"
 #include "formula/Evaluator.h"
 #include "platform/Cp1251.h"
 #include "platform/Svg.h"
@@ -321,13 +325,52 @@ PlotWindow::PlotWindow(const RcFilterScheme& scheme) : scheme_(scheme) {
     save_->setVisible(true);
     save_->setOnClick([this] { save(); });
   }
+  // The options, each box after its caption, on the Tab cycle in the order they stand.
+  const auto caption = [&](std::string_view text) {
+    auto l = ws.createStatic(*window_);
+    l->setText(text);
+    l->setVisible(true);
+    labels_.push_back(std::move(l));
+  };
+  const auto box = [&](std::string_view name) {
+    auto e = ws.createEdit(*window_);
+    e->setAccessibleName(name);
+    e->setTabStop(true);
+    e->setVisible(true);
+    e->setOnChange([this] { refresh(true); });
+    return e;
+  };
+  const auto ohms = [&](std::string_view name) {
+    auto l = ws.createComboBox(*window_, false);
+    for (int i = 0; i < 3; ++i) l->addItem(ToCp1251(design::UnitName(design::Kind::Resistance, i)));
+    l->setCurrentIndex(0);
+    l->setAccessibleName(name);
+    l->setTabStop(true);
+    l->setVisible(true);
+    l->setOnUserChoice([this] { refresh(true); });
+    return l;
+  };
+  caption("Допуск R, %:"_cp);
+  toleranceR_ = box("Допуск резистора, %"_cp);
+  caption("Допуск C, %:"_cp);
+  toleranceC_ = box("Допуск конденсатора, %"_cp);
+  caption("Источник:"_cp);
+  source_ = box("Сопротивление источника"_cp);
+  sourceUnit_ = ohms("Единица сопротивления источника"_cp);
+  caption("Нагрузка:"_cp);
+  load_ = box("Сопротивление нагрузки"_cp);
+  loadUnit_ = ohms("Единица сопротивления нагрузки"_cp);
+  readout_ = ws.createStatic(*window_);
+  readout_->setVisible(true);
   canvas_ = ws.createCanvas(*window_);
   if (canvas_) {
-    fitCanvas();
     canvas_->setAccessibleName("График"_cp);
     canvas_->setTabStop(true);
     canvas_->setVisible(true);
+    canvas_->setOnKey([this](platform::CanvasKey key) { moveCursor(key); });
+    canvas_->setOnPointer([this](platform::PicturePoint at) { pointCursor(at); });
   }
+  fitCanvas();
   // No toolkit tells every backend's windows of a new size, so the poll that follows the main
   // window also follows this one's size.
   watch_ = ws.createTimer([this] {
@@ -343,19 +386,46 @@ PlotWindow::~PlotWindow() { watch_.reset(); }
 
 void PlotWindow::fitCanvas() {
   const platform::Rect outer = window_->geometry();
-  if (canvas_ == nullptr || (outer.width == laidOut_.width && outer.height == laidOut_.height)) {
-    return;
-  }
+  if (outer.width == laidOut_.width && outer.height == laidOut_.height) return;
   laidOut_ = {outer.width, outer.height};
   const int inner = outer.width - AroundWidth;
-  // Too narrow for the list and the button side by side: the button goes under the list.
-  const bool narrow = inner < RowWidth;
-  const int top = narrow ? CanvasTop + 32 : CanvasTop;
-  kind_->setGeometry({8, 8, narrow ? std::max(inner - 16, 40) : 260, 24});
-  if (save_)
-    save_->setGeometry(narrow ? platform::Rect{8, 40, 110, 25} : platform::Rect{280, 8, 110, 25});
-  canvas_->setGeometry(
-      {0, top, std::max(inner, 1), std::max(outer.height - AroundHeight - top + CanvasTop, 1)});
+  // The controls in groups (a caption with its box and unit), left to right in rows as wide as
+  // the window; a group that does not fit starts the next row.
+  struct Piece {
+    platform::Control* control;
+    int width, dy, height;
+  };
+  const auto captionOf = [&](std::size_t i, int width) {
+    return Piece{labels_[i].get(), width, 4, 18};
+  };
+  const auto edit = [](platform::Control& c, int width) { return Piece{&c, width, 1, 21}; };
+  std::vector<std::vector<Piece>> groups = {
+      {{kind_.get(), std::min(260, std::max(inner - 16, 40)), 0, 24}},
+      {captionOf(0, 80), edit(*toleranceR_, 40)},
+      {captionOf(1, 80), edit(*toleranceC_, 40)},
+      {captionOf(2, 60), edit(*source_, 60), edit(*sourceUnit_, 60)},
+      {captionOf(3, 64), edit(*load_, 60), edit(*loadUnit_, 60)}};
+  if (save_) groups.insert(groups.begin() + 1, {{save_.get(), 110, 0, 25}});
+  constexpr int Gap = 4, GroupGap = 12, Margin = 8;
+  int x = Margin, y = Margin;
+  for (const auto& group : groups) {
+    int width = -Gap;
+    for (const Piece& p : group) width += p.width + Gap;
+    if (x > Margin && x + width > inner - Margin) {
+      x = Margin;
+      y += RowHeight;
+    }
+    for (const Piece& p : group) {
+      p.control->setGeometry({x, y + p.dy, p.width, p.height});
+      x += p.width + Gap;
+    }
+    x += GroupGap - Gap;
+  }
+  const int top = y + RowHeight;
+  const int height = std::max(outer.height - AroundHeight - top + CanvasTop, 1);
+  if (canvas_) canvas_->setGeometry({0, top, std::max(inner, 1), height});
+  readout_->setGeometry(
+      {Margin, top + height + 2, std::max(inner - 2 * Margin, 1), ReadoutHeight - 4});
 }
 
 void PlotWindow::refresh(bool force) {
@@ -381,14 +451,199 @@ void PlotWindow::refresh(bool force) {
     in.tau3Text = ToUtf8(s.Result95->Text());
     in.frequency = frequency;
     in.tau = tau;
+    applyOptions(in);
     figure_ = kind_->currentIndex() == 1 ? design::StepFigure(in, FigureWidth, FigureHeight)
                                          : design::BodeFigure(in, FigureWidth, FigureHeight);
+    plotted_ = std::move(in);
   } else {
     figure_.width = FigureWidth;
     figure_.height = FigureHeight;
     figure_.message = message;
   }
-  if (canvas_) canvas_->setPicture(figure_);
+  // A new kind of plot puts the cursor back on the cut-off; a new pair leaves it where it is on
+  // the axis, as far from the new cut-off as from the old.
+  if (placedKind_ != kind_->currentIndex()) {
+    placedKind_ = kind_->currentIndex();
+    place_ = design::CursorAxisOf(plotKind(), FigureWidth, FigureHeight).cutoff;
+  }
+  showCursor();
+}
+
+design::PlotKind PlotWindow::plotKind() const {
+  return kind_->currentIndex() == 1 ? design::PlotKind::Step : design::PlotKind::Bode;
+}
+
+void PlotWindow::moveCursor(platform::CanvasKey key) {
+  if (figure_.items.empty()) return;
+  const design::CursorAxis axis = design::CursorAxisOf(plotKind(), FigureWidth, FigureHeight);
+  // A twentieth of a decade, or of a time constant: 120 or 100 steps from end to end. The
+  // nudges keep a place a step's multiple whatever the last bit of the division.
+  constexpr double Step = 0.05;
+  double next = place_;
+  switch (key) {
+    case platform::CanvasKey::Home:
+      next = axis.from;
+      break;
+    case platform::CanvasKey::End:
+      next = axis.to;
+      break;
+    case platform::CanvasKey::Right:
+      next = (std::floor(place_ / Step + 1e-6) + 1) * Step;
+      break;
+    case platform::CanvasKey::Left:
+      next = (std::ceil(place_ / Step - 1e-6) - 1) * Step;
+      break;
+  }
+  // A step that would pass the cut-off stops on it: the point most looked for. Home and End go
+  // all the way.
+  const bool stepped = key == platform::CanvasKey::Left || key == platform::CanvasKey::Right;
+  if (stepped && ((place_ < axis.cutoff && next > axis.cutoff) ||
+                  (place_ > axis.cutoff && next < axis.cutoff))) {
+    next = axis.cutoff;
+  }
+  place_ = std::clamp(next, axis.from, axis.to);
+  showCursor();
+}
+
+void PlotWindow::pointCursor(platform::PicturePoint at) {
+  if (figure_.items.empty()) return;
+  const design::CursorAxis axis = design::CursorAxisOf(plotKind(), FigureWidth, FigureHeight);
+  // Near the cut-off's dashed line is on it, which a hand does not hit to the pixel.
+  constexpr double Catch = 3;
+  place_ = std::abs(at.x - axis.x(axis.cutoff)) <= Catch ? axis.cutoff : axis.at(at.x);
+  showCursor();
+}
+
+void PlotWindow::showCursor() {
+  platform::Picture shown = figure_;
+  cursorValue_ = 0;
+  if (!figure_.items.empty()) {
+    // The cursor stands at the value its readout names, four digits: typed into the command-line
+    // tool, that value gives the same readouts.
+    const bool step = plotKind() == design::PlotKind::Step;
+    const double exact = step ? plotted_.tau * place_ : plotted_.frequency * std::pow(10.0, place_);
+    cursorValue_ = design::RoundedSignificant(exact, 4);
+    const double at =
+        step ? cursorValue_ / plotted_.tau : std::log10(cursorValue_ / plotted_.frequency);
+    // The saved file is the pair's plot, the one `rcfilter-cli plot` writes for it byte for byte;
+    // the cursor is a reading of the moment, like a selection, whose readout the file would not
+    // hold either. So the marks go on the canvas only.
+    for (auto& item : design::CursorMarks(plotted_, plotKind(), FigureWidth, FigureHeight, at)) {
+      shown.items.push_back(std::move(item));
+    }
+  }
+  if (canvas_) canvas_->setPicture(std::move(shown));
+  const std::string text = readoutText();
+  readout_->setText(text);
+  // Named by what it says, it is read out as it changes (politely, on the page).
+  readout_->setAccessibleName(text);
+}
+
+void PlotWindow::applyOptions(design::PlotInput& in) {
+  loading_ = design::Loading{};
+  optionProblem_.clear();
+  const auto fail = [this](std::string_view text) {
+    if (optionProblem_.empty()) optionProblem_ = std::string(text);
+  };
+  const auto blank = [](const std::string& text) {
+    return text.find_first_not_of(' ') == std::string::npos;
+  };
+  Extended tolerances[2] = {0, 0};
+  bool spread = false;
+  for (int i = 0; i < 2; ++i) {
+    const std::string text = ToUtf8((i == 0 ? toleranceR_ : toleranceC_)->text());
+    if (blank(text)) continue;
+    const auto percent = design::ReadPercent(text);
+    if (!percent) {
+      fail("Допуск: число процентов от 0 до 50 или ничего");
+      continue;
+    }
+    tolerances[i] = *percent;
+    spread = true;
+  }
+  // A source or load box as the command-line tool reads "--source R [RUNIT]": a number with the
+  // unit beside it, or a value with its own prefix ("4k7"); a source may be 0, a load not.
+  bool loaded = false;
+  for (const bool isLoad : {false, true}) {
+    const std::string text = ToUtf8((isLoad ? load_ : source_)->text());
+    if (blank(text)) continue;
+    const platform::ComboBoxControl& unit = isLoad ? *loadUnit_ : *sourceUnit_;
+    const std::string unitText = ToUtf8(unit.itemText(unit.currentIndex()));
+    const bool plain = design::IsPlainNumber(text) && unit.currentIndex() >= 0;
+    const std::string_view words[] = {text, unitText};
+    const std::span<const std::string_view> given(words, plain ? 2 : 1);
+    const std::string_view what = isLoad ? "load resistance" : "source resistance";
+    const auto read = design::ReadComponent(design::Kind::Resistance, given, what);
+    const auto* value = std::get_if<design::Reading>(&read);
+    if (value == nullptr ||
+        design::CheckRange(*value, what, design::MinR, design::MaxR, !isLoad, "", given)) {
+      fail(isLoad ? "Нагрузка: от 0.001 Ом до 1000 МОм, например 10 кОм или 10k, или ничего"
+                  : "Источник: 0 или от 0.001 Ом до 1000 МОм, например 50 Ом, или ничего");
+      continue;
+    }
+    if (isLoad) {
+      loading_.load = value->value;
+    } else {
+      loading_.source = value->value;
+    }
+    loaded = true;
+  }
+  if (!loaded && !spread) return;
+  const auto pair = mainPair();
+  if (!pair) return;
+  if (loaded) {
+    try {
+      design::LoadPlot(in, pair->r.value, pair->c.value, loading_);
+    } catch (const FloatFailure&) {
+      fail("С этой нагрузкой фильтр вне чисел, с которыми считает программа");
+      loading_ = design::Loading{};
+    }
+  }
+  if (spread) {
+    try {
+      design::SpreadPlot(in, pair->r.value, pair->c.value, loading_, tolerances[0], tolerances[1]);
+    } catch (const FloatFailure&) {
+      fail("Углы допусков вне чисел, с которыми считает программа");
+      in.corners.clear();
+    }
+  }
+}
+
+std::optional<design::PairReading> PlotWindow::mainPair() const {
+  const RcFilterScheme& s = scheme_;
+  // The pair as the command-line tool reads it from the same texts, for the same numbers.
+  const std::string words[] = {ToUtf8(s.EditR->edit().text()),
+                               ToUtf8(s.UnitR->list().itemText(s.UnitR->list().currentIndex())),
+                               ToUtf8(s.EditC->edit().text()),
+                               ToUtf8(s.UnitC->list().itemText(s.UnitC->list().currentIndex()))};
+  const std::string_view operands[] = {words[0], words[1], words[2], words[3]};
+  auto read = design::ReadPair(operands);
+  auto* pair = std::get_if<design::PairReading>(&read);
+  if (pair == nullptr || !(pair->r.value > 0) || !(pair->c.value > 0)) return std::nullopt;
+  return std::move(*pair);
+}
+
+std::string PlotWindow::readoutText() const {
+  if (figure_.items.empty()) return {};
+  // An option that cannot be read says so where the readouts go: the plot is drawn without it.
+  if (!optionProblem_.empty()) return ToCp1251(optionProblem_);
+  const auto pair = mainPair();
+  if (!pair) return {};
+  try {
+    const Extended tau = design::LoadedTau(pair->r.value, pair->c.value, loading_);
+    if (plotKind() == design::PlotKind::Step) {
+      const double charge = design::RoundedDecimals(design::ChargeAt(tau, cursorValue_), 4);
+      return ToCp1251("t = " + design::Engineering(cursorValue_, "с") + ": заряд " +
+                      design::ReadoutText(charge * 100, 2) + " %");
+    }
+    const design::Readout at = design::ResponseAt(tau, design::DcGain(pair->r.value, loading_),
+                                                  loading_.filter, cursorValue_);
+    return ToCp1251("f = " + design::Engineering(cursorValue_, "Гц") + ": усиление " +
+                    design::ReadoutText(design::RoundedDecimals(at.gainDb, 2), 2) + " дБ, фаза " +
+                    design::ReadoutText(design::RoundedDecimals(at.phaseDeg, 2), 2) + "°");
+  } catch (const FloatFailure&) {
+    return {};
+  }
 }
 
 void PlotWindow::save() {

@@ -5,11 +5,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "design/Figure.h"
+#include "design/Reader.h"
 #include "platform/Picture.h"
 #include "platform/WindowSystem.h"
 
@@ -88,7 +90,11 @@ class DesignTools {
 };
 
 // The Bode plot or the step response of the main window's R and C, redrawn whenever what the main
-// window shows changes; a message instead when it shows a calculation error.
+// window shows changes; a message instead when it shows a calculation error. A cursor on the plot
+// (moved by Left, Right, Home and End while the plot has the focus, and by a click or a drag)
+// reads the filter's response at its point in the line under the plot: the frequency, the gain
+// and the phase, or the time and the charge, as `rcfilter-cli calc --at` and `--at-time` print
+// them. It starts at the cut-off.
 class PlotWindow {
  public:
   explicit PlotWindow(const RcFilterScheme& scheme);
@@ -100,8 +106,23 @@ class PlotWindow {
   platform::ButtonControl* saveButton() const { return save_.get(); }
   // Null on a backend that cannot draw.
   platform::CanvasControl* canvas() const { return canvas_.get(); }
-  // The plot last drawn; without items while the message shows.
+  // The parts' tolerances in percent and the source and load resistances, as `rcfilter-cli plot`
+  // takes them: an empty box is none. With a tolerance the plot shades the band the response may
+  // take; with a source or a load it is the loaded filter's.
+  platform::EditControl& toleranceR() const { return *toleranceR_; }
+  platform::EditControl& toleranceC() const { return *toleranceC_; }
+  platform::EditControl& source() const { return *source_; }
+  platform::ComboBoxControl& sourceUnit() const { return *sourceUnit_; }
+  platform::EditControl& load() const { return *load_; }
+  platform::ComboBoxControl& loadUnit() const { return *loadUnit_; }
+  // The plot last drawn, as it is saved (without the cursor); without items while the message
+  // shows.
   const platform::Picture& figure() const { return figure_; }
+  // The line under the plot with the cursor's readouts (Windows-1251); empty without a plot.
+  platform::StaticControl& readout() const { return *readout_; }
+  // Where the cursor stands: hertz on the Bode plot, seconds on the step response, rounded to
+  // the four digits the readout shows; 0 without a plot.
+  double cursorValue() const { return cursorValue_; }
 
   // Redraws when the main window shows anything new (or at once with force).
   void refresh(bool force = false);
@@ -112,25 +133,53 @@ class PlotWindow {
   static constexpr int FigureWidth = 640, FigureHeight = 440;
   // The canvas is below the row of controls; the window's outer size has the frame and that row
   // around it.
-  static constexpr int CanvasTop = 40, AroundWidth = 20, AroundHeight = CanvasTop + 40;
+  static constexpr int ReadoutHeight = 22;
+  // The rows of controls above the plot at the default width: the list, the button and the
+  // tolerances, then the source and the load.
+  static constexpr int RowHeight = 32;
+  static constexpr int CanvasTop = 8 + 2 * RowHeight, AroundWidth = 20,
+                       AroundHeight = CanvasTop + 40 + ReadoutHeight;
   // The least outer size it is shrunk to beside the calculator: a plot still read at a glance
-  // (narrower than its row of controls, these go in two rows).
+  // (narrower than its rows of controls, these go in more rows).
   static constexpr int MinimumWidth = 400, MinimumHeight = 300;
-  // The client width the list and the button take side by side.
-  static constexpr int RowWidth = 398;
 
  private:
   const RcFilterScheme& scheme_;
   std::unique_ptr<platform::Window> window_;
   std::unique_ptr<platform::ComboBoxControl> kind_;
   std::unique_ptr<platform::ButtonControl> save_;
+  std::unique_ptr<platform::EditControl> toleranceR_, toleranceC_, source_, load_;
+  std::unique_ptr<platform::ComboBoxControl> sourceUnit_, loadUnit_;
+  std::vector<std::unique_ptr<platform::StaticControl>> labels_;
   std::unique_ptr<platform::CanvasControl> canvas_;
+  std::unique_ptr<platform::StaticControl> readout_;
   std::unique_ptr<platform::Timer> watch_;
   std::string seen_;
   platform::Size laidOut_;
   platform::Picture figure_;
+  design::PlotInput plotted_;
+  // The source and load the plot and the readouts are of, and what of the options could not be
+  // read (UTF-8; empty when all could).
+  design::Loading loading_;
+  std::string optionProblem_;
+  // The cursor's place on the axis (decades from the cut-off, or time constants) and the kind it
+  // was placed on.
+  double place_ = 0;
+  int placedKind_ = -1;
+  double cursorValue_ = 0;
 
+  // Lays the controls out in rows over the plot and the readout under it, for the window's size.
   void fitCanvas();
+  // Reads the option boxes into the plot's input for the pair (loading_ and optionProblem_ too).
+  void applyOptions(design::PlotInput& in);
+  design::PlotKind plotKind() const;
+  void moveCursor(platform::CanvasKey key);
+  void pointCursor(platform::PicturePoint at);
+  // Draws the plot with the cursor on the canvas and writes its readouts.
+  void showCursor();
+  std::string readoutText() const;
+  // The main window's pair as the command-line tool reads its texts; none without a positive one.
+  std::optional<design::PairReading> mainPair() const;
 };
 
 }  // namespace rcf

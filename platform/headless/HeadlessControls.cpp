@@ -368,6 +368,34 @@ void HeadlessButton::character(char c) {
   HeadlessNode::character(c);
 }
 
+// ---- HeadlessCanvas ----
+
+void HeadlessCanvas::key(Key key, unsigned modifiers) {
+  if (!acceptsInput()) return;
+  if (modifiers == NoModifier) {
+    switch (key) {
+      case Key::Left:
+        return reportKey(CanvasKey::Left);
+      case Key::Right:
+        return reportKey(CanvasKey::Right);
+      case Key::Home:
+        return reportKey(CanvasKey::Home);
+      case Key::End:
+        return reportKey(CanvasKey::End);
+      default:
+        break;
+    }
+  }
+  HeadlessNode::key(key, modifiers);
+}
+
+void HeadlessCanvas::pointer(Point at, bool down) {
+  if (!acceptsInput() || !visible_) return;
+  if (down && tabStop_) setFocus();
+  const PictureFit fit = FitPicture(picture_, rect_.width, rect_.height);
+  reportPointer(fit.toPicture(at.x, at.y));
+}
+
 // ---- HeadlessWindow ----
 
 HeadlessWindow::HeadlessWindow(HeadlessWindowSystem* system, HeadlessApplicationWindow* owner)

@@ -352,12 +352,18 @@ class HeadlessTable final : public HeadlessControl<TableCommon> {
   int rowHeight() const;
 };
 
-// Keeps the picture it is given, for tests to read.
-class HeadlessCanvas final : public HeadlessControl<CanvasControl> {
+// Keeps the picture it is given, for tests to read; shows it scaled to fit its size and centred,
+// as the real canvases do, which is where the pointer finds its points.
+class HeadlessCanvas final : public HeadlessControl<CanvasCommon> {
  public:
   using HeadlessControl::HeadlessControl;
+  ~HeadlessCanvas() override { dropHandlers(); }
   void setPicture(Picture picture) override { picture_ = std::move(picture); }
   const Picture& picture() const override { return picture_; }
+
+  void key(Key key, unsigned modifiers) override;
+  // The left button at a point of the control: it takes the focus as it goes down.
+  void pointer(Point at, bool down);
 
  private:
   Picture picture_;

@@ -146,6 +146,22 @@ void HeadlessUserInput::click(Control& target) {
   system_.processEvents();
 }
 
+void HeadlessUserInput::dragMouse(Control& target, Point from, Point to) {
+  auto* canvas = dynamic_cast<HeadlessCanvas*>(Node(target));
+  if (canvas == nullptr) return;
+  canvas->pointer(from, true);
+  system_.processEvents();
+  // The pointer passes the points between, as a hand's drag does.
+  constexpr int Moves = 4;
+  if (from.x != to.x || from.y != to.y) {
+    for (int i = 1; i <= Moves; ++i) {
+      canvas->pointer({from.x + (to.x - from.x) * i / Moves, from.y + (to.y - from.y) * i / Moves},
+                      false);
+      system_.processEvents();
+    }
+  }
+}
+
 void HeadlessUserInput::clickRow(TableControl& table, int row) {
   if (auto* t = dynamic_cast<HeadlessTable*>(&table)) t->clickRow(row, false);
   system_.processEvents();

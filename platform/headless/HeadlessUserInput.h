@@ -31,6 +31,7 @@ class HeadlessUserInput final : public UserInput {
   void settle() override;
   void whileMessageBoxOpen(std::function<void(const MessageBoxRequest&)> hook) override;
   void click(Control& target) override;
+  void dragMouse(Control& target, Point from, Point to) override;
   void clickRow(TableControl& table, int row) override;
   void doubleClickRow(TableControl& table, int row) override;
   void whileSaveDialogOpen(std::function<std::string(const SaveFileRequest&)> answer) override;

@@ -8,6 +8,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include <QTranslator>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/Picture.h"
 #include "platform/qt/QtInternals.h"
@@ -96,8 +98,34 @@ class CanvasWidget final : public QWidget {
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
   Picture picture;
+  // Set by the control: the pointer at a point of the picture, and a key of the canvas.
+  std::function<void(PicturePoint)> pointer;
+  std::function<void(CanvasKey)> key;
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    const int k = event->key();
+    if (!key || mods != Qt::NoModifier ||
+        (k != Qt::Key_Left && k != Qt::Key_Right && k != Qt::Key_Home && k != Qt::Key_End)) {
+      QWidget::keyPressEvent(event);
+      return;
+    }
+    key(k == Qt::Key_Left    ? CanvasKey::Left
+        : k == Qt::Key_Right ? CanvasKey::Right
+        : k == Qt::Key_Home  ? CanvasKey::Home
+                             : CanvasKey::End);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    pointAt(event->position());
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    // Without tracking, moves come only while a button is held: the left one drags.
+    if ((event->buttons() & Qt::LeftButton) == 0) return QWidget::mouseMoveEvent(event);
+    pointAt(event->position());
+  }
+
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.fillRect(rect(), ColorOf(picture.background));
@@ -121,6 +149,10 @@ class CanvasWidget final : public QWidget {
   void focusInEvent(QFocusEvent* event) override {
     QWidget::focusInEvent(event);
     update();
+  }
+  void pointAt(QPointF at) {
+    if (!pointer) return;
+    pointer(FitPicture(picture, width(), height()).toPicture(at.x(), at.y()));
   }
   void focusOutEvent(QFocusEvent* event) override {
     QWidget::focusOutEvent(event);
@@ -184,10 +216,25 @@ class CanvasWidget final : public QWidget {
   }
 };
 
-class QtCanvas final : public QtControl<CanvasControl> {
+class QtCanvas final : public QtControl<CanvasCommon> {
  public:
   QtCanvas(QtSystem& system, QtWindow& window)
-      : QtControl<CanvasControl>(system, &window, new CanvasWidget(window.client())) {}
+      : QtControl<CanvasCommon>(system, &window, new CanvasWidget(window.client())) {
+    auto* w = static_cast<CanvasWidget*>(widget_.data());
+    w->pointer = [this](PicturePoint at) {
+      if (enabled()) Guarded([this, at] { reportPointer(at); });
+    };
+    w->key = [this](CanvasKey key) {
+      if (enabled()) Guarded([this, key] { reportKey(key); });
+    };
+  }
+  ~QtCanvas() override {
+    dropHandlers();
+    if (auto* w = static_cast<CanvasWidget*>(widget_.data())) {
+      w->pointer = nullptr;
+      w->key = nullptr;
+    }
+  }
   void setPicture(Picture picture) override {
     picture_ = std::move(picture);
     if (auto* w = static_cast<CanvasWidget*>(widget_.data())) {

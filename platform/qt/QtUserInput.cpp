@@ -232,6 +232,23 @@ class QtUserInput final : public UserInput {
     Settle();
   }
 
+  void dragMouse(Control& target, Point from, Point to) override {
+    QWidget* widget = WidgetOf(target);
+    if (widget == nullptr) return;
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(from.x, from.y));
+    Settle();
+    if (from.x != to.x || from.y != to.y) {
+      constexpr int Moves = 4;
+      for (int i = 1; i <= Moves; ++i) {
+        QTest::mouseMove(widget, QPoint(from.x + (to.x - from.x) * i / Moves,
+                                        from.y + (to.y - from.y) * i / Moves));
+        Settle();
+      }
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, QPoint(to.x, to.y));
+    Settle();
+  }
+
   void clickRow(TableControl& table, int row) override { mouseOnRow(table, row, false); }
   void doubleClickRow(TableControl& table, int row) override { mouseOnRow(table, row, true); }
 

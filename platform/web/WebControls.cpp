@@ -560,10 +560,30 @@ class WebButton : public WebTextControl<ButtonCommon> {
   }
 };
 
-class WebCanvas : public WebControl<CanvasControl> {
+class WebCanvas : public WebControl<CanvasCommon> {
  public:
   WebCanvas(WebWindowSystem* system, WebWindow* window)
-      : WebControl<CanvasControl>(system, window, Kind::Canvas) {}
+      : WebControl<CanvasCommon>(system, window, Kind::Canvas) {}
+  ~WebCanvas() override { dropHandlers(); }
+
+  void userKey(int code) override {
+    if (!acceptsInput()) return;
+    switch (code) {
+      case KeyLeft:
+        return reportKey(CanvasKey::Left);
+      case KeyRight:
+        return reportKey(CanvasKey::Right);
+      case KeyHome:
+        return reportKey(CanvasKey::Home);
+      case KeyEnd:
+        return reportKey(CanvasKey::End);
+      default:
+        return;
+    }
+  }
+  void userPointer(int x, int y) override {
+    if (acceptsInput() && visible_) reportPointer({x / 100.0, y / 100.0});
+  }
 
   void setPicture(Picture picture) override {
     if (!alive_) return;

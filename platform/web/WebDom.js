@@ -9,6 +9,8 @@ Module['rcfDom'] = (function() {
         EventClick = 6, EventKey = 7, EventBoxClosed = 8, EventCommand = 10, EventClose = 11;
   const KeyUp = 1, KeyDown = 2, KeyEnter = 3, KeyOpen = 4, KeyHome = 5, KeyEnd = 6, KeyPageUp = 7,
         KeyPageDown = 8, KeyCopy = 9;
+  const EventPointer = 12;
+  const CanvasKeys = {ArrowLeft: 10, ArrowRight: 11, Home: KeyHome, End: KeyEnd};
   let measureContext = null;
   let boxReturn = null;
   let lastWindow = 0;
@@ -480,6 +482,41 @@ Module['rcfDom'] = (function() {
     told.className = 'rcf-sr';
     told.hidden = true;
     el.setAttribute('aria-describedby', told.id);
+    // Its keys, and the left button pressed or dragged on it, at the picture's point under the
+    // pointer (the picture's own pixels, sent in hundredths).
+    el.addEventListener('keydown', (e) => {
+      const code = CanvasKeys[e.key];
+      if (code === undefined || e.ctrlKey || e.altKey || e.shiftKey || e.metaKey) return;
+      e.preventDefault();
+      send(id, EventKey, '', code, 0);
+    });
+    const point = (e) => {
+      const svg = el.firstElementChild;
+      const matrix = svg !== null && svg.getScreenCTM !== undefined ? svg.getScreenCTM() : null;
+      if (matrix === null) return;
+      const at = new DOMPoint(e.clientX, e.clientY).matrixTransform(matrix.inverse());
+      send(id, EventPointer, '', Math.round(at.x * 100), Math.round(at.y * 100));
+    };
+    el.addEventListener('pointerdown', (e) => {
+      if (e.button !== 0) return;
+      el.focus();
+      if (el.setPointerCapture !== undefined && e.pointerId !== undefined) {
+        try {
+          el.setPointerCapture(e.pointerId);
+        } catch (ignored) {
+          // A synthetic pointer has no capture to take; the moves still come to the element.
+        }
+      }
+      el.rcfDragging = true;
+      point(e);
+    });
+    el.addEventListener('pointermove', (e) => {
+      if (el.rcfDragging === true && (e.buttons & 1) !== 0) point(e);
+    });
+    for (const end of ['pointerup', 'pointercancel']) {
+      el.addEventListener(end, () => { el.rcfDragging = false; });
+    }
+    watchFocus(id, el);
     win.client.insertBefore(el, win.status);
     win.client.insertBefore(told, win.status);
     nodes.set(id, {kind: 'canvas', el, told});
@@ -492,7 +529,11 @@ Module['rcfDom'] = (function() {
     if (entry === undefined) return;
     const parsed = new DOMParser().parseFromString(markup, 'image/svg+xml');
     entry.el.rcfSource = markup;
-    entry.el.replaceChildren(document.importNode(parsed.documentElement, true));
+    const svg = document.importNode(parsed.documentElement, true);
+    // Scaled to fit the element and centred, as every backend's canvas shows its picture, whatever
+    // the page's style sheet says.
+    Object.assign(svg.style, {display: 'block', width: '100%', height: '100%'});
+    entry.el.replaceChildren(svg);
     // Read instead of seen: the picture's titles and marked points, without the axes' scale
     // marks (numbers with at most a short unit).
     entry.told.textContent = [...entry.el.querySelectorAll('text')].map((t) => t.textContent)

@@ -35,6 +35,7 @@ enum Event {
   EventBoxClosed = 8,
   EventCommand = 10,
   EventClose = 11,
+  EventPointer = 12,
 };
 enum KeyCode {
   KeyUp = 1,
@@ -45,7 +46,9 @@ enum KeyCode {
   KeyEnd = 6,
   KeyPageUp = 7,
   KeyPageDown = 8,
-  KeyCopy = 9
+  KeyCopy = 9,
+  KeyLeft = 10,
+  KeyRight = 11
 };
 
 // What every element of the page has; its window keeps its children through it.
@@ -60,6 +63,8 @@ class WebNode : public ControlState {
   virtual void userChoice(int) {}
   virtual void choiceReport() {}
   virtual void userKey(int) {}
+  // The pointer pressed or dragged at a point, in hundredths of a pixel of what the element shows.
+  virtual void userPointer(int, int) {}
   virtual void clicked() {}
   virtual void focusGained();
   virtual void focusLost() {}

@@ -27,6 +27,9 @@ EM_JS(void, rcf_user_letter, (int id, int letter, int modifiers), {
 EM_JS(void, rcf_user_click_row, (int id, int row, int twice), {
   Module['rcfUser'].clickRow(id, row, twice !== 0);
 });
+EM_JS(void, rcf_user_drag_mouse, (int id, int fromX, int fromY, int toX, int toY), {
+  Module['rcfUser'].dragMouse(id, fromX, fromY, toX, toY);
+});
 // clang-format on
 
 namespace rcf::platform {
@@ -83,6 +86,13 @@ void WebUserInput::pressLetter(Control& target, char letter, unsigned modifiers)
 
 void WebUserInput::clickRow(TableControl& table, int row) {
   if (const int id = WebWindowSystem::DomId(table)) rcf_user_click_row(id, row, 0);
+  system_.processPosted();
+}
+
+void WebUserInput::dragMouse(Control& target, Point from, Point to) {
+  if (const int id = WebWindowSystem::DomId(target)) {
+    rcf_user_drag_mouse(id, from.x, from.y, to.x, to.y);
+  }
   system_.processPosted();
 }
 

@@ -30,6 +30,7 @@ class WebUserInput : public UserInput {
   // A button takes the focus and is pressed; a static text is clicked.
   void click(Control& target) override;
   void pressLetter(Control& target, char letter, unsigned modifiers) override;
+  void dragMouse(Control& target, Point from, Point to) override;
   void clickRow(TableControl& table, int row) override;
   void doubleClickRow(TableControl& table, int row) override;
   void wait(int) override { system_.processPosted(); }

@@ -59,6 +59,11 @@ Module['rcfUser'] = (function() {
     const down = new KeyboardEvent('keydown', {key: name, shiftKey: shift, ctrlKey: ctrl,
                                                altKey: alt, bubbles: true, cancelable: true});
     if (!field.dispatchEvent(down) || ctrl || alt) return;
+    // Only a text field edits and moves a caret; a button takes Enter, anything else nothing.
+    if (field.tagName !== 'INPUT') {
+      if (name === 'Enter' && field.tagName === 'BUTTON' && !shift) field.click();
+      return;
+    }
     const collapsed = field.selectionStart === field.selectionEnd;
     switch (name) {
       case 'Backspace': remove(field, false); break;
@@ -169,5 +174,23 @@ Module['rcfUser'] = (function() {
     }
   }
 
-  return {type, key, paste, wheel, openList, clickItem, click, letter, clickRow};
+  // The left button down at a point of the element (its own pixels), moved there held, and up.
+  function dragMouse(id, fromX, fromY, toX, toY) {
+    const el = dom.fieldOf(id);
+    if (el === null) return;
+    const box = el.getBoundingClientRect();
+    const target = el.firstElementChild !== null ? el.firstElementChild : el;
+    const at = (type, x, y, buttons) => target.dispatchEvent(new PointerEvent(type, {
+      clientX: box.left + x, clientY: box.top + y, button: type === 'pointermove' ? -1 : 0, buttons,
+      pointerId: 1, pointerType: 'mouse', isPrimary: true, bubbles: true, cancelable: true}));
+    at('pointerdown', fromX, fromY, 1);
+    const moves = fromX === toX && fromY === toY ? 0 : 4;
+    for (let i = 1; i <= moves; i++) {
+      at('pointermove', fromX + Math.trunc((toX - fromX) * i / moves),
+         fromY + Math.trunc((toY - fromY) * i / moves), 1);
+    }
+    at('pointerup', toX, toY, 0);
+  }
+
+  return {type, key, paste, wheel, openList, clickItem, click, letter, clickRow, dragMouse};
 })();

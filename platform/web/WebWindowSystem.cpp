@@ -121,6 +121,9 @@ void WebWindowSystem::event(int id, int kind, std::string_view utf8, int a, int 
       case EventClick:
         node->clicked();
         break;
+      case EventPointer:
+        node->userPointer(a, b);
+        break;
       case EventCommand:
         node->command(a);
         break;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -264,10 +265,11 @@ HWND CreateCanvasWindow(Win32Window& window) {
                          nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
-class Win32Canvas final : public Win32Control<CanvasControl> {
+class Win32Canvas final : public Win32Control<CanvasCommon> {
  public:
   explicit Win32Canvas(Win32Window& window)
-      : Win32Control<CanvasControl>(&window, CreateCanvasWindow(window), false) {}
+      : Win32Control<CanvasCommon>(&window, CreateCanvasWindow(window), false) {}
+  ~Win32Canvas() override { dropHandlers(); }
 
   void setPicture(Picture picture) override {
     picture_ = std::move(picture);
@@ -296,21 +298,56 @@ class Win32Canvas final : public Win32Control<CanvasControl> {
       case WM_SETFOCUS:
       case WM_KILLFOCUS:
         InvalidateRect(hwnd, nullptr, FALSE);
-        return Win32Control<CanvasControl>::childMessage(hwnd, msg, wParam, lParam);
+        return Win32Control<CanvasCommon>::childMessage(hwnd, msg, wParam, lParam);
       case WM_PRINTCLIENT: {
         RECT area;
         GetClientRect(hwnd, &area);
         PaintPicture(reinterpret_cast<HDC>(wParam), area, picture_, dpi());
         return 0;
       }
-      case WM_NCHITTEST:
-        return HTTRANSPARENT;  // clicks are the window's
+      case WM_KEYDOWN:
+        if (HeldModifiers() == 0) {
+          const auto key = wParam == VK_LEFT    ? CanvasKey::Left
+                           : wParam == VK_RIGHT ? CanvasKey::Right
+                           : wParam == VK_HOME  ? CanvasKey::Home
+                           : wParam == VK_END   ? CanvasKey::End
+                                                : std::optional<CanvasKey>();
+          if (key) {
+            // A disabled window takes no input, though a message posted to it still arrives.
+            if (IsWindowEnabled(hwnd)) reportKey(*key);
+            return 0;
+          }
+        }
+        return Win32Control<CanvasCommon>::childMessage(hwnd, msg, wParam, lParam);
+      case WM_LBUTTONDOWN:
+        // A tab stop takes the focus from the click; the drag stays the canvas's off its edge.
+        if (!IsWindowEnabled(hwnd)) return 0;
+        if (keptTabStop()) SetFocus(hwnd);
+        SetCapture(hwnd);
+        pointAt(hwnd, lParam);
+        return 0;
+      case WM_MOUSEMOVE:
+        if ((wParam & MK_LBUTTON) != 0) pointAt(hwnd, lParam);
+        return 0;
+      case WM_LBUTTONUP:
+        if (GetCapture() == hwnd) ReleaseCapture();
+        return 0;
       default:
-        return Win32Control<CanvasControl>::childMessage(hwnd, msg, wParam, lParam);
+        // A right click is the window's: the default procedure hands its menu request up.
+        return Win32Control<CanvasCommon>::childMessage(hwnd, msg, wParam, lParam);
     }
   }
 
  private:
+  void pointAt(HWND hwnd, LPARAM lParam) {
+    RECT area;
+    GetClientRect(hwnd, &area);
+    // Client pixels, signed: a drag held past the left or top edge has negative ones.
+    if (!IsWindowEnabled(hwnd)) return;
+    const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+    reportPointer(FitPicture(picture_, area.right, area.bottom).toPicture(x, y));
+  }
+
   Picture picture_;
 };
 

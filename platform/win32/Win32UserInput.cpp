@@ -273,6 +273,29 @@ class Win32UserInput final : public UserInput {
     settle();
   }
 
+  // The points are the interface's; the messages carry the control's pixels at its DPI.
+  void dragMouse(Control& target, Point from, Point to) override {
+    const HWND hwnd = HandleOf(target);
+    if (hwnd == nullptr || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) return;
+    const int dpi = win32::WindowDpi(hwnd);
+    const auto at = [dpi](int x, int y) {
+      return MAKELPARAM(win32::ToDpi(x, dpi), win32::ToDpi(y, dpi));
+    };
+    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at(from.x, from.y));
+    settle();
+    if (from.x != to.x || from.y != to.y) {
+      constexpr int Moves = 4;
+      for (int i = 1; i <= Moves; ++i) {
+        PostMessageW(
+            hwnd, WM_MOUSEMOVE, MK_LBUTTON,
+            at(from.x + (to.x - from.x) * i / Moves, from.y + (to.y - from.y) * i / Moves));
+        settle();
+      }
+    }
+    PostMessageW(hwnd, WM_LBUTTONUP, 0, at(to.x, to.y));
+    settle();
+  }
+
   void clickRow(TableControl& table, int row) override { mouseOnRow(table, row, false); }
   void doubleClickRow(TableControl& table, int row) override { mouseOnRow(table, row, true); }
 

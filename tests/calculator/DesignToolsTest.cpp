@@ -23,6 +23,7 @@
 #include "design/Digits.h"
 #include "design/Figure.h"
 #include "design/Format.h"
+#include "design/Response.h"
 #include "platform/Cp1251.h"
 #include "platform/Svg.h"
 #include "runtime/Link.h"
@@ -230,6 +231,11 @@ TEST_F(DesignToolsTest, TheKeyboardAloneWorksThePlotWindow) {
   ASSERT_EQ(window.focusedControl(), &plot->kind());
   std::vector<platform::Control*> round;
   if (plot->saveButton() != nullptr) round.push_back(plot->saveButton());
+  for (platform::Control* option : std::initializer_list<platform::Control*>{
+           &plot->toleranceR(), &plot->toleranceC(), &plot->source(), &plot->sourceUnit(),
+           &plot->load(), &plot->loadUnit()}) {
+    round.push_back(option);
+  }
   if (plot->canvas() != nullptr) round.push_back(plot->canvas());
   round.push_back(&plot->kind());
   for (platform::Control* next : round) {
@@ -273,6 +279,199 @@ TEST_F(DesignToolsTest, TheKeyboardAloneWorksThePlotWindow) {
   EXPECT_TRUE(scheme->MainWindow->window().visible());
 }
 
+// The canvas shows the figure and, drawn over it, the cursor's marks: lines and dots in their
+// colour, nothing else.
+void ExpectFigureAndCursor(const platform::Picture& shown, const platform::Picture& figure) {
+  ASSERT_GT(shown.items.size(), figure.items.size());
+  platform::Picture bare = shown;
+  bare.items.resize(figure.items.size());
+  EXPECT_EQ(bare, figure);
+  for (std::size_t i = figure.items.size(); i < shown.items.size(); ++i) {
+    const auto* line = std::get_if<platform::PictureLine>(&shown.items[i]);
+    const auto* dot = std::get_if<platform::PictureDot>(&shown.items[i]);
+    ASSERT_TRUE(line != nullptr || dot != nullptr) << "item " << i;
+    EXPECT_EQ(line != nullptr ? line->color : dot->color, design::CursorColour) << "item " << i;
+  }
+}
+
+// The picture x of the cursor's line on the canvas; NaN without one.
+double CursorX(const platform::Picture& shown) {
+  for (const auto& item : shown.items) {
+    const auto* line = std::get_if<platform::PictureLine>(&item);
+    if (line != nullptr && line->color == design::CursorColour && !line->points.empty()) {
+      return line->points.front().x;
+    }
+  }
+  return std::nan("");
+}
+
+#ifdef RCF_CLI
+// The value the readout line names: "f = 159.2 Гц: …" gives "159.2 Гц".
+std::string ReadoutValue(const std::string& cp1251) {
+  const std::string utf8 = ToUtf8(cp1251);
+  const auto start = utf8.find(" = "), end = utf8.find(": ");
+  if (start == std::string::npos || end == std::string::npos || end < start) return {};
+  return utf8.substr(start + 3, end - start - 3);
+}
+
+// The command-line tool's readout line for a pair (its operands) at a frequency or a time given
+// as the plot window names it ("159.2 Гц"), written as the plot window's line (UTF-8).
+std::string CliReadout(const std::string& pair, bool step, const std::string& value) {
+  const std::string file = ScratchFile("readout.txt");
+  const std::string command = std::string(RCF_CLI) + " calc " + pair +
+                              (step ? " --at-time " : " --at ") + value + " > " + file;
+  if (std::system(command.c_str()) != 0) return "failed: " + command;
+  std::ifstream in(file);
+  std::string line, found;
+  while (std::getline(in, line)) {
+    if (line.rfind("at ", 0) == 0) found = line;
+  }
+  std::remove(file.c_str());
+  // "at 159.2 Гц: -3.01 dB, -45.01°, group delay 499.9 мкс", "at 1.000 мс: charge 63.21 %"
+  const auto colon = found.find(": ");
+  if (colon == std::string::npos) return "no readout: " + command;
+  const std::string at = found.substr(3, colon - 3), rest = found.substr(colon + 2);
+  if (step) {
+    const auto charge = rest.find("charge "), percent = rest.find(" %");
+    if (charge == std::string::npos || percent == std::string::npos) return "unread: " + found;
+    return "t = " + at + ": заряд " + rest.substr(charge + 7, percent - charge - 7) + " %";
+  }
+  const auto db = rest.find(" dB, "), degree = rest.find("°");
+  if (db == std::string::npos || degree == std::string::npos) return "unread: " + found;
+  return "f = " + at + ": усиление " + rest.substr(0, db) + " дБ, фаза " +
+         rest.substr(db + 5, degree - db - 5) + "°";
+}
+#endif
+
+// The cursor starts on the cut-off, the -3 dB point (or at tau, 63 %), and Left, Right, Home and
+// End move it along the axis while the plot has the focus: a twentieth of a decade or of a time
+// constant a step, stopping on the cut-off as it passes. The marker stands at the value the line
+// under the plot names, and the line reads what `rcfilter-cli calc --at` (or `--at-time`) prints
+// for the pair at that value.
+TEST_F(DesignToolsTest, TheKeysMoveTheCursorAndItReadsTheCommandLineToolsReadouts) {
+  using platform::CanvasKey;
+  struct Row {
+    int kind;  // 0 Bode, 1 step
+    CanvasKey key;
+    int times;         // 0: as the kind is chosen
+    double expected;   // decades from the cut-off, or time constants
+    const char* says;  // a part of the line
+  };
+  const Row rows[] = {
+      {0, CanvasKey::Right, 0, 0, "усиление -3.01 дБ"},
+      {0, CanvasKey::Right, 1, 0.05, ""},
+      {0, CanvasKey::Right, 19, 1, "усиление -20.05 дБ"},
+      {0, CanvasKey::Left, 40, -1, ""},
+      {0, CanvasKey::End, 1, 3, ""},
+      {0, CanvasKey::Right, 1, 3, ""},  // the end holds it
+      {0, CanvasKey::Home, 1, -3, "фаза -0.06°"},
+      {1, CanvasKey::Right, 0, 1, "заряд 63.21 %"},
+      {1, CanvasKey::Right, 40, 3, "заряд 95.02 %"},
+      {1, CanvasKey::End, 1, 5, ""},
+      {1, CanvasKey::Home, 1, 0, "заряд 0.00 %"},
+      {1, CanvasKey::Right, 1, 0.05, ""},
+  };
+  Enter("1", 1, "1", 0);
+  user().pressKey(scheme->EditR->edit(), platform::Key::F2);
+  PlotWindow* plot = tools->plot();
+  ASSERT_NE(plot, nullptr);
+  platform::CanvasControl* canvas = plot->canvas();
+  if (canvas == nullptr) GTEST_SKIP() << "this backend cannot draw";
+  const double fc = scheme->FormulaFreq->LastResult(), tau = scheme->FormulaTau->LastResult();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.kind) + " after " + std::to_string(row.times) + " of key " +
+                 std::to_string(static_cast<int>(row.key)));
+    if (row.times == 0) {
+      user().chooseItem(plot->kind(), row.kind);
+      // To the plot by Tab from the list.
+      plot->kind().setFocus();
+      while (plot->window().focusedControl() != canvas) {
+        user().pressKey(*plot->window().focusedControl(), platform::Key::Tab);
+      }
+    }
+    const platform::Key key = row.key == CanvasKey::Left    ? platform::Key::Left
+                              : row.key == CanvasKey::Right ? platform::Key::Right
+                              : row.key == CanvasKey::Home  ? platform::Key::Home
+                                                            : platform::Key::End;
+    for (int i = 0; i < row.times; ++i) user().pressKey(*canvas, key);
+    EXPECT_EQ(plot->window().focusedControl(), canvas);
+    const bool step = row.kind == 1;
+    const double exact = step ? tau * row.expected : fc * std::pow(10.0, row.expected);
+    EXPECT_EQ(plot->cursorValue(), design::RoundedSignificant(exact, 4));
+    const std::string line = ToUtf8(plot->readout().text());
+    EXPECT_NE(line.find(row.says), std::string::npos) << line;
+    EXPECT_EQ(plot->readout().accessibleName(), plot->readout().text());
+    ExpectFigureAndCursor(canvas->picture(), plot->figure());
+    const design::CursorAxis axis =
+        design::CursorAxisOf(step ? design::PlotKind::Step : design::PlotKind::Bode,
+                             PlotWindow::FigureWidth, PlotWindow::FigureHeight);
+    const double place = step ? plot->cursorValue() / tau : std::log10(plot->cursorValue() / fc);
+    EXPECT_NEAR(CursorX(canvas->picture()), axis.x(place), 1e-9);
+#ifdef RCF_CLI
+    EXPECT_EQ(line, CliReadout("1 kohm 1 uf", step, ReadoutValue(plot->readout().text())));
+#endif
+  }
+  // Without a plot there is nothing to read.
+  TypeOver(*scheme->EditR, "0");
+  Look();
+  EXPECT_EQ(plot->readout().text(), "");
+  TypeOver(*scheme->EditR, "2");
+  Look();
+  EXPECT_NE(plot->readout().text(), "");
+}
+
+// A click on the plot puts the cursor under the pointer (one near the cut-off's line on the
+// cut-off), and a drag takes it along; the plot takes the focus.
+TEST_F(DesignToolsTest, AClickOrADragOnThePlotMovesTheCursor) {
+  struct Row {
+    int kind;
+    double from, to;  // decades or time constants, as on the axis
+    double expected;  // ditto
+  };
+  const Row rows[] = {
+      {0, 1, 1, 1}, {0, 0.004, 0.004, 0}, {0, -2, 2, 2},  {0, 2.5, -4, -3},
+      {1, 3, 3, 3}, {1, 4, 1.01, 1},      {1, 0.5, 9, 5},
+  };
+  Enter("1.6", 1, "100", 1);
+  user().pressKey(scheme->EditR->edit(), platform::Key::F2);
+  PlotWindow* plot = tools->plot();
+  ASSERT_NE(plot, nullptr);
+  platform::CanvasControl* canvas = plot->canvas();
+  if (canvas == nullptr) GTEST_SKIP() << "this backend cannot draw";
+  const double fc = scheme->FormulaFreq->LastResult(), tau = scheme->FormulaTau->LastResult();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.kind) + ": " + std::to_string(row.from) + " to " +
+                 std::to_string(row.to));
+    user().chooseItem(plot->kind(), row.kind);
+    plot->kind().setFocus();
+    user().settle();
+    const bool step = row.kind == 1;
+    const design::CursorAxis axis =
+        design::CursorAxisOf(step ? design::PlotKind::Step : design::PlotKind::Bode,
+                             PlotWindow::FigureWidth, PlotWindow::FigureHeight);
+    const platform::Rect r = canvas->geometry();
+    const platform::PictureFit fit = platform::FitPicture(canvas->picture(), r.width, r.height);
+    const auto pixel = [&](double place) {
+      const platform::PicturePoint p = fit.toControl({axis.x(place), 200});
+      return platform::Point{static_cast<int>(std::lround(p.x)),
+                             static_cast<int>(std::lround(p.y))};
+    };
+    user().dragMouse(*canvas, pixel(row.from), pixel(row.to));
+    EXPECT_EQ(plot->window().focusedControl(), canvas);
+    const double place = step ? plot->cursorValue() / tau : std::log10(plot->cursorValue() / fc);
+    // A pixel of the canvas is a hundredth of a decade, a hundredth of a time constant.
+    EXPECT_NEAR(place, row.expected, 0.02);
+    if (row.expected == axis.cutoff) {
+      EXPECT_EQ(plot->cursorValue(), design::RoundedSignificant(step ? tau : fc, 4));
+    }
+    ExpectFigureAndCursor(canvas->picture(), plot->figure());
+#ifdef RCF_CLI
+    EXPECT_EQ(ToUtf8(plot->readout().text()),
+              CliReadout("1.6 kohm 100 nf", step, ReadoutValue(plot->readout().text())));
+#endif
+  }
+}
+
 // Where a text's ink may be, from its anchor and its estimated width.
 struct TextBox {
   double left, top, right, bottom;
@@ -301,6 +500,76 @@ bool Crosses(const platform::PictureLine& line, const TextBox& box) {
 
 // The plot window's pictures at their size: tick labels of 10 px or more, no line through a
 // panel's heading, and the step response's times all in the time axis's units.
+// The cursor's axis is the figure's, end to end, and its marks stand inside the panels: its line
+// from a panel's top to its foot, its dots on the curves, where the figure marks the cut-off
+// (-3 dB and the phase there) and tau, 3 tau and 5 tau, of either filter at any size.
+TEST(PlotFigureTest, TheCursorMeetsTheCurvesWhereTheFigureMarksThem) {
+  struct Row {
+    design::PlotKind kind;
+    double place;
+    std::vector<platform::Color> marks;  // the figure's dots the cursor's dots fall on
+  };
+  const Row rows[] = {
+      {design::PlotKind::Bode, 0, {design::MainMark, design::PhaseColour}},
+      {design::PlotKind::Step, 1, {design::MainMark}},
+      {design::PlotKind::Step, 3, {design::SecondMark}},
+      {design::PlotKind::Step, 5, {design::ThirdMark}},
+  };
+  design::PlotInput in;
+  in.title = "R = 4.7 кОм, C = 100 нФ";
+  in.frequencyText = "338.812";
+  in.tauText = "0.00047";
+  in.tau3Text = "0.00141";
+  in.tau = 4.7e3 * 100e-9;
+  in.frequency = 1 / (in.tau * 3.14 * 2);
+  for (const auto filter : {design::FilterKind::LowPass, design::FilterKind::HighPass}) {
+    in.filter = filter;
+    for (const auto& [w, h] : {std::pair{640, 440}, {800, 600}, {300, 200}}) {
+      for (const Row& row : rows) {
+        const bool step = row.kind == design::PlotKind::Step;
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + (step ? " step " : " bode ") +
+                     std::to_string(row.place));
+        const platform::Picture f =
+            step ? design::StepFigure(in, w, h) : design::BodeFigure(in, w, h);
+        const design::CursorAxis axis = design::CursorAxisOf(row.kind, w, h);
+        std::vector<platform::PictureFrame> frames;
+        std::vector<platform::PictureDot> dots;
+        for (const auto& item : f.items) {
+          if (const auto* x = std::get_if<platform::PictureFrame>(&item)) frames.push_back(*x);
+          const auto* d = std::get_if<platform::PictureDot>(&item);
+          if (d != nullptr &&
+              std::find(row.marks.begin(), row.marks.end(), d->color) != row.marks.end()) {
+            dots.push_back(*d);
+          }
+        }
+        ASSERT_FALSE(frames.empty());
+        EXPECT_NEAR(axis.left, frames[0].x, 1e-9);
+        EXPECT_NEAR(axis.right, frames[0].x + frames[0].w, 1e-9);
+        EXPECT_NEAR(axis.at(axis.x(row.place)), row.place, 1e-12);
+        std::vector<platform::PictureDot> cursorDots;
+        std::size_t lines = 0;
+        for (const auto& item : design::CursorMarks(in, row.kind, w, h, row.place)) {
+          if (const auto* d = std::get_if<platform::PictureDot>(&item)) cursorDots.push_back(*d);
+          if (const auto* l = std::get_if<platform::PictureLine>(&item)) {
+            ASSERT_EQ(l->points.size(), 2u);
+            const platform::PictureFrame& panel = frames[lines++ % frames.size()];
+            EXPECT_NEAR(l->points[0].x, axis.x(row.place), 1e-9);
+            EXPECT_EQ(l->points[0].x, l->points[1].x);
+            EXPECT_NEAR(l->points[0].y, panel.y, 1e-9);
+            EXPECT_NEAR(l->points[1].y, panel.y + panel.h, 1e-9);
+          }
+        }
+        EXPECT_EQ(lines, frames.size());
+        ASSERT_EQ(cursorDots.size(), dots.size());
+        for (std::size_t i = 0; i < dots.size(); ++i) {
+          EXPECT_NEAR(cursorDots[i].at.x, dots[i].at.x, 1e-6);
+          EXPECT_NEAR(cursorDots[i].at.y, dots[i].at.y, 1e-6);
+        }
+      }
+    }
+  }
+}
+
 TEST(PlotFigureTest, ReadableAtThePlotWindowsSize) {
   design::PlotInput in;
   in.title = "R = 4.7 кОм, C = 100 нФ";
@@ -595,7 +864,7 @@ TEST_F(DesignToolsTest, ThePlotFollowsTheMainWindow) {
     Look();
     const platform::Picture& picture = plot->canvas()->picture();
     ASSERT_TRUE(picture.message.empty());
-    EXPECT_EQ(picture, plot->figure());
+    ExpectFigureAndCursor(picture, plot->figure());
     std::vector<platform::PictureFrame> frames;
     const platform::PictureLine* gain = nullptr;
     std::vector<std::pair<double, double>> ticks;  // x, frequency
@@ -650,7 +919,7 @@ TEST_F(DesignToolsTest, ThePlotFollowsTheMainWindow) {
   EXPECT_GT(grown.width, outer.width);
   EXPECT_EQ(plot->canvas()->geometry().width - canvas.width, grown.width - outer.width);
   EXPECT_EQ(plot->canvas()->geometry().height - canvas.height, grown.height - outer.height);
-  EXPECT_EQ(plot->canvas()->picture(), plot->figure());
+  ExpectFigureAndCursor(plot->canvas()->picture(), plot->figure());
 
   // At most one plot window.
   user().rightClick(*scheme->CaptionR->Control);
@@ -746,6 +1015,84 @@ TEST_F(DesignToolsTest, SavingThePlotWritesTheCommandLineToolsFile) {
   EXPECT_TRUE(boxes.empty());
 }
 #endif
+
+// With the parts' tolerances, a source and a load in its option boxes, the window's plot is the
+// command-line tool's with the same options, byte for byte, of either kind; the cursor reads the
+// loaded filter as the tool does. A box that cannot be read is left out, and the line under the
+// plot says why.
+TEST_F(DesignToolsTest, ThePlotsOptionsDrawTheCommandLineToolsBandAndLoadedCurve) {
+  struct Row {
+    const char *tolR, *tolC, *source;
+    int sourceUnit;
+    const char* load;
+    int loadUnit;
+    const char* cli;
+    bool readable;
+  };
+  const Row rows[] = {
+      {"5", "10", "", 0, "", 0, "--tol-r 5 --tol-c 10", true},
+      {"", "", "50", 0, "10", 1, "--source 50 ohm --load 10 kohm", true},
+      {"1", "", "", 0, "4k7", 0, "--tol-r 1 --load 4k7", true},
+      {"2", "20", "0", 0, "1", 2, "--tol-r 2 --tol-c 20 --source 0 ohm --load 1 megohm", true},
+      {"пять", "", "", 0, "33", 1, "--load 33 kohm", false},
+      {"", "", "", 0, "0", 0, "", false},
+  };
+  Enter("1.6", 1, "100", 1);
+  user().pressKey(scheme->EditR->edit(), platform::Key::F2);
+  PlotWindow* plot = tools->plot();
+  ASSERT_NE(plot, nullptr);
+  const auto typeOver = [this](platform::EditControl& box, std::string_view text) {
+    box.setSelection(0, static_cast<int>(box.text().size()));
+    if (text.empty()) {
+      user().pressKey(box, platform::Key::Delete);
+    } else {
+      user().typeText(box, ToCp1251(text));
+    }
+  };
+#ifdef RCF_CLI
+  const std::string file = ScratchFile("options-plot.svg");
+#endif
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.cli);
+    typeOver(plot->toleranceR(), row.tolR);
+    typeOver(plot->toleranceC(), row.tolC);
+    typeOver(plot->source(), row.source);
+    user().chooseItem(plot->sourceUnit(), row.sourceUnit);
+    typeOver(plot->load(), row.load);
+    user().chooseItem(plot->loadUnit(), row.loadUnit);
+    for (int kind : {0, 1}) {
+      SCOPED_TRACE(kind);
+      user().chooseItem(plot->kind(), kind);
+      Look();
+      const bool banded = row.tolR[0] != '\0' || row.tolC[0] != '\0';
+      bool shaded = false;
+      for (const auto& item : plot->figure().items) {
+        const auto* area = std::get_if<platform::PictureArea>(&item);
+        shaded = shaded || (area != nullptr && area->color == design::BandShade);
+      }
+      EXPECT_EQ(shaded, banded && row.readable);
+      const std::string line = ToUtf8(plot->readout().text());
+      EXPECT_EQ(line.find(": ") != std::string::npos && line.find(" = ") != std::string::npos,
+                row.readable)
+          << line;
+#ifdef RCF_CLI
+      const std::string command = std::string(RCF_CLI) + " plot 1.6 kohm 100 nf " + row.cli +
+                                  (kind == 1 ? " --kind step" : "") + " --size " +
+                                  std::to_string(PlotWindow::FigureWidth) + "x" +
+                                  std::to_string(PlotWindow::FigureHeight) + " --out " + file;
+      ASSERT_EQ(std::system(command.c_str()), 0) << command;
+      EXPECT_EQ(platform::SvgDocument(plot->figure()), FileBytes(file));
+      if (row.readable) {
+        EXPECT_EQ(line, CliReadout(std::string("1.6 kohm 100 nf ") + row.cli, kind == 1,
+                                   ReadoutValue(plot->readout().text())));
+      }
+#endif
+    }
+  }
+#ifdef RCF_CLI
+  std::remove(file.c_str());
+#endif
+}
 
 // The save dialog answers with a UTF-8 path: a folder and files with Cyrillic letters in their
 // names take the plots as any others do.

@@ -1025,6 +1025,113 @@ TEST_F(ButtonTest, ADisabledOrHiddenButtonIsNotPressedAndKeepsItsText) {
   EXPECT_EQ(pressed, std::vector<std::string>{"other"});
 }
 
+// A canvas beside an edit, its 200 x 100 picture shown one and a half times as large in 300 x 160
+// pixels: 5 pixels of margin above and below it.
+class CanvasTest : public ControlTest {
+ protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    canvas = sys().createCanvas(*window);
+    if (!canvas) GTEST_SKIP() << "this backend cannot draw";
+    box = edit({10, 180, 80, 20});
+    canvas->setGeometry({10, 10, 300, 160});
+    canvas->setTabStop(true);
+    canvas->setVisible(true);
+    Picture picture;
+    picture.width = 200;
+    picture.height = 100;
+    picture.items.push_back(PictureFrame{10, 10, 180, 80, RgbColor(0, 0, 0)});
+    canvas->setPicture(picture);
+    canvas->setOnKey([this](CanvasKey key) { keys.push_back(key); });
+    canvas->setOnPointer([this](PicturePoint at) { points.push_back(at); });
+    window->setTabNavigation(true);
+    show();
+  }
+  void TearDown() override {
+    canvas.reset();
+    box.reset();
+    ControlTest::TearDown();
+  }
+
+  std::unique_ptr<CanvasControl> canvas;
+  std::unique_ptr<EditControl> box;
+  std::vector<CanvasKey> keys;
+  std::vector<PicturePoint> points;
+};
+
+// The arrows Left and Right, Home and End reach the canvas that has the focus; other keys, and
+// these with a modifier, do not.
+TEST_F(CanvasTest, TheCanvasReportsItsKeys) {
+  box->setFocus();
+  user().pressKey(*box, Key::Tab);
+  ASSERT_TRUE(canvas->hasFocus());
+  const struct {
+    Key key;
+    unsigned modifiers;
+  } presses[] = {{Key::Right, NoModifier},    {Key::Left, NoModifier}, {Key::Up, NoModifier},
+                 {Key::End, NoModifier},      {Key::Home, NoModifier}, {Key::Right, ShiftModifier},
+                 {Key::Left, ControlModifier}};
+  for (const auto& p : presses) user().pressKey(*canvas, p.key, p.modifiers);
+  EXPECT_EQ(keys, (std::vector<CanvasKey>{CanvasKey::Right, CanvasKey::Left, CanvasKey::End,
+                                          CanvasKey::Home}));
+  EXPECT_TRUE(canvas->hasFocus());
+}
+
+// A click reports the picture's point under the pointer and gives the canvas the focus; a drag
+// reports each point it passes, ending where the button comes up; points beside the picture are
+// reported as they are.
+TEST_F(CanvasTest, AClickOrADragReportsThePicturesPointsUnderThePointer) {
+  box->setFocus();
+  user().settle();
+  struct Row {
+    const char* what;
+    Point from, to;
+    PicturePoint first, last;
+  };
+  const Row rows[] = {
+      {"a click in the middle", {150, 80}, {150, 80}, {100, 50}, {100, 50}},
+      {"a click near a corner", {30, 20}, {30, 20}, {20, 10}, {20, 10}},
+      {"a drag to the right", {30, 80}, {270, 80}, {20, 50}, {180, 50}},
+      {"a drag to the left, into the margin", {270, 50}, {60, 2}, {180, 30}, {40, -2}},
+  };
+  // A pixel's worth of rounding at the real toolkits' DPI and borders.
+  constexpr double Near = 1.5;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    points.clear();
+    user().dragMouse(*canvas, row.from, row.to);
+    ASSERT_FALSE(points.empty());
+    EXPECT_NEAR(points.front().x, row.first.x, Near);
+    EXPECT_NEAR(points.front().y, row.first.y, Near);
+    EXPECT_NEAR(points.back().x, row.last.x, Near);
+    EXPECT_NEAR(points.back().y, row.last.y, Near);
+    const bool drag = row.from.x != row.to.x;
+    if (drag) {
+      EXPECT_GE(points.size(), 3u);
+      // Each point on the way lies between the two ends.
+      for (const PicturePoint& p : points) {
+        EXPECT_GE(p.x, std::min(row.first.x, row.last.x) - Near);
+        EXPECT_LE(p.x, std::max(row.first.x, row.last.x) + Near);
+      }
+    }
+    EXPECT_TRUE(canvas->hasFocus());
+  }
+  // Keys and the pointer were the canvas's alone.
+  EXPECT_EQ(box->text(), "");
+  EXPECT_TRUE(keys.empty());
+}
+
+// A disabled canvas reports nothing.
+TEST_F(CanvasTest, ADisabledCanvasReportsNeitherKeysNorPoints) {
+  canvas->setFocus();
+  user().settle();
+  canvas->setEnabled(false);
+  user().pressKey(*canvas, Key::Right);
+  user().dragMouse(*canvas, {150, 80}, {200, 80});
+  EXPECT_TRUE(keys.empty());
+  EXPECT_TRUE(points.empty());
+}
+
 // The save dialog answers the path the user gives, with the chosen type's extension where the
 // name has none, and nothing when the user cancels; the owner waits while it is open.
 TEST_F(ControlTest, TheSaveDialogAnswersThePathTheUserGives) {

@@ -176,8 +176,11 @@ try {
   const RU = R + ', единица', CU = C + ', единица';
   const value = (f) => f.evaluate((e) => e.value);
   const caret = (f) => f.evaluate((e) => [e.selectionStart, e.selectionEnd]);
-  const results = () => page.$$eval('[aria-live] > span:first-child', (s) => s.map((e) => e.textContent));
-  const spoken = () => page.$$eval('[aria-live]', (s) => s.map((e) => e.lastElementChild.textContent));
+  // The calculator's own live lines: a tool window has live lines of its own.
+  const results = () => page.$eval('.rcf-window', (w) =>
+      [...w.querySelectorAll('[aria-live] > span:first-child')].map((e) => e.textContent));
+  const spoken = () => page.$eval('.rcf-window', (w) =>
+      [...w.querySelectorAll('[aria-live]')].map((e) => e.lastElementChild.textContent));
   const settle = () => page.evaluate(() => new Promise((done) => setTimeout(done, 30)));
   const typeOver = async (label, text) => {
     const f = await field(label);
@@ -425,19 +428,84 @@ try {
       const focused = () => page.evaluate(() => {
         const e = document.activeElement;
         if (e.closest('.rcf-combo') !== null) return 'list';
+        if (e.labels !== undefined && e.labels !== null && e.labels.length > 0) {
+          return e.labels[0].textContent;
+        }
         return e.getAttribute('aria-label') || e.className;
       });
       same('the list has the focus', await focused(), 'list');
       const round = [];
-      for (const shift of [false, false, false, true]) {
+      for (const shift of [false, false, false, false, false, false, false, false, false, true]) {
         if (shift) await page.keyboard.down('Shift');
         await page.keyboard.press('Tab');
         if (shift) await page.keyboard.up('Shift');
         await settle();
         round.push(await focused());
       }
-      same('Tab goes round the list, "Сохранить…" and the plot', round,
-           ['Сохранить график', 'График', 'list', 'График']);
+      same('Tab goes round the list, "Сохранить…", the options and the plot', round,
+           ['Сохранить график', 'Допуск резистора, %', 'Допуск конденсатора, %',
+            'Сопротивление источника', 'list', 'Сопротивление нагрузки', 'list', 'График', 'list',
+            'График']);
+
+      // The cursor: on the cut-off at first; the arrows, End and a click move it, and the live
+      // line under the plot reads what rcfilter-cli calc --at prints for the point it names.
+      const readout = () => plot.$$eval('[aria-live]', (s) => s.map((e) => ({
+        shown: e.firstElementChild.textContent, heard: e.lastElementChild.textContent,
+        live: e.getAttribute('aria-live')})));
+      const cursorX = () => plot.$eval('.rcf-canvas svg', (svg) => {
+        const line = svg.querySelector('polyline[stroke="#008080"]');
+        return line === null ? NaN : Number(line.getAttribute('points').split(',')[0]);
+      });
+      const readoutOf = (step, shown) => {
+        const at = shown.slice(shown.indexOf(' = ') + 3, shown.indexOf(': ')).split(' ');
+        const out = execFileSync(cli, ['calc', '4.7', 'kohm', '10', 'uf', step ? '--at-time' : '--at',
+                                       ...at], {encoding: 'utf8'});
+        const line = out.split('\n').find((l) => l.startsWith('at ')) || '';
+        const m = step ? /^at (.*): charge (\S+) %$/.exec(line)
+                       : /^at (.*): (\S+) dB, (\S+)°, /.exec(line);
+        if (m === null) return 'unread: ' + line;
+        return step ? `t = ${m[1]}: заряд ${m[2]} %` : `f = ${m[1]}: усиление ${m[2]} дБ, фаза ${m[3]}°`;
+      };
+      const first = await readout();
+      check('the line under the plot is live, and heard as it is shown', first.length === 1 &&
+            first[0].live === 'polite' && first[0].heard === first[0].shown, JSON.stringify(first));
+      const line = () => readout().then((r) => (r.length === 1 ? r[0].shown : ''));
+      const atCutoff = await line();
+      check('the cursor starts on the -3 dB point', atCutoff.includes('усиление -3.01 дБ'), atCutoff);
+      same('which reads as the command-line tool reads it', atCutoff, readoutOf(false, atCutoff));
+      const startX = await cursorX();
+      for (let i = 0; i < 20; i++) await page.keyboard.press('ArrowRight');
+      await settle();
+      const decadeUp = await line();
+      same('twenty steps to the right: a decade up, as the tool reads it there', decadeUp,
+           readoutOf(false, decadeUp));
+      check('the marker moved right', await cursorX() > startX + 50, `${startX} → ${await cursorX()}`);
+      await page.keyboard.press('End');
+      await settle();
+      const end = await line();
+      same('End: the top of the axis', end, readoutOf(false, end));
+      // A click on a decade's tick: the cursor under the pointer, the plot focused.
+      const tick = await plot.evaluate((w) => {
+        const svg = w.querySelector('.rcf-canvas svg');
+        const text = [...svg.querySelectorAll('text')].find((t) => t.textContent === '100 Гц');
+        if (text === undefined) return null;
+        const x = Number(text.getAttribute('x'));
+        const at = new DOMPoint(x, 200).matrixTransform(svg.getScreenCTM());
+        return {x, clientX: at.x, clientY: at.y};
+      });
+      check('the plot has a 100 Гц tick', tick !== null);
+      if (tick !== null) {
+        await (await field(R)).focus();
+        await page.mouse.click(tick.clientX, tick.clientY);
+        await settle();
+        same('a click gives the plot the focus', await focused(), 'График');
+        check('and puts the marker under the pointer', Math.abs(await cursorX() - tick.x) < 1.5,
+              `${await cursorX()} for ${tick.x}`);
+        const clicked = await line();
+        check('where it reads about 100 Гц, as the tool does there',
+              /^f = (99\.\d\d|100\.\d) Гц/.test(clicked) && clicked === readoutOf(false, clicked),
+              clicked);
+      }
       await plot.$eval('.rcf-close', (b) => b.click());
       check('its close button hides it', await plot.evaluate((w) => w.hidden));
       await (await field(R)).focus();
@@ -586,18 +654,32 @@ try {
       // What the canvas shows: the document it was given, and the elements it holds.
       const shown = await page.$eval('.rcf-window:not([hidden]) .rcf-canvas', (el) => ({
         source: el.rcfSource,
-        elements: el.children.length === 1 ? new XMLSerializer().serializeToString(el.firstChild) : '',
+        // Without the style that fits it to the element, which the document does not carry.
+        elements: el.children.length !== 1 ? '' : (() => {
+          const copy = el.firstChild.cloneNode(true);
+          copy.removeAttribute('style');
+          return new XMLSerializer().serializeToString(copy);
+        })(),
       }));
       svgText = saved !== null ? saved.toString('utf8') : '';
-      check('the plot shown is the saved SVG, byte for byte',
-            svgText !== '' && shown.source === svgText,
-            `${(shown.source || '').length} characters shown, ${svgText.length} saved`);
+      const savedText = svgText;
+      // The cursor's marks, one element a line in its own colour, are the window's alone.
+      const bare = (svg) => svg.split('\n').filter((l) => !l.includes('"#008080"')).join('\n');
+      check('the plot shown is the saved SVG and the cursor, byte for byte',
+            savedText !== '' && bare(shown.source) === savedText && shown.source !== savedText,
+            `${(shown.source || '').length} characters shown, ${savedText.length} saved`);
       const parsedSaved = await page.evaluate((text) => new XMLSerializer().serializeToString(
-          new DOMParser().parseFromString(text, 'image/svg+xml').documentElement), svgText);
-      check('the plot\'s elements are the saved document\'s, element for element',
-            shown.elements !== '' && shown.elements === parsedSaved);
-      check('the plot shown is the command-line tool\'s plot of the pair, byte for byte',
-            shown.source === fs.readFileSync(cliFile, 'utf8'));
+          new DOMParser().parseFromString(text, 'image/svg+xml').documentElement), savedText);
+      const parsedBare = await page.evaluate((text) => new XMLSerializer().serializeToString(
+          new DOMParser().parseFromString(text, 'image/svg+xml').documentElement),
+          bare(shown.source || ''));
+      check('the plot\'s elements are the saved document\'s and the cursor\'s, element for element',
+            shown.elements !== '' && parsedBare === parsedSaved &&
+            shown.elements === await page.evaluate((text) => new XMLSerializer().serializeToString(
+                new DOMParser().parseFromString(text, 'image/svg+xml').documentElement),
+                shown.source));
+      check('the plot shown is the command-line tool\'s plot of the pair and the cursor',
+            bare(shown.source || '') === fs.readFileSync(cliFile, 'utf8'));
       fs.rmSync(cliFile);
 
       // PNG where the canvas cannot encode one: the dialog says so and stays, nothing is saved.
@@ -743,8 +825,8 @@ try {
         .map(([n, r]) => `${n} ${r.width.toFixed(1)}x${r.height.toFixed(1)}`));
     const fieldOn = async (label) => (await phone.evaluateHandle((name) => [...document
         .querySelectorAll('label')].find((l) => l.textContent === name).control, label)).asElement();
-    const phoneResults = () => phone.$$eval('[aria-live] > span:first-child',
-                                            (s) => s.map((e) => e.textContent));
+    const phoneResults = () => phone.$eval('.rcf-window', (w) =>
+        [...w.querySelectorAll('[aria-live] > span:first-child')].map((e) => e.textContent));
     const phoneInputs = async () => Promise.all([R, RU, C, CU].map(async (l) => value(await fieldOn(l))));
 
     same('on a phone the whole calculator is in view', await outside(), []);

@@ -227,9 +227,15 @@ TEST_F(AccessibleNamesTest, ReadersHearThePlotWindowAndButtonsByTheirNames) {
   for (int i = 0; i < 200 && scheme->StartTimer->Running(); ++i) user.wait(10);
   user.pressKey(scheme->EditR->edit(), platform::Key::F2);
   ASSERT_NE(tools.plot(), nullptr);
+  // The options after their captions, the readout line by what it says, the plot last.
   EXPECT_EQ(
       Heard(tools.plot()->window().title()),
-      (std::vector<std::string>{"list Вид графика", "button Сохранить график", "other График"}));
+      (std::vector<std::string>{
+          "list Вид графика", "button Сохранить график", "text Допуск R, %:",
+          "edit Допуск резистора, %", "text Допуск C, %:", "edit Допуск конденсатора, %",
+          "text Источник:", "edit Сопротивление источника", "list Единица сопротивления источника",
+          "text Нагрузка:", "edit Сопротивление нагрузки", "list Единица сопротивления нагрузки",
+          "text f = 159.2 Гц: усиление -3.01 дБ, фаза -45.01°", "other График"}));
 
   platform::WindowSystem& ws = *TheBackend().system;
   auto window = ws.createWindow(nullptr);
