@@ -92,9 +92,11 @@ void FireEvent(const TLink& link, TData& d);
 void PullLink(const TLink& link, TData& d);
 
 inline void FireValue(const TLink& link, TData& d) { Dispatch().Fire(link, d); }
-// Inline: a hub makes one per output.
+// Inline: a hub makes one per output. Copied field by field: a number's empty text is not
+// copied through the string library.
 inline void FireCopy(const TLink& link, const TData& d) {
-  TData copy = d;
+  TData copy;
+  CopyRecord(copy, d);
   Dispatch().Fire(link, copy);
 }
 void FireInt(const TLink& link, std::int32_t v);

@@ -37,6 +37,13 @@ constexpr int SmallestDigitHeightAt96 = 7;
 
 int SmallestDigitHeight() { return (SmallestDigitHeightAt96 * ScreenDpi() + 48) / 96; }
 
+// The box breaks lines at these only. Both sort at or below ' ': one comparison passes every other
+// character.
+bool IsBlank(char ch) {
+  const auto c = static_cast<unsigned char>(ch);
+  return c <= ' ' && (c == ' ' || c == '\t');
+}
+
 }  // namespace
 
 bool Label::FitFont(std::string_view text) {
@@ -53,23 +60,21 @@ bool Label::FitFont(std::string_view text) {
   if (autoSize_ == 1 || !wraps_ || height >= 0) return true;
   // The box breaks lines at blanks only: each word must fit on a line of its own, or it would
   // show cut (a number missing its last digits reads as another number).
-  const auto widestWord = [&] {
+  const auto widestWord = [this, text] {
+    // The bytes are read through locals: through the capture, the loop would read the text's
+    // size and address again for every byte, since a measuring call might have changed them.
+    const char* const bytes = text.data();
+    const std::size_t size = text.size();
     int widest = 0;
-    const auto measure = [&](std::size_t start, std::size_t end) {
+    for (std::size_t start = 0; start <= size;) {
+      std::size_t end = start;
+      while (end < size && !IsBlank(bytes[end])) ++end;
       if (end > start) {
-        widest = std::max(widest, label().measureText(text.substr(start, end - start)).width);
+        const std::string_view word(bytes + start, end - start);
+        widest = std::max(widest, label().measureText(word).width);
       }
-    };
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      // Both blanks sort at or below ' ': one comparison passes every other character.
-      const auto c = static_cast<unsigned char>(text[i]);
-      if (c <= ' ' && (c == ' ' || c == '\t')) {
-        measure(start, i);
-        start = i + 1;
-      }
+      start = end + 1;
     }
-    measure(start, text.size());
     return widest;
   };
   if (widestWord() <= Width) return true;
@@ -152,7 +157,10 @@ void Label::SetAlignment(std::uint8_t alignment) {
 
 void Label::ShowText(std::string_view text) {
   if (!HasControl()) return;
-  text_.assign(text);  // in place: a result label's text changes with every keystroke
+  // In place: a result label's text changes with every keystroke. Emptied and appended, it takes
+  // the string library's short path; an assignment goes through its general replace.
+  text_.clear();
+  text_.append(text);
   label().setText(text);
   if (autoSize_ == 1) Fit(text);
   const bool wasCut = cut_;
@@ -163,7 +171,9 @@ void Label::ShowText(std::string_view text) {
   } else if (wasCut) {
     Control->setToolTip(Hinted() ? std::string_view(Hint) : std::string_view());
   }
-  Announce();
+  // The usual case, where screen readers hear the text shown and were told so already, has
+  // nothing to build or compare.
+  if (!spokenBefore_.empty() || !spokenAfter_.empty() || cut_ || !spoken_.empty()) Announce();
 }
 
 void Label::Init() {
