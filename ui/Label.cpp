@@ -46,38 +46,45 @@ bool IsBlank(char ch) {
 
 }  // namespace
 
+int Label::WidestWord(std::string_view text) const {
+  // The bytes are read through locals: through the view, the loop would read the text's size and
+  // address again for every byte, since a measuring call might have changed them.
+  const char* const bytes = text.data();
+  const std::size_t size = text.size();
+  int widest = 0;
+  for (std::size_t start = 0; start <= size;) {
+    std::size_t end = start;
+    while (end < size && !IsBlank(bytes[end])) ++end;
+    if (end > start) {
+      const std::string_view word(bytes + start, end - start);
+      widest = std::max(widest, label().measureText(word).width);
+    }
+    start = end + 1;
+  }
+  return widest;
+}
+
 bool Label::FitFont(std::string_view text) {
   if (!HasControl() || ParentFont == 1) return true;
-  // The platform font, with its copy of the face name, is made only when the control's font
-  // changes: for most texts it does not.
-  if (shrunk_) {
-    label().setFont(ToPlatformFont(Font));
-    Control->setGeometry({Left, Top, Width, Height});
-    shrunk_ = false;
-  }
+  if (shrunk_) RestoreFont();
   // Only a fixed box that wraps its text, and a font given as a character height in pixels.
   const int height = Font.Size == 0 ? 0 : PointsToHeight(Font.Size);
   if (autoSize_ == 1 || !wraps_ || height >= 0) return true;
   // The box breaks lines at blanks only: each word must fit on a line of its own, or it would
   // show cut (a number missing its last digits reads as another number).
-  const auto widestWord = [this, text] {
-    // The bytes are read through locals: through the capture, the loop would read the text's
-    // size and address again for every byte, since a measuring call might have changed them.
-    const char* const bytes = text.data();
-    const std::size_t size = text.size();
-    int widest = 0;
-    for (std::size_t start = 0; start <= size;) {
-      std::size_t end = start;
-      while (end < size && !IsBlank(bytes[end])) ++end;
-      if (end > start) {
-        const std::string_view word(bytes + start, end - start);
-        widest = std::max(widest, label().measureText(word).width);
-      }
-      start = end + 1;
-    }
-    return widest;
-  };
-  if (widestWord() <= Width) return true;
+  if (WidestWord(text) <= Width) return true;
+  return ShrinkFont(text);
+}
+
+void Label::RestoreFont() {
+  // The platform font, with its copy of the face name, is made only when the control's font
+  // changes: for most texts it does not.
+  label().setFont(ToPlatformFont(Font));
+  Control->setGeometry({Left, Top, Width, Height});
+  shrunk_ = false;
+}
+
+bool Label::ShrinkFont(std::string_view text) {
   const platform::TextMetrics own = label().textMetrics();
   const int smallest = SmallestDigitHeight();
   platform::Font font = ToPlatformFont(Font);
@@ -91,7 +98,7 @@ bool Label::FitFont(std::string_view text) {
       break;
     }
     shrunk_ = true;
-    fits = widestWord() <= Width;
+    fits = WidestWord(text) <= Width;
   }
   if (shrunk_) {
     // Lines start at the top: the smaller font would put its baseline above the caption's.
