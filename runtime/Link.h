@@ -100,7 +100,12 @@ inline void FireCopy(const TLink& link, const TData& d) {
   Dispatch().Fire(link, copy);
 }
 void FireInt(const TLink& link, std::int32_t v);
-void FireReal(const TLink& link, double x);
+// Inline: every result and every accepted keystroke leaves by it.
+inline void FireReal(const TLink& link, double x) {
+  TData d;
+  MakeReal(d, x);
+  Dispatch().Fire(link, d);
+}
 void FireText(const TLink& link, std::string s);
 void FireNull(const TLink& link);
 
