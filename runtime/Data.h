@@ -126,7 +126,7 @@ void ContinueReal(TData& d, const TLink& link, double x);
 void ContinueText(TData& d, const TLink& link, std::string_view s);
 // Inline: branches, constants and memory cells continue with one at every pass.
 inline void ContinueWith(TData& d, const TLink& link, const TData& src) {
-  if (&d != &src) d = src;
+  if (&d != &src) CopyRecord(d, src);
   d.Kind = static_cast<std::uint8_t>(d.Kind + ContinueFlag);
   d.Continuation = &link;
 }

@@ -61,12 +61,6 @@ void FireInt(const TLink& link, std::int32_t v) {
   Dispatch().Fire(link, d);
 }
 
-void FireReal(const TLink& link, double x) {
-  TData d;
-  MakeReal(d, x);
-  Dispatch().Fire(link, d);
-}
-
 void FireText(const TLink& link, std::string s) {
   TData d;
   d.Kind = KindStr;

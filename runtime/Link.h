@@ -92,13 +92,20 @@ void FireEvent(const TLink& link, TData& d);
 void PullLink(const TLink& link, TData& d);
 
 inline void FireValue(const TLink& link, TData& d) { Dispatch().Fire(link, d); }
-// Inline: a hub makes one per output.
+// Inline: a hub makes one per output. Copied field by field: a number's empty text is not
+// copied through the string library.
 inline void FireCopy(const TLink& link, const TData& d) {
-  TData copy = d;
+  TData copy;
+  CopyRecord(copy, d);
   Dispatch().Fire(link, copy);
 }
 void FireInt(const TLink& link, std::int32_t v);
-void FireReal(const TLink& link, double x);
+// Inline: every result and every accepted keystroke leaves by it.
+inline void FireReal(const TLink& link, double x) {
+  TData d;
+  MakeReal(d, x);
+  Dispatch().Fire(link, d);
+}
 void FireText(const TLink& link, std::string s);
 void FireNull(const TLink& link);
 

@@ -7,7 +7,7 @@ void MemoryCell::inValue(TData& d, std::uint16_t /*index*/) {
   if (!getData.Linked()) {
     // The stored value is the incoming one, cut from its chain; d, cut too, already is that
     // value, so it continues without being copied back.
-    value_ = d;
+    CopyRecord(value_, d);
     value_.Next = nullptr;
     d.Next = nullptr;
     ContinueWith(d, outData, d);
@@ -19,6 +19,6 @@ void MemoryCell::inValue(TData& d, std::uint16_t /*index*/) {
   ContinueWith(d, outData, value_);
 }
 
-void MemoryCell::varValue(TData& d, std::uint16_t /*index*/) { d = value_; }
+void MemoryCell::varValue(TData& d, std::uint16_t /*index*/) { CopyRecord(d, value_); }
 
 }  // namespace rcf

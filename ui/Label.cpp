@@ -37,42 +37,54 @@ constexpr int SmallestDigitHeightAt96 = 7;
 
 int SmallestDigitHeight() { return (SmallestDigitHeightAt96 * ScreenDpi() + 48) / 96; }
 
+// The box breaks lines at these only. Both sort at or below ' ': one comparison passes every other
+// character.
+bool IsBlank(char ch) {
+  const auto c = static_cast<unsigned char>(ch);
+  return c <= ' ' && (c == ' ' || c == '\t');
+}
+
 }  // namespace
+
+int Label::WidestWord(std::string_view text) const {
+  // The bytes are read through locals: through the view, the loop would read the text's size and
+  // address again for every byte, since a measuring call might have changed them.
+  const char* const bytes = text.data();
+  const std::size_t size = text.size();
+  int widest = 0;
+  for (std::size_t start = 0; start <= size;) {
+    std::size_t end = start;
+    while (end < size && !IsBlank(bytes[end])) ++end;
+    if (end > start) {
+      const std::string_view word(bytes + start, end - start);
+      widest = std::max(widest, label().measureText(word).width);
+    }
+    start = end + 1;
+  }
+  return widest;
+}
 
 bool Label::FitFont(std::string_view text) {
   if (!HasControl() || ParentFont == 1) return true;
-  // The platform font, with its copy of the face name, is made only when the control's font
-  // changes: for most texts it does not.
-  if (shrunk_) {
-    label().setFont(ToPlatformFont(Font));
-    Control->setGeometry({Left, Top, Width, Height});
-    shrunk_ = false;
-  }
+  if (shrunk_) RestoreFont();
   // Only a fixed box that wraps its text, and a font given as a character height in pixels.
   const int height = Font.Size == 0 ? 0 : PointsToHeight(Font.Size);
   if (autoSize_ == 1 || !wraps_ || height >= 0) return true;
   // The box breaks lines at blanks only: each word must fit on a line of its own, or it would
   // show cut (a number missing its last digits reads as another number).
-  const auto widestWord = [&] {
-    int widest = 0;
-    const auto measure = [&](std::size_t start, std::size_t end) {
-      if (end > start) {
-        widest = std::max(widest, label().measureText(text.substr(start, end - start)).width);
-      }
-    };
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      // Both blanks sort at or below ' ': one comparison passes every other character.
-      const auto c = static_cast<unsigned char>(text[i]);
-      if (c <= ' ' && (c == ' ' || c == '\t')) {
-        measure(start, i);
-        start = i + 1;
-      }
-    }
-    measure(start, text.size());
-    return widest;
-  };
-  if (widestWord() <= Width) return true;
+  if (WidestWord(text) <= Width) return true;
+  return ShrinkFont(text);
+}
+
+void Label::RestoreFont() {
+  // The platform font, with its copy of the face name, is made only when the control's font
+  // changes: for most texts it does not.
+  label().setFont(ToPlatformFont(Font));
+  Control->setGeometry({Left, Top, Width, Height});
+  shrunk_ = false;
+}
+
+bool Label::ShrinkFont(std::string_view text) {
   const platform::TextMetrics own = label().textMetrics();
   const int smallest = SmallestDigitHeight();
   platform::Font font = ToPlatformFont(Font);
@@ -86,7 +98,7 @@ bool Label::FitFont(std::string_view text) {
       break;
     }
     shrunk_ = true;
-    fits = widestWord() <= Width;
+    fits = WidestWord(text) <= Width;
   }
   if (shrunk_) {
     // Lines start at the top: the smaller font would put its baseline above the caption's.
@@ -152,7 +164,10 @@ void Label::SetAlignment(std::uint8_t alignment) {
 
 void Label::ShowText(std::string_view text) {
   if (!HasControl()) return;
-  text_.assign(text);  // in place: a result label's text changes with every keystroke
+  // In place: a result label's text changes with every keystroke. Emptied and appended, it takes
+  // the string library's short path; an assignment goes through its general replace.
+  text_.clear();
+  text_.append(text);
   label().setText(text);
   if (autoSize_ == 1) Fit(text);
   const bool wasCut = cut_;
@@ -163,7 +178,9 @@ void Label::ShowText(std::string_view text) {
   } else if (wasCut) {
     Control->setToolTip(Hinted() ? std::string_view(Hint) : std::string_view());
   }
-  Announce();
+  // The usual case, where screen readers hear the text shown and were told so already, has
+  // nothing to build or compare.
+  if (!spokenBefore_.empty() || !spokenAfter_.empty() || cut_ || !spoken_.empty()) Announce();
 }
 
 void Label::Init() {

@@ -58,6 +58,11 @@ class Label : public WindowElement {
   // Shrinks the font until the widest word fits; answers false when even the smallest font
   // allowed leaves it too wide.
   bool FitFont(std::string_view text);
+  int WidestWord(std::string_view text) const;
+  // FitFont's rare steps, kept out of line: the font records they make would give every text
+  // shown the cost of a guarded stack frame.
+  [[gnu::noinline]] void RestoreFont();
+  [[gnu::noinline]] bool ShrinkFont(std::string_view text);
   void ShowCut(std::string_view text);
   void Announce();
 

@@ -316,7 +316,10 @@ HeadlessStatic::HeadlessStatic(HeadlessWindowSystem* system, HeadlessWindow* win
     : HeadlessControl<StaticCommon>(system, window) {}
 
 void HeadlessStatic::setText(std::string_view text) {
-  if (alive_) text_.assign(text);  // in place: a label's text changes with every result
+  if (!alive_) return;
+  // In place, as the label does: a label's text changes with every result.
+  text_.clear();
+  text_.append(text);
 }
 
 namespace {
