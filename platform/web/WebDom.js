@@ -516,6 +516,8 @@ Module['rcfDom'] = (function() {
     for (const end of ['pointerup', 'pointercancel']) {
       el.addEventListener(end, () => { el.rcfDragging = false; });
     }
+    // A finger drawn across the plot moves the cursor; drawn up or down it still scrolls the page.
+    el.style.touchAction = 'pan-y';
     watchFocus(id, el);
     win.client.insertBefore(el, win.status);
     win.client.insertBefore(told, win.status);
