@@ -134,11 +134,6 @@ bool TakesTimeUnit(std::string_view arg) {
   return std::holds_alternative<double>(design::ReadTime(words));
 }
 
-// A readout's number without the sign of a zero, which only tells the last place of the library.
-std::string Readout(double rounded, int decimals) {
-  return design::FixedText(rounded == 0 ? 0.0 : rounded, decimals);
-}
-
 // The tool's own sentence before the window's error box: why the window could not compute.
 std::string WhyNoResult(const Results& r) {
   if (r.tau.empty()) {
@@ -371,17 +366,17 @@ int RunCalc(std::span<const std::string_view> args, Io io) {
              << design::FixedText(gain, 4) << '\n';
     }
     if (atFrequency && extras) {
-      io.out << "at " << design::Engineering(*atFrequency, "Гц") << ": " << Readout(at.gainDb, 2)
-             << " dB, " << Readout(at.phaseDeg, 2) << "°, group delay "
-             << design::Engineering(at.groupDelay, "с") << '\n';
+      io.out << "at " << design::Engineering(*atFrequency, "Гц") << ": "
+             << design::ReadoutText(at.gainDb, 2) << " dB, " << design::ReadoutText(at.phaseDeg, 2)
+             << "°, group delay " << design::Engineering(at.groupDelay, "с") << '\n';
     }
     if (atTime && extras) {
       io.out << "at " << design::Engineering(*atTime, "с") << ": charge "
-             << Readout(charge * 100, 2) << " %\n";
+             << design::ReadoutText(charge * 100, 2) << " %\n";
     }
     if (toCharge && extras) {
-      io.out << "to " << Readout(*toCharge * 100, 2) << " %: " << design::Engineering(timeTo, "с")
-             << '\n';
+      io.out << "to " << design::ReadoutText(*toCharge * 100, 2)
+             << " %: " << design::Engineering(timeTo, "с") << '\n';
     }
   }
   return r.failed() ? ExitNoResult : ExitOk;
