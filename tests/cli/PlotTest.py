@@ -9,12 +9,13 @@ import os
 import re
 import resource
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import png_check  # noqa: E402
 
 CLI = sys.argv[1]
 PNG = len(sys.argv) < 3 or sys.argv[2] != "svg-only"
@@ -78,42 +79,12 @@ def near(a, b, tolerance, what):
 
 
 def read_png(file):
-    """(width, height, rows of RGBA tuples) of an 8-bit RGBA or RGB PNG."""
-    data = open(file, "rb").read()
-    check(data[:8] == b"\x89PNG\r\n\x1a\n", f"{file}: no PNG signature")
-    pos, idat, header = 8, b"", None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        check(zlib.crc32(kind + body) == struct.unpack(">I", data[pos + 8 + length:pos + 12 + length])[0],
-              f"{file}: bad CRC in {kind}")
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    width, height, depth, colour = header[:4]
-    check(depth == 8 and colour in (2, 6), f"{file}: unexpected pixel format")
-    channels = 4 if colour == 6 else 3
-    raw, stride, rows, prev = zlib.decompress(idat), width * channels, [], bytearray(width * channels)
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b, c = prev[i], prev[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
-        prev = line
-    return width, height, rows
+    """(width, height, rows of RGB tuples) of an 8-bit RGBA or RGB PNG."""
+    try:
+        return png_check.decode(file)
+    except ValueError as error:
+        check(False, f"{file}: {error}")
+        return 0, 0, []
 
 
 def png_dot(rows, rgb):

@@ -41,10 +41,10 @@ if [ -z "${width:-}" ]; then
   echo "FAIL: the driver did not report the figure's size"
   failures=$((failures + 1))
 else
-  python3 "$here/png_check.py" "$work/plot.png" "$width" "$height" || failures=$((failures + 1))
+  python3 "$here/../png_check.py" "$work/plot.png" "$width" "$height" || failures=$((failures + 1))
   "$run" "$state" "$cli" plot 1 kohm 1 uf --size "${width}x$height" --out "$(windows_path cli.png)" \
     >"$work/cli.txt" 2>&1 || echo "FAIL: rcfilter-cli.exe plot: $(tr -d '\r' <"$work/cli.txt")"
-  python3 "$here/png_check.py" "$work/cli.png" "$width" "$height" || failures=$((failures + 1))
+  python3 "$here/../png_check.py" "$work/cli.png" "$width" "$height" || failures=$((failures + 1))
 fi
 echo "$failures failures"
 [ "$failures" -eq 0 ]

@@ -1,46 +1,46 @@
 #!/usr/bin/env python3
 """Whether a file is a whole PNG of the given size with a plot drawn in it: the signature, every
 chunk's CRC, IHDR's size, the image data inflated and unfiltered to exactly its rows, IEND last,
-and some but not most of the pixels dark.
+and some but not most of the pixels dark. `decode` gives the rows to other tests.
 Usage: png_check.py FILE WIDTH HEIGHT      prints what is wrong and exits 1, else prints the size."""
 import struct
 import sys
 import zlib
 
 
-def problems(path, width, height):
+def decode(path):
+    """(width, height, rows of RGB tuples) of a whole 8-bit RGB or RGBA PNG; ValueError says what
+    is wrong with any other file."""
     try:
         data = open(path, "rb").read()
     except OSError as error:
-        return [f"cannot be read: {error.strerror}"]
+        raise ValueError(f"cannot be read: {error.strerror}")
     if data[:8] != b"\x89PNG\r\n\x1a\n":
-        return ["no PNG signature"]
+        raise ValueError("no PNG signature")
     chunks, at = [], 8
     while at + 12 <= len(data):
         (length,) = struct.unpack(">I", data[at:at + 4])
         kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + length]
         if at + 12 + length > len(data):
-            return [f"chunk {kind!r} at {at} is cut"]
+            raise ValueError(f"chunk {kind!r} at {at} is cut")
         (crc,) = struct.unpack(">I", data[at + 8 + length:at + 12 + length])
         if zlib.crc32(kind + body) != crc:
-            return [f"chunk {kind!r} at {at} has a wrong CRC"]
+            raise ValueError(f"chunk {kind!r} at {at} has a wrong CRC")
         chunks.append((kind, body))
         at += 12 + length
     if at != len(data) or not chunks or chunks[-1][0] != b"IEND":
-        return ["the file does not end with IEND"]
+        raise ValueError("the file does not end with IEND")
     if chunks[0][0] != b"IHDR":
-        return ["IHDR is not first"]
+        raise ValueError("IHDR is not first")
     w, h, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunks[0][1])
-    if (w, h) != (width, height):
-        return [f"IHDR says {w} x {h}, not {width} x {height}"]
     channels = {2: 3, 6: 4}.get(colour)
     if depth != 8 or channels is None or interlace != 0:
-        return [f"not 8-bit RGB or RGBA without interlace (depth {depth}, colour {colour})"]
+        raise ValueError(f"not 8-bit RGB or RGBA without interlace (depth {depth}, colour {colour})")
     raw = zlib.decompress(b"".join(body for kind, body in chunks if kind == b"IDAT"))
     stride = w * channels
     if len(raw) != h * (stride + 1):
-        return [f"the image data holds {len(raw)} bytes, not {h * (stride + 1)}"]
-    dark, previous = 0, bytearray(stride)
+        raise ValueError(f"the image data holds {len(raw)} bytes, not {h * (stride + 1)}")
+    rows, previous = [], bytearray(stride)
     for y in range(h):
         kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
         for x in range(stride):
@@ -58,9 +58,20 @@ def problems(path, width, height):
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
             elif kind != 0:
-                return [f"row {y} has the unknown filter {kind}"]
-        dark += sum(1 for x in range(0, stride, channels) if sum(line[x:x + 3]) < 3 * 128)
+                raise ValueError(f"row {y} has the unknown filter {kind}")
+        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(w)])
         previous = line
+    return w, h, rows
+
+
+def problems(path, width, height):
+    try:
+        w, h, rows = decode(path)
+    except ValueError as error:
+        return [str(error)]
+    if (w, h) != (width, height):
+        return [f"IHDR says {w} x {h}, not {width} x {height}"]
+    dark = sum(1 for row in rows for pixel in row if sum(pixel) < 3 * 128)
     share = dark / (w * h)
     if not 0.01 < share < 0.5:
         return [f"{share:.3f} of the pixels are dark: no plot drawn"]
