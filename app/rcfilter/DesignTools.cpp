@@ -191,6 +191,36 @@ Placement PlaceBeside(const platform::Rect& main, platform::Size wanted, platfor
   return asItIs;
 }
 
+std::optional<design::Reading> ReadPartBox(design::Kind kind, const std::string& utf8, int unit,
+                                           bool zeroAllowed) {
+  const std::string_view words[] = {utf8, unit >= 0 ? design::UnitName(kind, unit) : ""};
+  for (std::size_t count = unit >= 0 ? 2 : 1; count > 0; --count) {
+    const auto read = design::ReadPart(kind, std::span(words, count), {}, zeroAllowed);
+    if (const auto* r = std::get_if<design::Reading>(&read)) return *r;
+  }
+  return std::nullopt;
+}
+
+LoadingBoxes ReadLoadingBoxes(const platform::EditControl& source,
+                              const platform::ComboBoxControl& sourceUnit,
+                              const platform::EditControl& load,
+                              const platform::ComboBoxControl& loadUnit,
+                              const std::function<void(const std::string&)>& fail) {
+  LoadingBoxes read;
+  for (const bool isLoad : {false, true}) {
+    const std::string text = ToUtf8((isLoad ? load : source).text());
+    if (text.find_first_not_of(' ') == std::string::npos) continue;
+    const int unit = (isLoad ? loadUnit : sourceUnit).currentIndex();
+    auto& into = isLoad ? read.load : read.source;
+    into = ReadPartBox(design::Kind::Resistance, text, unit, !isLoad);
+    if (!into) {
+      fail(isLoad ? "Нагрузка: от 0.001 Ом до 1000 МОм, например 10 кОм или 10k, или ничего"
+                  : "Источник: 0 или от 0.001 Ом до 1000 МОм, например 50 Ом, или ничего");
+    }
+  }
+  return read;
+}
+
 std::string AboutText(std::string_view homePage) {
   std::string text = "Калькулятор RC-фильтра, версия " RCF_VERSION "\nЛицензия MIT";
   if (!homePage.empty()) text += "\n" + std::string(homePage);
@@ -254,6 +284,7 @@ void DesignTools::showPlot() {
     const platform::Rect wanted = plot_->window().geometry();
     place(plot_->window(), placement(plot_->window(), {wanted.width, wanted.height},
                                      {PlotWindow::MinimumWidth, PlotWindow::MinimumHeight}));
+    plot_->fitCanvas();
     plot_->kind().setFocus();
   }
   plot_->refresh(true);
@@ -561,33 +592,10 @@ void PlotWindow::applyOptions(design::PlotInput& in) {
     tolerances[i] = *percent;
     spread = true;
   }
-  // A source or load box as the command-line tool reads "--source R [RUNIT]": a number with the
-  // unit beside it, or a value with its own prefix ("4k7"); a source may be 0, a load not.
-  bool loaded = false;
-  for (const bool isLoad : {false, true}) {
-    const std::string text = ToUtf8((isLoad ? load_ : source_)->text());
-    if (blank(text)) continue;
-    const platform::ComboBoxControl& unit = isLoad ? *loadUnit_ : *sourceUnit_;
-    const std::string unitText = ToUtf8(unit.itemText(unit.currentIndex()));
-    const bool plain = design::IsPlainNumber(text) && unit.currentIndex() >= 0;
-    const std::string_view words[] = {text, unitText};
-    const std::span<const std::string_view> given(words, plain ? 2 : 1);
-    const std::string_view what = isLoad ? "load resistance" : "source resistance";
-    const auto read = design::ReadComponent(design::Kind::Resistance, given, what);
-    const auto* value = std::get_if<design::Reading>(&read);
-    if (value == nullptr ||
-        design::CheckRange(*value, what, design::MinR, design::MaxR, !isLoad, "", given)) {
-      fail(isLoad ? "Нагрузка: от 0.001 Ом до 1000 МОм, например 10 кОм или 10k, или ничего"
-                  : "Источник: 0 или от 0.001 Ом до 1000 МОм, например 50 Ом, или ничего");
-      continue;
-    }
-    if (isLoad) {
-      loading_.load = value->value;
-    } else {
-      loading_.source = value->value;
-    }
-    loaded = true;
-  }
+  const LoadingBoxes boxes = ReadLoadingBoxes(*source_, *sourceUnit_, *load_, *loadUnit_, fail);
+  if (boxes.source) loading_.source = boxes.source->value;
+  if (boxes.load) loading_.load = boxes.load->value;
+  const bool loaded = boxes.any();
   if (!loaded && !spread) return;
   const auto pair = mainPair();
   if (!pair) return;

@@ -38,12 +38,31 @@ struct Placement {
 // above it, wholly inside the work area. A sizable window may shrink, to no less than `least`, to
 // stay clear of the main window. Where no strip beside the main window holds even that, the main
 // window moves the least distance inside the area that gives the tool window the room it wants,
-// or all the area has, but no less than `least` (sideways rather than up or down), never onto a rectangle of `keepClear` (the other tool windows). Only where the area is
-// too small for both does the tool window cover the main window, still wholly inside the area
-// (and no larger than it).
+// or all the area has, but no less than `least` (sideways rather than up or down), never onto a
+// rectangle of `keepClear` (the other tool windows). Only where the area is too small for both
+// does the tool window cover the main window, still wholly inside the area (and no larger).
 Placement PlaceBeside(const platform::Rect& main, platform::Size wanted, platform::Size least,
                       const platform::Rect& area,
                       const std::vector<platform::Rect>& keepClear = {});
+
+// A part's box (UTF-8) and the index of its unit list, read as the command-line tool reads a value
+// and its unit word: the number with the list's unit, else a value with its own prefix ("4k7",
+// "100n"); within the part's limits, 0 too where `zeroAllowed`. None when it cannot be read.
+std::optional<design::Reading> ReadPartBox(design::Kind kind, const std::string& utf8, int unit,
+                                           bool zeroAllowed);
+
+// A tool window's source and load boxes, as the command-line tool reads "--source R [RUNIT]" and
+// "--load R [RUNIT]": a source may be 0, a load not. A blank box gives none; so does one that
+// cannot be read, whose message goes to `fail`.
+struct LoadingBoxes {
+  std::optional<design::Reading> source, load;
+  bool any() const { return source || load; }
+};
+LoadingBoxes ReadLoadingBoxes(const platform::EditControl& source,
+                              const platform::ComboBoxControl& sourceUnit,
+                              const platform::EditControl& load,
+                              const platform::ComboBoxControl& loadUnit,
+                              const std::function<void(const std::string&)>& fail);
 
 class PlotWindow;
 class StandardValuesWindow;
@@ -101,6 +120,9 @@ class PlotWindow {
   ~PlotWindow();
 
   platform::Window& window() const { return *window_; }
+  // Lays the controls out in rows over the plot and the readout under it, for the window's size
+  // (when it changed): at once after the window is placed, else at the next poll.
+  void fitCanvas();
   platform::ComboBoxControl& kind() const { return *kind_; }
   // "Сохранить…"; null where the backend has no buttons.
   platform::ButtonControl* saveButton() const { return save_.get(); }
@@ -168,8 +190,6 @@ class PlotWindow {
   int placedKind_ = -1;
   double cursorValue_ = 0;
 
-  // Lays the controls out in rows over the plot and the readout under it, for the window's size.
-  void fitCanvas();
   // Reads the option boxes into the plot's input for the pair (loading_ and optionProblem_ too).
   void applyOptions(design::PlotInput& in);
   design::PlotKind plotKind() const;

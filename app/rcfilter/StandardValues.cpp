@@ -11,6 +11,7 @@
 #include <utility>
 #include <variant>
 
+#include "app/rcfilter/DesignTools.h"
 #include "design/Circuit.h"
 #include "design/Digits.h"
 #include "design/ESeries.h"
@@ -52,18 +53,6 @@ std::string Shown(Kind kind, const Component& c) { return design::ComponentText(
 std::optional<Extended> ReadTolerance(const std::string& text) {
   if (text.find_first_not_of(' ') == std::string::npos) return Extended(0);
   return design::ReadPercent(text);
-}
-
-// A part's box and the unit list beside it, within the part's limits (zero too where zeroAllowed):
-// the window's own form (a number, and the unit chosen), kept as it is written; else engineering
-// notation ("100n", "4k7"), whose own prefix outranks the list.
-std::optional<Component> ReadGiven(Kind kind, const std::string& utf8, int unit, bool zeroAllowed) {
-  const std::string_view words[] = {utf8, unit >= 0 ? design::UnitName(kind, unit) : ""};
-  for (std::size_t count = unit >= 0 ? 2 : 1; count > 0; --count) {
-    const auto read = design::ReadPart(kind, std::span(words, count), {}, zeroAllowed);
-    if (const auto* r = std::get_if<design::Reading>(&read)) return r->component;
-  }
-  return std::nullopt;
 }
 
 // The row selected at first: the best pair of the search, else the closer of the series values
@@ -424,8 +413,10 @@ void StandardValuesWindow::update() {
   const bool foundR = givenPart_->currentIndex() == 0;
   const Kind givenKind = foundR ? Kind::Capacitance : Kind::Resistance;
   const Kind found = foundR ? Kind::Resistance : Kind::Capacitance;
-  const auto given =
-      ReadGiven(givenKind, ToUtf8(givenValue_->text()), givenUnit_->currentIndex(), false);
+  const auto givenRead =
+      ReadPartBox(givenKind, ToUtf8(givenValue_->text()), givenUnit_->currentIndex(), false);
+  const std::optional<Component> given =
+      givenRead ? std::optional(givenRead->component) : std::nullopt;
   const bool givenOk = given.has_value();
   if (!givenOk) {
     fail(foundR ? "Ёмкость: от 0.001 пФ до 1000000 мкФ, например 100 нФ или 100n"
@@ -446,26 +437,13 @@ void StandardValuesWindow::update() {
       fail("В пределах: число процентов больше 0 и до 50 или ничего");
     }
   }
-  // A source or load box: empty is none; a source may be 0, a load not.
+  // A source or load box: empty is none; the solver takes the doubles the command-line tool's
+  // solve hands it.
   design::Loading loading;
-  bool loaded = false;
-  for (const auto& [box, unit, isLoad] : {std::tuple{source_.get(), sourceUnit_.get(), false},
-                                          {load_.get(), loadUnit_.get(), true}}) {
-    const std::string text = ToUtf8(box->text());
-    if (text.find_first_not_of(' ') == std::string::npos) continue;
-    const auto r = ReadGiven(Kind::Resistance, text, unit->currentIndex(), !isLoad);
-    if (!r) {
-      fail(isLoad ? "Нагрузка: от 0.001 Ом до 1000 МОм, например 10 кОм или 10k, или ничего"
-                  : "Источник: 0 или от 0.001 Ом до 1000 МОм, например 50 Ом, или ничего");
-      continue;
-    }
-    if (isLoad) {
-      loading.load = r->value;
-    } else {
-      loading.source = r->value;
-    }
-    loaded = true;
-  }
+  const LoadingBoxes boxes = ReadLoadingBoxes(*source_, *sourceUnit_, *load_, *loadUnit_, fail);
+  if (boxes.source) loading.source = boxes.source->component.value;
+  if (boxes.load) loading.load = boxes.load->component.value;
+  const bool loaded = boxes.any();
 
   design::Question q;
   // Unreadable tolerances leave the rows without a band; the message says why.
