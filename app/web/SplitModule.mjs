@@ -117,14 +117,27 @@ const functions = [];
       const call = code.match(/^\(call \$([\w$]+)/);
       if (call) note(call[1], f);
       const number = code.match(/^\(i32\.const (\d+)\)$/);
-      if (number && PointerPlaces.test(place) && atSlot(Number(number[1])) !== null) {
-        note(atSlot(Number(number[1])), f);
+      const named = number && PointerPlaces.test(place) ? atSlot(Number(number[1])) : null;
+      if (named !== null && !(Tools.test(names.get(named) || '') &&
+                              !Tools.test(names.get(f) || '') && !toShared(parent))) {
+        note(named, f);
       }
     }
     let depth = 0;
     for (const c of code) depth += c === '(' ? 1 : c === ')' ? -1 : 0;
-    if (depth > 0) stack.push({indent, op, children: 0});
+    if (depth > 0) {
+      const callee = op === 'call' ? (code.match(/^\(call \$([\w$]+)/) || [])[1] : undefined;
+      stack.push({indent, op, children: 0, callee});
+    }
   }
+}
+// The calculator's code names a tool's slot only where binaryen merged a calculator function and a
+// tool's into one shared body, which each thunk calls with its own callee's slot. Anywhere else a
+// number there that happens to be a tool's slot is a number (a width of 375, say): taken for a
+// pointer it would keep the tool, and all it calls, out of the second module.
+function toShared(entry) {
+  return entry !== undefined && entry.op === 'call' && entry.callee !== undefined &&
+         (names.get(entry.callee) || '').startsWith('byn$mgfn-shared$');
 }
 function note(callee, caller) {
   if (!callers.has(callee)) callers.set(callee, new Set());
