@@ -221,6 +221,24 @@ LoadingBoxes ReadLoadingBoxes(const platform::EditControl& source,
   return read;
 }
 
+platform::Rect WidenedBeside(const platform::Rect& tool, int width, const platform::Rect& main,
+                             const platform::Rect& area) {
+  int low = area.left, high = area.left + area.width;
+  const bool level = tool.top < main.top + main.height && main.top < tool.top + tool.height;
+  if (level && !Overlap(tool, main)) {
+    if (main.left + main.width <= tool.left)
+      low = std::max(low, main.left + main.width + PlacementGap);
+    if (tool.left + tool.width <= main.left) high = std::min(high, main.left - PlacementGap);
+  }
+  platform::Rect grown = tool;
+  if (width <= tool.width) return grown;
+  grown.width = std::min(width, std::max(high - low, tool.width));
+  if (grown.left + grown.width > high) {
+    grown.left = std::max(std::min(low, tool.left), high - grown.width);
+  }
+  return grown;
+}
+
 std::string AboutText(std::string_view homePage) {
   std::string text = "Калькулятор RC-фильтра, версия " RCF_VERSION "\nЛицензия MIT";
   if (!homePage.empty()) text += "\n" + std::string(homePage);
@@ -295,6 +313,11 @@ void DesignTools::showPlot() {
 void DesignTools::showStandardValues() {
   if (!values_) {
     values_ = std::make_unique<StandardValuesWindow>(scheme_);
+    // Its columns widen it only into the room beside the calculator; beyond, the table scrolls.
+    values_->setWidening([this](const platform::Rect& tool, int width) {
+      platform::Window& main = scheme_.MainWindow->window();
+      return WidenedBeside(tool, width, main.geometry(), platform::Current().workArea(&main));
+    });
     giveToolMenu(values_->window(), nullptr);
     // The table scrolls inside a window shrunk to its least size; where that is not clear of the
     // calculator, the narrow layout (one column of options) is, or nothing is and the window

@@ -64,6 +64,13 @@ LoadingBoxes ReadLoadingBoxes(const platform::EditControl& source,
                               const platform::ComboBoxControl& loadUnit,
                               const std::function<void(const std::string&)>& fail);
 
+// The tool window widened towards `width` (for a table's columns): rightwards, then shifted left,
+// within the area's width and, where the main window stands beside it at the same height, no
+// nearer to it than the gap placement leaves; a window already on the main window may take the
+// whole width. It never narrows.
+platform::Rect WidenedBeside(const platform::Rect& tool, int width, const platform::Rect& main,
+                             const platform::Rect& area);
+
 class PlotWindow;
 class StandardValuesWindow;
 

@@ -354,12 +354,18 @@ void StandardValuesWindow::fitColumns() {
   int wanted = 2 * Margin + FrameWidth + 24;
   for (int c = 0; c < table_->columnCount(); ++c) wanted += table_->columnWidth(c);
   const platform::Rect outer = window_->geometry();
-  const int screen = platform::Current().screenSize().width;
   if (wanted <= outer.width || window_->state() != platform::WindowState::Normal) return;
-  platform::Rect grown = outer;
-  grown.width = std::min(wanted, std::max(screen, outer.width));
-  if (grown.left + grown.width > screen) grown.left = std::max(0, screen - grown.width);
-  window_->setGeometry(grown);
+  platform::Rect grown;
+  if (widen_) {
+    grown = widen_(outer, wanted);
+  } else {
+    const platform::Rect area = platform::Current().workArea(window_.get());
+    grown = outer;
+    grown.width = std::min(wanted, std::max(area.width, outer.width));
+    if (grown.left + grown.width > area.left + area.width)
+      grown.left = std::max(area.left, area.left + area.width - grown.width);
+  }
+  if (!(grown == outer)) window_->setGeometry(grown);
 }
 
 void StandardValuesWindow::followPrefix() {

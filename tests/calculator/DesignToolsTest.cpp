@@ -771,6 +771,77 @@ TEST(PlaceBesideTest, BesideTheMainWindowWhereThereIsRoom) {
   }
 }
 
+// A window widened for its columns grows rightwards, then shifts left, but stops at the gap before
+// a main window level with it and at the area's edges; below the main window, or already on it,
+// it may take the area's whole width; it never narrows.
+TEST(WidenedBesideTest, StopsBeforeTheMainWindowAndTheAreasEdges) {
+  struct Row {
+    const char* what;
+    platform::Rect tool;
+    int width;
+    platform::Rect main, area, expected;
+  };
+  const platform::Rect area{0, 0, 1024, 738}, calculator{0, 264, 391, 280};
+  const Row rows[] = {
+      {"right, room enough", {399, 100, 600, 600}, 620, calculator, area, {399, 100, 620, 600}},
+      {"right, stops at the area's right edge",
+       {399, 100, 600, 600},
+       900,
+       calculator,
+       area,
+       {399, 100, 625, 600}},
+      {"right, shifted left no nearer than the gap",
+       {450, 100, 560, 600},
+       900,
+       calculator,
+       area,
+       {399, 100, 625, 600}},
+      {"left, grows into the room on its left",
+       {300, 100, 560, 600},
+       800,
+       {900, 100, 124, 400},
+       area,
+       {92, 100, 800, 600}},
+      {"left, stops at the gap before the main window",
+       {100, 100, 560, 600},
+       1000,
+       {700, 100, 324, 400},
+       area,
+       {0, 100, 692, 600}},
+      {"below: the whole width",
+       {0, 300, 560, 400},
+       900,
+       {0, 0, 391, 280},
+       area,
+       {0, 300, 900, 400}},
+      {"below, wider than the area",
+       {100, 300, 560, 400},
+       2000,
+       {0, 0, 391, 280},
+       area,
+       {0, 300, 1024, 400}},
+      {"on the main window already: as wide as the area",
+       {200, 200, 560, 400},
+       1200,
+       calculator,
+       area,
+       {0, 200, 1024, 400}},
+      {"wide enough: as it is", {399, 100, 700, 600}, 650, calculator, area, {399, 100, 700, 600}},
+      {"in an area that does not start at zero",
+       {1399, 100, 600, 600},
+       900,
+       {1000, 264, 391, 280},
+       {1000, 0, 1024, 738},
+       {1399, 100, 625, 600}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const platform::Rect t = WidenedBeside(row.tool, row.width, row.main, row.area);
+    EXPECT_EQ(t, row.expected) << t.left << "," << t.top << " " << t.width << "x" << t.height;
+    EXPECT_GE(t.width, row.tool.width);
+  }
+}
+
 // Opened from the calculator in either order, each tool window lies wholly in the work area of
 // the main window's monitor and clear of the main window wherever the area holds both (the
 // calculator moved if it must, the standard values in their narrow layout if they must).
@@ -1530,6 +1601,51 @@ TEST_F(DesignToolsTest, OnASmallScreenTheStandardValuesAreNarrowBesideTheCalcula
   EXPECT_TRUE(Inside(plot, area));
   EXPECT_FALSE(Overlap(plot, main.geometry()));
   EXPECT_FALSE(Overlap(v->window().geometry(), main.geometry()));
+  headless->setScreenSize(screen);
+}
+
+// On a screen with room beside the calculator for the wide layout but not for every column with
+// tolerances, the columns widen the window only up to the screen's edge: it stays off the
+// calculator, and the table scrolls sideways for the rest.
+TEST_F(DesignToolsTest, TheColumnsNeverWidenTheStandardValuesOverTheCalculator) {
+  platform::HeadlessWindowSystem* headless = TheBackend().headless;
+  if (headless == nullptr) GTEST_SKIP() << "only the in-memory screen can be made smaller";
+  const platform::Size screen = headless->screenSize();
+  struct Row {
+    const char* what;
+    platform::Size screen;
+    bool toTheLeft;  // the calculator at the screen's right edge
+  };
+  // Just wide enough for the wide layout at its least width beside the calculator.
+  const Row rows[] = {{"960 x 720, calculator centred", {960, 720}, false},
+                      {"960 x 720, calculator on the right", {960, 720}, true},
+                      {"980 x 720", {980, 720}, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    headless->setScreenSize(row.screen);
+    tools = std::make_unique<DesignTools>(*scheme);
+    platform::Window& main = scheme->MainWindow->window();
+    const platform::Rect area = headless->workArea(&main);
+    const platform::Rect m0 = main.geometry();
+    main.setGeometry({row.toTheLeft ? area.width - m0.width : (area.width - m0.width) / 2,
+                      (area.height - m0.height) / 2, m0.width, m0.height});
+    user().pressKey(scheme->EditR->edit(), platform::Key::F3);
+    StandardValuesWindow* v = tools->standardValues();
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(v->table(), nullptr);
+    EXPECT_FALSE(v->narrow());
+    TypeOverEdit(user(), v->toleranceR(), "5");
+    TypeOverEdit(user(), v->toleranceC(), "10");
+    ASSERT_GE(ColumnHeaded(*v, "Полоса по допускам"), 0);
+    const platform::Rect outer = v->window().geometry();
+    EXPECT_TRUE(Inside(outer, area));
+    EXPECT_FALSE(Overlap(outer, main.geometry()))
+        << outer.left << "," << outer.top << " " << outer.width << "x" << outer.height;
+    int sum = 0;
+    for (int c = 0; c < v->table()->columnCount(); ++c) sum += v->table()->columnWidth(c);
+    // The case is one where the columns want more than the room: the table scrolls.
+    EXPECT_GT(sum, v->table()->geometry().width);
+  }
   headless->setScreenSize(screen);
 }
 

@@ -1,10 +1,12 @@
 // The calculator on the Win32 backend at the display's DPI, measured as Windows shows it: the
 // window's outer size scaled from 375 x 240, every control inside the client area and clear of
 // the others, every text whole in its control's font, and the results given on standard input.
-// Then the same after the window is told it moved to a monitor of another DPI, and back.
+// Then the same after the window is told it moved to a monitor of another DPI, and back; and the
+// plot window and the standard-values window (both its layouts) opened at that DPI, their
+// controls inside them, clear of each other, their texts whole, the plot of a readable size.
 // Usage: dpi-layout.exe DPI [HOLD-FILE] < cases      each case: "R RU C CU<TAB>t63<TAB>t95<TAB>f"
-// Exit code 1 when a check fails. With HOLD-FILE the window is held for a picture once the cases
-// have been checked (see HoldForPicture).
+// Exit code 1 when a check fails. With HOLD-FILE each window is held for a picture once it has
+// been checked (see HoldForPicture).
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commctrl.h>
@@ -17,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "app/rcfilter/DesignTools.h"
+#include "app/rcfilter/StandardValues.h"
 #include "platform/Cp1251.h"
 #include "platform/win32/Win32WindowSystem.h"
 #include "scheme/RcFilterScheme.h"
@@ -172,20 +176,174 @@ void CheckLayout(HWND window, int dpi, const std::string& when) {
   Check(statics == 11, at + std::to_string(statics) + " labels instead of 11");
 }
 
-// Holds the window still for a picture: writes its outer rectangle (left top width height) to
-// the file and runs the event loop until the picture's taker has removed the file.
-void HoldForPicture(HWND window, platform::UserInput& user, const std::string& path) {
+// The text of a static control fits it: on one line, or wrapped at its width where it wraps.
+void CheckStaticFits(HWND hwnd, const std::string& what) {
+  RECT inside;
+  GetClientRect(hwnd, &inside);
+  const std::wstring text = TextOf(hwnd);
+  if ((GetWindowLongW(hwnd, GWL_STYLE) & SS_TYPEMASK) != SS_LEFT) {
+    CheckFits(FontOf(hwnd), text, inside, what);
+    return;
+  }
+  const HDC dc = GetDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, FontOf(hwnd));
+  RECT needed{0, 0, inside.right, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed,
+            DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  Check(needed.right <= inside.right && needed.bottom <= inside.bottom,
+        what + " \"" + Utf8(text) + "\" wrapped needs " + Describe(needed) + ", has " +
+            Describe(inside));
+}
+
+// Each header and cell of a report-mode list view within its column, with the room the list view
+// leaves around a cell's text, in the list view's own font.
+void CheckTableColumns(HWND list, int dpi, const std::string& at) {
+  const HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+  const int columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+  const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  Check(columns > 0 && rows > 0, at + "the table is empty");
+  const HFONT font = FontOf(list);
+  const int around = MulDiv(12, dpi, 96);
+  for (int column = 0; column < columns; ++column) {
+    const int width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+    wchar_t buffer[256] = {};
+    HDITEMW item{};
+    item.mask = HDI_TEXT;
+    item.pszText = buffer;
+    item.cchTextMax = 256;
+    SendMessageW(header, HDM_GETITEMW, column, reinterpret_cast<LPARAM>(&item));
+    std::vector<std::wstring> texts = {buffer};
+    for (int row = 0; row < rows; ++row) {
+      wchar_t cell[256] = {};
+      LVITEMW lv{};
+      lv.iSubItem = column;
+      lv.pszText = cell;
+      lv.cchTextMax = 256;
+      SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&lv));
+      texts.push_back(cell);
+    }
+    for (const std::wstring& text : texts) {
+      const int needed = Measure(font, text).cx + around;
+      Check(needed <= width, at + "table cell \"" + Utf8(text) + "\" needs " +
+                                 std::to_string(needed) + ", its column has " +
+                                 std::to_string(width));
+    }
+  }
+}
+
+// A tool window as Windows shows it at the DPI: each visible control wholly inside the client
+// area and clear of the others (a list's own edit is the list's child, not the window's), each
+// text whole in its control's font, every cell and header of a table within its column, and the
+// plot canvas no smaller than a plot still read at a glance. Returns the canvas, if any.
+HWND CheckToolLayout(HWND window, int dpi, const std::string& when) {
+  const std::string at = when + " at " + std::to_string(dpi) + " dpi: ";
+  RECT client;
+  GetClientRect(window, &client);
+  std::vector<Child> children = ChildrenOf(window);
+  std::erase_if(children, [](const Child& c) { return !IsWindowVisible(c.hwnd); });
+  std::printf("%sclient %ld x %ld, %zu visible controls\n", at.c_str(), client.right, client.bottom,
+              children.size());
+  HWND canvas = nullptr;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const Child& c = children[i];
+    const std::string name = Utf8(c.cls) + " \"" + Utf8(TextOf(c.hwnd)) + "\" " + Describe(c.rect);
+    Check(Inside(c.rect, client), at + name + " is not inside the client area " + Describe(client));
+    for (std::size_t j = i + 1; j < children.size(); ++j) {
+      Check(!Overlap(c.rect, children[j].rect),
+            at + name + " overlaps " + Utf8(children[j].cls) + " " + Describe(children[j].rect));
+    }
+    RECT inside;
+    GetClientRect(c.hwnd, &inside);
+    if (Is(c.cls, L"Static")) {
+      CheckStaticFits(c.hwnd, at + "label");
+    } else if (Is(c.cls, L"Edit")) {
+      SendMessageW(c.hwnd, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&inside));
+      CheckFits(FontOf(c.hwnd), TextOf(c.hwnd), inside, at + "edit box");
+    } else if (Is(c.cls, L"ComboBox")) {
+      COMBOBOXINFO info{};
+      info.cbSize = sizeof info;
+      GetComboBoxInfo(c.hwnd, &info);
+      // Every item, not only the one shown: choosing another must not cut it.
+      const int count = static_cast<int>(SendMessageW(c.hwnd, CB_GETCOUNT, 0, 0));
+      for (int item = 0; item < count; ++item) {
+        std::wstring text(
+            static_cast<std::size_t>(SendMessageW(c.hwnd, CB_GETLBTEXTLEN, item, 0)) + 1, L'\0');
+        SendMessageW(c.hwnd, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text.data()));
+        text.resize(text.find(L'\0'));
+        CheckFits(FontOf(c.hwnd), text, info.rcItem, at + "list item");
+      }
+    } else if (Is(c.cls, L"Button")) {
+      // Inside the button's edge and the focus rectangle within it.
+      InflateRect(&inside, -MulDiv(4, dpi, 96), -MulDiv(2, dpi, 96));
+      CheckFits(FontOf(c.hwnd), TextOf(c.hwnd), inside, at + "button");
+    } else if (Is(c.cls, WC_LISTVIEWW)) {
+      CheckTableColumns(c.hwnd, dpi, at);
+    } else if (Is(c.cls, L"RcfCanvas")) {
+      canvas = c.hwnd;
+      Check(inside.right >= MulDiv(300, dpi, 96) && inside.bottom >= MulDiv(150, dpi, 96),
+            at + "the plot is only " + Describe(inside));
+    }
+  }
+  return canvas;
+}
+
+// Holds the window still for a picture: writes its name and outer rectangle (left top width
+// height) to the file and runs the event loop until the picture's taker has removed the file.
+void HoldForPicture(HWND window, platform::UserInput& user, const std::string& path,
+                    const char* name) {
   RECT r;
   GetWindowRect(window, &r);
-  if (std::FILE* out = std::fopen(path.c_str(), "w")) {
-    std::fprintf(out, "%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+  // Written aside and renamed: the taker never reads half a line.
+  const std::string aside = path + ".new";
+  if (std::FILE* out = std::fopen(aside.c_str(), "w")) {
+    std::fprintf(out, "%s %ld %ld %ld %ld\n", name, r.left, r.top, r.right - r.left,
+                 r.bottom - r.top);
     std::fclose(out);
+    MoveFileExA(aside.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
   }
   for (int i = 0; i < 300; ++i) {
     if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return;
     user.wait(50);
   }
   Check(false, "nobody took the picture");
+}
+
+// The thread's visible window with that title.
+HWND Titled(const std::wstring& title) {
+  struct Search {
+    std::wstring title;
+    HWND found = nullptr;
+  } search{title};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        if (!IsWindowVisible(hwnd) || TextOf(hwnd) != s->title) return TRUE;
+        s->found = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The plot window's readout line: the static under the canvas that starts as it reads.
+void CheckReadout(HWND plot, HWND canvas, const wchar_t* start, int dpi, const std::string& when) {
+  const std::string at = when + " at " + std::to_string(dpi) + " dpi: ";
+  HWND readout = nullptr;
+  for (const Child& c : ChildrenOf(plot)) {
+    if (Is(c.cls, L"Static") && TextOf(c.hwnd).starts_with(start)) readout = c.hwnd;
+  }
+  Check(readout != nullptr && IsWindowVisible(readout), at + "no readout line");
+  if (readout == nullptr || canvas == nullptr) return;
+  RECT line, plotted;
+  GetWindowRect(readout, &line);
+  GetWindowRect(canvas, &plotted);
+  Check(line.top >= plotted.bottom, at + "the readout is not under the plot");
+  RECT inside;
+  GetClientRect(readout, &inside);
+  CheckFits(FontOf(readout), TextOf(readout), inside, at + "readout");
 }
 
 BOOL CALLBACK FindMain(HWND hwnd, LPARAM found) {
@@ -252,6 +410,7 @@ int main(int argc, char** argv) {
   SessionScope visible(session);
   {
     RcFilterScheme s;
+    DesignTools tools(s);
     s.MainWindow->Start();
     user->activate(s.MainWindow->window());
     for (int i = 0; i < 200 && s.StartTimer->Running(); ++i) user->wait(10);
@@ -279,7 +438,7 @@ int main(int argc, char** argv) {
       }
     };
     runCases(dpi, "started");
-    if (argc > 2) HoldForPicture(window, *user, argv[2]);
+    if (argc > 2) HoldForPicture(window, *user, argv[2], "calculator");
 
     // Windows tells a window that moved to a monitor of another DPI, with a rectangle for it.
     const auto moveTo = [&](int newDpi) {
@@ -298,6 +457,47 @@ int main(int argc, char** argv) {
     runCases(other, "moved");
     moveTo(dpi);
     runCases(dpi, "moved back");
+
+    // The tool windows, each opened where it is placed at this DPI, for the last case's pair.
+    tools.showPlot();
+    user->wait(300);
+    const HWND plot = Titled(L"Графики RC-фильтра");
+    Check(plot != nullptr && tools.plot() != nullptr, "F2 opened no plot window");
+    if (plot != nullptr && tools.plot() != nullptr) {
+      Check(GetDpiForWindow(plot) == static_cast<UINT>(dpi), "the plot window is not at the DPI");
+      const HWND canvas = CheckToolLayout(plot, dpi, "plot");
+      Check(canvas != nullptr, "the plot window has no canvas");
+      CheckReadout(plot, canvas, L"f = ", dpi, "Bode plot");
+      if (argc > 2) HoldForPicture(plot, *user, argv[2], "plot");
+      user->chooseItem(tools.plot()->kind(), 1);
+      user->wait(300);
+      CheckToolLayout(plot, dpi, "step plot");
+      CheckReadout(plot, canvas, L"t = ", dpi, "step plot");
+    }
+    tools.showStandardValues();
+    user->wait(300);
+    const HWND values = Titled(L"Подбор номиналов");
+    StandardValuesWindow* v = tools.standardValues();
+    Check(values != nullptr && v != nullptr, "F3 opened no standard-values window");
+    if (values != nullptr && v != nullptr) {
+      Check(GetDpiForWindow(values) == static_cast<UINT>(dpi),
+            "the standard-values window is not at the DPI");
+      // With tolerances the table has its widest columns, the band's among them.
+      user->typeText(v->toleranceR(), "5");
+      user->typeText(v->toleranceC(), "10");
+      user->wait(300);
+      for (int layout = 0; layout < 2; ++layout) {
+        const char* name = v->narrow() ? "values-narrow" : "values-wide";
+        CheckToolLayout(values, dpi, name);
+        if (argc > 2) HoldForPicture(values, *user, argv[2], name);
+        // The other layout, as the program takes it: before the window shows.
+        v->window().setVisible(false);
+        v->setNarrow(!v->narrow());
+        v->window().setVisible(true);
+        v->window().activate();
+        user->wait(300);
+      }
+    }
   }
   std::printf("%d failure(s)\n", failures);
   return failures == 0 ? 0 : 1;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The calculator under Wine at 96, 120, 144 and 192 DPI (the prefix's LogPixels, put back
 # afterwards): dpi-layout.exe checks the layout as Windows shows it and that the window's results
-# are those of the Linux build's rcfilter-cli for a table of inputs. A picture of the window at
-# 144 DPI is taken from the display as SHOT-DIR/rcfilter-wine-150.png.
+# are those of the Linux build's rcfilter-cli for a table of inputs, then the layouts of the plot
+# window and of the standard-values window. A picture of each window it holds is taken from the
+# display as SHOT-DIR/NAME-DPI.png (calculator-144.png also as rcfilter-wine-150.png).
 # Usage: DpiTest.sh WINE-RUN STATE-DIR dpi-layout.exe LINUX-rcfilter-cli SHOT-DIR
 set -u
 run=$1
@@ -33,24 +34,19 @@ for dpi in 96 120 144 192; do
   set_dpi "$dpi" || failures=$((failures + 1))
   # A run that found the old DPI all the same is tried once more.
   for attempt in 1 2; do
-    hold=()
-    [ "$dpi" = 144 ] && hold=(hold.txt)
-    (cd "$work" && "$run" "$state" "$program" "$dpi" "${hold[@]}" <cases >out.txt) &
+    rm -f "$work/hold.txt"
+    (cd "$work" && "$run" "$state" "$program" "$dpi" hold.txt <cases >out.txt) &
     pid=$!
-    if [ "$dpi" = 144 ]; then
-      for _ in $(seq 300); do
-        [ -s "$work/hold.txt" ] && break
-        sleep 0.1
-      done
-      if read -r left top width height <"$work/hold.txt"; then
+    # Each window held is pictured, until the program ends.
+    while kill -0 "$pid" 2>/dev/null; do
+      if [ -s "$work/hold.txt" ] && read -r name left top width height <"$work/hold.txt"; then
         DISPLAY=$(cat "$state/display") import -window root -crop "${width}x${height}+$left+$top" \
-          "$shots/rcfilter-wine-150.png" || failures=$((failures + 1))
-      else
-        echo "FAIL: the window was not held for its picture at 144 dpi"
-        failures=$((failures + 1))
+          "$shots/$name-$dpi.png" || failures=$((failures + 1))
+        [ "$name-$dpi" = calculator-144 ] && cp "$shots/$name-$dpi.png" "$shots/rcfilter-wine-150.png"
+        rm -f "$work/hold.txt"
       fi
-      rm -f "$work/hold.txt"
-    fi
+      sleep 0.1
+    done
     wait "$pid"
     code=$?
     grep -q "the window is at" "$work/out.txt" || break
