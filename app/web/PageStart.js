@@ -55,9 +55,19 @@
   Module['rcfShowWhole'] = true;
   Module['onAbort'] = () => say(typeof WebAssembly === 'object' ? Failed : Unsupported);
 
+  // The module's bytes from its text, one character a byte (EmbedWasm.mjs). The browser's own
+  // base64 codec does it in a fifth of the time a loop of charCodeAt takes, which still runs in
+  // the interpreter this early; a browser without Uint8Array.fromBase64 gets the loop.
+  function bytesOf(text) {
+    if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(btoa(text));
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+    return bytes;
+  }
   // Over http a module is compiled while it streams in. A page opened from disk may fetch nothing
-  // from file:, so there each comes inside a script. The calculator's is asked for at once, to
-  // arrive while the rest of this script runs.
+  // from file:, so there each comes inside a script, and its bytes are compiled as they are
+  // (passed through a Response to the streaming compiler, they took 4-5 ms longer). The
+  // calculator's is asked for at once, to arrive while the rest of this script runs.
   function arrive(file, script, name) {
     if (served) return fetch(file);
     return new Promise((done, fail) => {
@@ -66,16 +76,15 @@
       element.onload = () => {
         const text = self[name];
         delete self[name];
-        // One character a byte (EmbedWasm.mjs).
-        const bytes = new Uint8Array(text.length);
-        for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
-        done(new Response(bytes, {headers: {'Content-Type': 'application/wasm'}}));
+        done(bytesOf(text));
       };
       element.onerror = () => fail(new Error(script + ' was not loaded'));
       document.head.appendChild(element);
     });
   }
+  // What arrived: the module's bytes from disk, or the host's response.
   function compile(response, imports) {
+    if (response instanceof Uint8Array) return WebAssembly.instantiate(response, imports);
     // A host that serves a module under another media type gets it compiled once it is in.
     return WebAssembly.instantiateStreaming(response.clone(), imports)
         .catch(() => response.arrayBuffer().then((b) => WebAssembly.instantiate(b, imports)));
