@@ -68,18 +68,27 @@
   // from file:, so there each comes inside a script, and its bytes are compiled as they are
   // (passed through a Response to the streaming compiler, they took 4-5 ms longer). The
   // calculator's is asked for at once, to arrive while the rest of this script runs.
-  function arrive(file, script, name) {
-    if (served) return fetch(file);
+  function run(script, charset) {
     return new Promise((done, fail) => {
       const element = document.createElement('script');
       element.src = script;
-      element.onload = () => {
-        const text = self[name];
-        delete self[name];
-        done(bytesOf(text));
+      if (charset) element.charset = charset;
+      element.onload = done;
+      element.onerror = () => {
+        element.remove();
+        fail(new Error(script + ' was not loaded'));
       };
-      element.onerror = () => fail(new Error(script + ' was not loaded'));
       document.head.appendChild(element);
+    });
+  }
+  function arrive(file, script, name) {
+    if (served) return fetch(file);
+    // Its bytes are written as they are, in a single-byte encoding: in UTF-8 those above 0x7f
+    // would take two bytes each, and the script would compress worse (by 2.9 KB gzip here).
+    return run(script, 'windows-1252').then(() => {
+      const text = self[name];
+      delete self[name];
+      return bytesOf(text);
     });
   }
   // What arrived: the module's bytes from disk, or the host's response.
@@ -110,13 +119,26 @@
   };
 
   // The design tools: asked for once the first results have been painted, and awaited by a
-  // command of the menu that comes before they are in. A failed load is tried again by the next
-  // command.
-  let tools = null, toolsIn = false;
+  // command of the menu that comes before they are in; with them, in a script of its own from
+  // disk and over http alike, the DOM side of their windows (the table, the save dialog). A failed
+  // load is tried again by the next command, each part that failed.
+  let tools = null, toolsIn = false, toolsModule = null, toolsScript = null;
+  const again = (part, forget) => part.catch((e) => {
+    forget();
+    throw e;
+  });
   function loadTools() {
     if (tools === null) {
-      tools = arrive('rcfilter-tools.wasm', 'rcfilter-tools-wasm.js', 'rcfToolsWasm')
-          .then((response) => compile(response, {'primary': exports}))
+      if (toolsModule === null) {
+        toolsModule = again(
+            arrive('rcfilter-tools.wasm', 'rcfilter-tools-wasm.js', 'rcfToolsWasm')
+                .then((response) => compile(response, {'primary': exports})),
+            () => (toolsModule = null));
+      }
+      if (toolsScript === null) {
+        toolsScript = again(run('rcfilter-tools.js'), () => (toolsScript = null));
+      }
+      tools = Promise.all([toolsModule, toolsScript])
           .then(() => {
             toolsIn = true;
             for (const note of document.querySelectorAll('.rcf-notice')) note.remove();

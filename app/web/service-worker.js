@@ -3,7 +3,8 @@
 'use strict';
 const Kept = 'rcfilter-page';
 const Files = ['./', 'index.html', 'rcfilter.js', 'rcfilter.wasm', 'rcfilter-tools.wasm',
-               'rcfilter.webmanifest', 'rcfilter.svg', 'rcfilter-192.png', 'rcfilter-512.png'];
+               'rcfilter-tools.js', 'rcfilter.webmanifest', 'rcfilter.svg', 'rcfilter-192.png',
+               'rcfilter-512.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(Kept).then((kept) => kept.addAll(Files)).then(() => self.skipWaiting()));

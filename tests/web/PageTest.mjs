@@ -118,12 +118,12 @@ try {
     return entry !== undefined ? entry.startTime
                                : script !== undefined ? window.scriptsAdded[script] : null;
   }, file);
-  const toolsAsked = async (p, file, what) => {
+  const toolsAsked = async (p, file, what, part = 'module') => {
     for (let i = 0; i < 100 && (await askedAt(p, file)) === null; i++) {
       await new Promise((done) => setTimeout(done, 50));
     }
     const [asked, shown] = [await askedAt(p, file), await p.evaluate(() => window.firstResults)];
-    check(`${what}: the design tools' module is asked for once the first results show, not before`,
+    check(`${what}: the design tools' ${part} is asked for once the first results show, not before`,
           asked !== null && shown !== undefined && asked > shown,
           `asked at ${asked}, shown at ${shown}`);
   };
@@ -161,6 +161,7 @@ try {
   same('no frame shows the window before its results', await page.evaluate(
       () => window.framesWithoutResults), 0);
   await toolsAsked(page, 'rcfilter-tools-wasm.js', 'from disk');
+  await toolsAsked(page, 'rcfilter-tools.js', 'from disk', 'windows\' script');
 
   // The page's controls, found as a screen-reader user finds them: by their labels.
   const field = async (label) => {
@@ -947,6 +948,7 @@ try {
     check('over http the page takes the module itself, not the copy for the disk',
           asked.includes('rcfilter.wasm') && !asked.includes('rcfilter-wasm.js'), asked.join(' '));
     await toolsAsked(visitor, 'rcfilter-tools.wasm', 'over http');
+    await toolsAsked(visitor, 'rcfilter-tools.js', 'over http', 'windows\' script');
     const controlled = await visitor.evaluate(() => navigator.serviceWorker.ready.then(() =>
         new Promise((done) => {
           if (navigator.serviceWorker.controller) done(true);
