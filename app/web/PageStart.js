@@ -84,7 +84,7 @@
   function arrive(file, script, name) {
     if (served) return fetch(file);
     // Its bytes are written as they are, in a single-byte encoding: in UTF-8 those above 0x7f
-    // would take two bytes each, and the script would compress worse (by 2.9 KB gzip here).
+    // would take two bytes each, and the script would compress worse (by about 3 KB gzip).
     return run(script, 'windows-1252').then(() => {
       const text = self[name];
       delete self[name];

@@ -9,7 +9,8 @@
 #include "platform/Cp1251.h"
 #include "platform/web/WebWindowSystem.h"
 
-// The DOM side, in WebDom.js and, for saving, WebSave.js.
+// The DOM side, in WebDom.js and, for the tool windows' controls, WebCanvas.js, WebTable.js and
+// WebSave.js.
 // clang-format off
 EM_JS(void, rcf_js_create, (int kind, int id, int windowId), {
   const dom = Module['rcfDom'];
@@ -17,7 +18,7 @@ EM_JS(void, rcf_js_create, (int kind, int id, int windowId), {
   else if (kind === 1) dom.createEdit(id, windowId);
   else if (kind === 2) dom.createCombo(id, windowId, true);
   else if (kind === 3) dom.createCombo(id, windowId, false);
-  else if (kind === 5) dom.createCanvas(id, windowId);
+  else if (kind === 5) Module['rcfCanvas'].create(id, windowId);
   else if (kind === 6) dom.createButton(id, windowId);
   else if (kind === 7) Module['rcfTable'].create(id, windowId);
   else dom.createStatic(id, windowId);
@@ -73,7 +74,7 @@ EM_JS(void, rcf_js_box, (const char* caption, const char* text, int icon), {
 });
 EM_JS(void, rcf_js_dismiss_box, (), { Module['rcfDom'].dismissBox(); });
 EM_JS(void, rcf_js_svg, (int id, const char* markup), {
-  Module['rcfDom'].setSvg(id, UTF8ToString(markup));
+  Module['rcfCanvas'].setSvg(id, UTF8ToString(markup));
 });
 EM_JS(void, rcf_js_menu, (int id, const char* joined, int count), {
   Module['rcfDom'].setMenu(id, UTF8ToString(joined), count);

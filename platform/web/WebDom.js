@@ -9,8 +9,6 @@ Module['rcfDom'] = (function() {
         EventClick = 6, EventKey = 7, EventBoxClosed = 8, EventCommand = 10, EventClose = 11;
   const KeyUp = 1, KeyDown = 2, KeyEnter = 3, KeyOpen = 4, KeyHome = 5, KeyEnd = 6, KeyPageUp = 7,
         KeyPageDown = 8, KeyCopy = 9;
-  const EventPointer = 12;
-  const CanvasKeys = {ArrowLeft: 10, ArrowRight: 11, Home: KeyHome, End: KeyEnd};
   let measureContext = null;
   let boxReturn = null;
   let lastWindow = 0;
@@ -469,79 +467,6 @@ Module['rcfDom'] = (function() {
     }
   }
 
-  // A picture as inline SVG, made by the program from its own picture.
-  function createCanvas(id, windowId) {
-    const win = node(windowId);
-    const el = document.createElement('div');
-    el.className = 'rcf-control rcf-canvas';
-    el.setAttribute('role', 'img');
-    el.tabIndex = -1;  // reached by the window's own Tab navigation only
-    el.hidden = true;
-    const told = document.createElement('p');
-    told.id = 'rcf-told-' + id;
-    told.className = 'rcf-sr';
-    told.hidden = true;
-    el.setAttribute('aria-describedby', told.id);
-    // Its keys, and the left button pressed or dragged on it, at the picture's point under the
-    // pointer (the picture's own pixels, sent in hundredths).
-    el.addEventListener('keydown', (e) => {
-      const code = CanvasKeys[e.key];
-      if (code === undefined || e.ctrlKey || e.altKey || e.shiftKey || e.metaKey) return;
-      e.preventDefault();
-      send(id, EventKey, '', code, 0);
-    });
-    const point = (e) => {
-      const svg = el.firstElementChild;
-      const matrix = svg !== null && svg.getScreenCTM !== undefined ? svg.getScreenCTM() : null;
-      if (matrix === null) return;
-      const at = new DOMPoint(e.clientX, e.clientY).matrixTransform(matrix.inverse());
-      send(id, EventPointer, '', Math.round(at.x * 100), Math.round(at.y * 100));
-    };
-    el.addEventListener('pointerdown', (e) => {
-      if (e.button !== 0) return;
-      el.focus();
-      if (el.setPointerCapture !== undefined && e.pointerId !== undefined) {
-        try {
-          el.setPointerCapture(e.pointerId);
-        } catch (ignored) {
-          // A synthetic pointer has no capture to take; the moves still come to the element.
-        }
-      }
-      el.rcfDragging = true;
-      point(e);
-    });
-    el.addEventListener('pointermove', (e) => {
-      if (el.rcfDragging === true && (e.buttons & 1) !== 0) point(e);
-    });
-    for (const end of ['pointerup', 'pointercancel']) {
-      el.addEventListener(end, () => { el.rcfDragging = false; });
-    }
-    // A finger drawn across the plot moves the cursor; drawn up or down it still scrolls the page.
-    el.style.touchAction = 'pan-y';
-    watchFocus(id, el);
-    win.client.insertBefore(el, win.status);
-    win.client.insertBefore(told, win.status);
-    nodes.set(id, {kind: 'canvas', el, told});
-  }
-
-  // The document is the one a saved plot holds, byte for byte: parsed as SVG (not as HTML, which
-  // would drop its prolog) and kept beside the element so that the two can be compared.
-  function setSvg(id, markup) {
-    const entry = node(id);
-    if (entry === undefined) return;
-    const parsed = new DOMParser().parseFromString(markup, 'image/svg+xml');
-    entry.el.rcfSource = markup;
-    const svg = document.importNode(parsed.documentElement, true);
-    // Scaled to fit the element and centred, as every backend's canvas shows its picture, whatever
-    // the page's style sheet says.
-    Object.assign(svg.style, {display: 'block', width: '100%', height: '100%'});
-    entry.el.replaceChildren(svg);
-    // Read instead of seen: the picture's titles and marked points, without the axes' scale
-    // marks (numbers with at most a short unit).
-    entry.told.textContent = [...entry.el.querySelectorAll('text')].map((t) => t.textContent)
-        .filter((t) => /:|\p{L}{4}/u.test(t)).join('. ');
-  }
-
   // Through the asynchronous clipboard where the page may use it, else the older copy command.
   function copyText(text) {
     const old = () => {
@@ -577,19 +502,6 @@ Module['rcfDom'] = (function() {
     watchFocus(id, el);
     win.client.insertBefore(el, win.status);
     nodes.set(id, {kind: 'button', el});
-  }
-
-  // A file the program has written, offered to the user as a download under its name.
-  function offerDownload(name, bytes, type) {
-    const url = URL.createObjectURL(new Blob([bytes], {type}));
-    const link = document.createElement('a');
-    link.href = url;
-    link.download = name;
-    link.hidden = true;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 60000);
   }
 
   function createStatic(id, windowId) {
@@ -968,15 +880,15 @@ Module['rcfDom'] = (function() {
     }
   }
 
-  return {createWindow, createEdit, createCombo, createStatic, createCanvas, createButton, setSvg,
-          setMenu, copyText, offerDownload, remove, geometry, setVisible,
+  return {createWindow, createEdit, createCombo, createStatic, createButton,
+          setMenu, copyText, remove, geometry, setVisible,
           setEnabled, style, setClass, setTitleAttribute, setName, focus, setValue,
           setSelection, selection, setFieldFlag, setItems, setStaticText, measure, setCaption,
           setStatus, showBox, dismissBox, wake, setTimer, fieldOf: fieldById,
           comboParts, send, watchFocus, node,
           // The event kinds and key codes, as the program numbers them, for the other files.
           codes: {EventChoice, EventKey, KeyUp, KeyDown, KeyEnter, KeyHome, KeyEnd, KeyPageUp,
-                  KeyPageDown, KeyCopy},
+                  KeyPageDown, KeyCopy, EventPointer: 12},
           // A kind of control defined in a file of its own joins the elements here.
           adopt: (id, entry) => nodes.set(id, entry)};
 })();

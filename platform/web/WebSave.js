@@ -3,8 +3,20 @@
 // SVG in a canvas at the figure's own size.
 Module['rcfSave'] = (function() {
   'use strict';
-  const dom = () => Module['rcfDom'];
   let serial = 0;
+
+  // A file the program has written, offered to the user as a download under its name.
+  function offerDownload(name, bytes, type) {
+    const url = URL.createObjectURL(new Blob([bytes], {type}));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    link.hidden = true;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
 
   // The extension of the offered type (a [label, extension] pair) that the name ends in; "" for
   // none.
@@ -120,7 +132,7 @@ Module['rcfSave'] = (function() {
       }
       if (chosen === '' || chosen === '.' + ext) return;  // no name before the extension
       if (ext === types[0][1]) {
-        dom().offerDownload(chosen, bytes, mediaType);
+        offerDownload(chosen, bytes, mediaType);
         close();
         return;
       }
@@ -131,7 +143,7 @@ Module['rcfSave'] = (function() {
       pngFromSvg(bytes, (png) => {
         drawing = false;
         if (!open) return;  // cancelled meanwhile
-        dom().offerDownload(chosen, png, 'image/png');
+        offerDownload(chosen, png, 'image/png');
         close();
       }, () => {
         drawing = false;
