@@ -201,6 +201,14 @@ std::optional<design::Reading> ReadPartBox(design::Kind kind, const std::string&
   return std::nullopt;
 }
 
+void FollowPrefix(design::Kind kind, const platform::EditControl& box,
+                  platform::ComboBoxControl& units) {
+  const std::string text = ToUtf8(box.text());
+  if (text.empty() || design::IsPlainNumber(text)) return;
+  const auto alone = design::ReadQuantity(kind, text, {});
+  if (const auto* c = std::get_if<design::Component>(&alone)) units.setCurrentIndex(c->unit);
+}
+
 LoadingBoxes ReadLoadingBoxes(const platform::EditControl& source,
                               const platform::ComboBoxControl& sourceUnit,
                               const platform::EditControl& load,

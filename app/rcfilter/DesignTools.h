@@ -51,6 +51,11 @@ Placement PlaceBeside(const platform::Rect& main, platform::Size wanted, platfor
 std::optional<design::Reading> ReadPartBox(design::Kind kind, const std::string& utf8, int unit,
                                            bool zeroAllowed);
 
+// A part's box written with its own prefix ("100n", "4k7") sets the unit list beside it to match,
+// visibly; a plain number leaves the list's unit to count.
+void FollowPrefix(design::Kind kind, const platform::EditControl& box,
+                  platform::ComboBoxControl& units);
+
 // A tool window's source and load boxes, as the command-line tool reads "--source R [RUNIT]" and
 // "--load R [RUNIT]": a source may be 0, a load not. A blank box gives none; so does one that
 // cannot be read, whose message goes to `fail`.

@@ -176,11 +176,7 @@ StandardValuesWindow::StandardValuesWindow(RcFilterScheme& scheme) : scheme_(sch
     platform::EditControl* box = boxed;
     platform::ComboBoxControl* units = listed;
     box->setOnChange([this, box, units] {
-      const std::string text = ToUtf8(box->text());
-      if (!text.empty() && !design::IsPlainNumber(text)) {
-        const auto alone = design::ReadQuantity(Kind::Resistance, text, {});
-        if (const auto* c = std::get_if<Component>(&alone)) units->setCurrentIndex(c->unit);
-      }
+      FollowPrefix(Kind::Resistance, *box, *units);
       update();
     });
   }
@@ -371,11 +367,7 @@ void StandardValuesWindow::fitColumns() {
 void StandardValuesWindow::followPrefix() {
   if (filling_) return;
   const bool capacitor = givenPart_->currentIndex() == 0;
-  const Kind kind = capacitor ? Kind::Capacitance : Kind::Resistance;
-  const std::string text = ToUtf8(givenValue_->text());
-  if (text.empty() || design::IsPlainNumber(text)) return;  // the list's unit counts
-  const auto alone = design::ReadQuantity(kind, text, {});
-  if (const auto* c = std::get_if<Component>(&alone)) givenUnit_->setCurrentIndex(c->unit);
+  FollowPrefix(capacitor ? Kind::Capacitance : Kind::Resistance, *givenValue_, *givenUnit_);
 }
 
 void StandardValuesWindow::prefill() {
