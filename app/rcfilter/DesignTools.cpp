@@ -321,11 +321,6 @@ void DesignTools::showPlot() {
 void DesignTools::showStandardValues() {
   if (!values_) {
     values_ = std::make_unique<StandardValuesWindow>(scheme_);
-    // Its columns widen it only into the room beside the calculator; beyond, the table scrolls.
-    values_->setWidening([this](const platform::Rect& tool, int width) {
-      platform::Window& main = scheme_.MainWindow->window();
-      return WidenedBeside(tool, width, main.geometry(), platform::Current().workArea(&main));
-    });
     giveToolMenu(values_->window(), nullptr);
     // The table scrolls inside a window shrunk to its least size; where that is not clear of the
     // calculator, the narrow layout (one column of options) is, or nothing is and the window

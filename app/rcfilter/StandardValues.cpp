@@ -351,16 +351,10 @@ void StandardValuesWindow::fitColumns() {
   for (int c = 0; c < table_->columnCount(); ++c) wanted += table_->columnWidth(c);
   const platform::Rect outer = window_->geometry();
   if (wanted <= outer.width || window_->state() != platform::WindowState::Normal) return;
-  platform::Rect grown;
-  if (widen_) {
-    grown = widen_(outer, wanted);
-  } else {
-    const platform::Rect area = platform::Current().workArea(window_.get());
-    grown = outer;
-    grown.width = std::min(wanted, std::max(area.width, outer.width));
-    if (grown.left + grown.width > area.left + area.width)
-      grown.left = std::max(area.left, area.left + area.width - grown.width);
-  }
+  // Only into the room beside the calculator; beyond it the table scrolls.
+  const platform::Window& main = scheme_.MainWindow->window();
+  const platform::Rect grown =
+      WidenedBeside(outer, wanted, main.geometry(), platform::Current().workArea(&main));
   if (!(grown == outer)) window_->setGeometry(grown);
 }
 

@@ -3,7 +3,6 @@
 // a double-click or "Применить" puts the selected pair into the main window through its boxes.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,11 +35,6 @@ class StandardValuesWindow {
   // screen too small for the wide one beside the calculator. Switching sets the window's size.
   void setNarrow(bool on);
   bool narrow() const { return narrow_; }
-  // Where the wide layout's window may grow to for its columns (given its rectangle and the width
-  // it wants); without one, across the whole work area.
-  void setWidening(std::function<platform::Rect(const platform::Rect&, int)> widen) {
-    widen_ = std::move(widen);
-  }
   // The least outer size of the layout in use.
   platform::Size leastSize() const;
 
@@ -113,7 +107,6 @@ class StandardValuesWindow {
   bool filling_ = false;
   bool narrow_ = false;
   int narrowWidth_ = 0;
-  std::function<platform::Rect(const platform::Rect&, int)> widen_;
 };
 
 }  // namespace rcf
