@@ -5,28 +5,7 @@ import subprocess
 import sys
 import time
 
-import pyatspi
-
-TITLE = 'Калькулятор RC-фильтра'
-failures = 0
-
-
-def check(what, ok):
-    global failures
-    if not ok:
-        failures += 1
-        print('FAIL:', what)
-
-
-def find_app():
-    for _ in range(100):
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == 'rcfilter':
-                return app
-        time.sleep(0.1)
-    return None
+from at_spi_common import TITLE, check, failures, find_app
 
 
 def controls(app):
@@ -94,8 +73,8 @@ def main():
     check('unit lists heard as their rows\' units with the chosen unit: %s' % lists,
           lists == [('Емкость конденсатора, единица', 'мкФ'),
                     ('Сопротивление резистора, единица', 'кОм')])
-    print('%d failed' % failures)
-    return 1 if failures else 0
+    print('%d failed' % failures())
+    return 1 if failures() else 0
 
 
 sys.exit(main())

@@ -6,29 +6,9 @@ import subprocess
 import sys
 import time
 
-import pyatspi
+from at_spi_common import TITLE, check, failures, find_app
 
-TITLE = 'Калькулятор RC-фильтра'
 HEADERS = ['Вариант', 'R', 'C', 'f в окне', 'f, 4 знака', 'Отклонение', 'В диапазоне']
-failures = 0
-
-
-def check(what, ok):
-    global failures
-    if not ok:
-        failures += 1
-        print('FAIL:', what)
-
-
-def find_app():
-    for _ in range(100):
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == 'rcfilter':
-                return app
-        time.sleep(0.1)
-    return None
 
 
 def nodes(node, role):
@@ -104,8 +84,8 @@ def main():
         time.sleep(0.05)
     check('after Enter on %s, %s the calculator says %s, wanted %s' %
           (rows[first][1], rows[first][2], heard, wanted), heard == wanted)
-    print('%d failed' % failures)
-    return 1 if failures else 0
+    print('%d failed' % failures())
+    return 1 if failures() else 0
 
 
 sys.exit(main())
