@@ -81,11 +81,12 @@
       document.head.appendChild(element);
     });
   }
-  function arrive(file, script, name) {
-    if (served) return fetch(file);
+  // The calculator's was asked for by the page itself (index.html), as early as it could be.
+  function arrive(file, script, name, asked) {
+    if (served) return asked || fetch(file);
     // Its bytes are written as they are, in a single-byte encoding: in UTF-8 those above 0x7f
     // would take two bytes each, and the script would compress worse (by about 3 KB gzip).
-    return run(script, 'windows-1252').then(() => {
+    return (asked || run(script, 'windows-1252')).then(() => {
       const text = self[name];
       delete self[name];
       return bytesOf(text);
@@ -98,7 +99,8 @@
     return WebAssembly.instantiateStreaming(response.clone(), imports)
         .catch(() => response.arrayBuffer().then((b) => WebAssembly.instantiate(b, imports)));
   }
-  const calculator = arrive('rcfilter.wasm', 'rcfilter-wasm.js', 'rcfWasm');
+  const calculator = arrive('rcfilter.wasm', 'rcfilter-wasm.js', 'rcfWasm', self.rcfModuleAsked);
+  delete self.rcfModuleAsked;
   let exports = null;
   Module['instantiateWasm'] = (imports, receive) => {
     // The design tools' functions start as stand-ins that their module replaces; the page asks

@@ -213,8 +213,9 @@ Module['rcfDom'] = (function() {
     if (entry.tools) return;
     const button = document.createElement('button');
     button.type = 'button';
+    // Its three bars and the lists' arrows are drawn by the page's style: glyphs no text font
+    // has would send the browser looking through the system's fonts while the window is built.
     button.className = 'rcf-tools';
-    button.textContent = '\u2630';
     button.setAttribute('aria-label', 'Меню');
     button.setAttribute('aria-haspopup', 'menu');
     // The menu takes the focus from where it was, not from this button.
@@ -389,7 +390,6 @@ Module['rcfDom'] = (function() {
     button.className = 'rcf-drop';
     button.tabIndex = -1;
     button.setAttribute('aria-hidden', 'true');
-    button.textContent = '\u25be';
     const entry = {kind: 'combo', el: box, field, list, button, label: null};
     const open = (on) => {
       if (on) markChosen(entry);
