@@ -87,15 +87,22 @@ for (const [, start, quoted] of data) {
 const exported = new Set([...text.matchAll(/^ \(export "[^"]*" \(func \$([\w$]+)\)\)/gm)]
                              .map((m) => m[1]));
 
-// Who calls whom: directly, through an invoke_ (with exceptions done in JavaScript, a call that
-// may throw goes out through an invoke_ import that calls back into the table, its first argument
-// the callee's slot) or through a slot named where a function pointer goes: an argument (binaryen
-// passes the callee that tells merged functions apart so), a stored word, a local, a result.
-// Slot numbers in arithmetic and comparisons are taken for numbers.
+// Who calls whom: directly, or through a slot named where a function pointer goes: an argument, a
+// stored word, a local, a result, the body of a try. Slot numbers in arithmetic and comparisons
+// are taken for numbers.
 const PointerPlaces = new RegExp('^(call|call_indirect|i32\\.store#2|local\\.set|local\\.tee|' +
-                                 'global\\.set|select|return|br|br_if|block|loop|if|func)$');
+                                 'global\\.set|select|return|br|br_if|block|loop|if|func|do|' +
+                                 'catch|catch_all)$');
+const Shared = 'byn$mgfn-shared$';
 const callers = new Map();
 const functions = [];
+// binaryen merges functions that differ only in constants into one shared body that each thunk
+// calls with its own constants: a thunk's constant is a pointer where the body uses that
+// parameter where a pointer goes (as the callee of a call through the table, say), a number (an
+// element's size) where it does not. The parameters of each shared body used so, and the slots
+// that thunks pass: settled once every body has been read.
+const pointerParameters = new Map();
+const passed = [];
 {
   let stack = [], f = null;
   for (const line of text.split('\n')) {
@@ -110,16 +117,24 @@ const functions = [];
       if (f !== null) functions.push(f);
     }
     const parent = stack[stack.length - 1];
+    const child = parent === undefined ? 0 : parent.children++;
     const place = parent === undefined ? ''
-                  : parent.op + (parent.op === 'i32.store' ? '#' + ++parent.children : '');
+                  : parent.op + (parent.op === 'i32.store' ? '#' + (child + 1) : '');
     const op = code.slice(1).split(/[ )]/)[0];
     if (f !== null) {
       const call = code.match(/^\(call \$([\w$]+)/);
       if (call) note(call[1], f);
+      const got = code.match(/^\(local\.get \$(\d+)\)$/);
+      if (got && PointerPlaces.test(place) && (names.get(f) || '').startsWith(Shared)) {
+        if (!pointerParameters.has(f)) pointerParameters.set(f, new Set());
+        pointerParameters.get(f).add(Number(got[1]));
+      }
       const number = code.match(/^\(i32\.const (\d+)\)$/);
       const named = number && PointerPlaces.test(place) ? atSlot(Number(number[1])) : null;
-      if (named !== null && !(Tools.test(names.get(named) || '') &&
-                              !Tools.test(names.get(f) || '') && !toShared(parent))) {
+      if (named !== null && toShared(parent)) {
+        passed.push({body: parent.callee, argument: child, named, caller: f});
+      } else if (named !== null && !(Tools.test(names.get(named) || '') &&
+                                     !Tools.test(names.get(f) || ''))) {
         note(named, f);
       }
     }
@@ -131,13 +146,15 @@ const functions = [];
     }
   }
 }
-// The calculator's code names a tool's slot only where binaryen merged a calculator function and a
-// tool's into one shared body, which each thunk calls with its own callee's slot. Anywhere else a
-// number there that happens to be a tool's slot is a number (a width of 375, say): taken for a
-// pointer it would keep the tool, and all it calls, out of the second module.
+for (const {body, argument, named, caller} of passed) {
+  if ((pointerParameters.get(body) || new Set()).has(argument)) note(named, caller);
+}
+// The calculator's code names a tool's slot only where a thunk passes it to a shared body (above).
+// Anywhere else a number there that happens to be a tool's slot is a number (a width of 375, say):
+// taken for a pointer it would keep the tool, and all it calls, out of the second module.
 function toShared(entry) {
   return entry !== undefined && entry.op === 'call' && entry.callee !== undefined &&
-         (names.get(entry.callee) || '').startsWith('byn$mgfn-shared$');
+         (names.get(entry.callee) || '').startsWith(Shared);
 }
 function note(callee, caller) {
   if (!callers.has(callee)) callers.set(callee, new Set());
@@ -176,7 +193,7 @@ if (missing.length > 0) {
 }
 const list = path.join(path.dirname(linked), 'tools-functions.txt');
 fs.writeFileSync(list, [...split].join('\n') + '\n');
-execFileSync(wasmSplit, [linked, '--enable-mutable-globals', '--split-funcs=@' + list,
+execFileSync(wasmSplit, [linked, '--enable-mutable-globals', '--enable-exception-handling', '--split-funcs=@' + list,
                          '-o1', primary, '-o2', secondary, '--import-namespace=primary',
                          '--placeholder-namespace=placeholder', '--export-prefix=%'],
              {stdio: ['ignore', 'ignore', 'inherit']});
