@@ -130,7 +130,8 @@ Module['rcfDom'] = (function() {
       e.preventDefault();
       openMenu(id, entry, e.clientX, e.clientY);
     });
-    root().appendChild(panel);
+    // The window joins the page when it is first shown: built apart from the document, its
+    // controls cost no style or layout work as each is added.
     nodes.set(id, entry);
     if (lastWindow === 0) lastWindow = id;
     if (mainWindow === 0) mainWindow = id;
@@ -607,6 +608,7 @@ Module['rcfDom'] = (function() {
     const entry = node(id);
     if (entry === undefined) return;
     entry.el.hidden = !on;
+    if (on && entry.kind === 'window' && !entry.el.isConnected) root().appendChild(entry.el);
     if (on && entry.kind === 'window' && id !== mainWindow) placeBeside(entry);
   }
 
