@@ -767,7 +767,10 @@ Module['rcfDom'] = (function() {
     return size;
   }
   function measureOnce(shape, text, what) {
-    if (measureContext === null) measureContext = document.createElement('canvas').getContext('2d');
+    // The page may have begun measuring before the program ran (index.html).
+    if (measureContext === null) {
+      measureContext = self.rcfMeasuring || document.createElement('canvas').getContext('2d');
+    }
     if (measureContext.font !== shape) measureContext.font = shape;
     const m = measureContext.measureText(text);
     if (what === 0) return Math.ceil(m.width);
