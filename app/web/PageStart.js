@@ -55,52 +55,11 @@
   Module['rcfShowWhole'] = true;
   Module['onAbort'] = () => say(typeof WebAssembly === 'object' ? Failed : Unsupported);
 
-  // The module's bytes from its text, one character a byte (EmbedWasm.mjs). The browser's own
-  // base64 codec does it in a fifth of the time a loop of charCodeAt takes, which still runs in
-  // the interpreter this early; a browser without Uint8Array.fromBase64 gets the loop.
-  function bytesOf(text) {
-    if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(btoa(text));
-    const bytes = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
-    return bytes;
-  }
-  // Over http a module is compiled while it streams in. A page opened from disk may fetch nothing
-  // from file:, so there each comes inside a script, and its bytes are compiled as they are
-  // (passed through a Response to the streaming compiler, they took 4-5 ms longer). The
-  // calculator's is asked for at once, to arrive while the rest of this script runs.
-  function run(script, charset) {
-    return new Promise((done, fail) => {
-      const element = document.createElement('script');
-      element.src = script;
-      if (charset) element.charset = charset;
-      element.onload = done;
-      element.onerror = () => {
-        element.remove();
-        fail(new Error(script + ' was not loaded'));
-      };
-      document.head.appendChild(element);
-    });
-  }
-  // The calculator's was asked for by the page itself (index.html), as early as it could be.
-  function arrive(file, script, name, asked) {
-    if (served) return asked || fetch(file);
-    // Its bytes are written as they are, in a single-byte encoding: in UTF-8 those above 0x7f
-    // would take two bytes each, and the script would compress worse (by about 3 KB gzip).
-    return (asked || run(script, 'windows-1252')).then(() => {
-      const text = self[name];
-      delete self[name];
-      return bytesOf(text);
-    });
-  }
-  // What arrived: the module's bytes from disk, or the host's response.
-  function compile(response, imports) {
-    if (response instanceof Uint8Array) return WebAssembly.instantiate(response, imports);
-    // A host that serves a module under another media type gets it compiled once it is in.
-    return WebAssembly.instantiateStreaming(response.clone(), imports)
-        .catch(() => response.arrayBuffer().then((b) => WebAssembly.instantiate(b, imports)));
-  }
-  const calculator = arrive('rcfilter.wasm', 'rcfilter-wasm.js', 'rcfWasm', self.rcfModuleAsked);
-  delete self.rcfModuleAsked;
+  // The page's own loader (index.html) compiles the modules; the calculator's it began on before
+  // this script arrived.
+  const loader = self.rcfLoader;
+  const calculator = loader ? loader.calculator
+                            : Promise.reject(new Error('the page\'s loader did not run'));
   let exports = null;
   Module['instantiateWasm'] = (imports, receive) => {
     // The design tools' functions start as stand-ins that their module replaces; the page asks
@@ -108,15 +67,13 @@
     imports['placeholder'] = new Proxy({}, {get: (_, slot) => () => {
       throw new Error('a design tool was called before its module was loaded (' + slot + ')');
     }});
-    calculator.then((response) => compile(response, imports))
-        .then((result) => {
-          exports = result.instance.exports;
-          receive(result.instance, result.module);
-        })
-        .catch((e) => {
-          say(Failed);
-          console.error(e);
-        });
+    calculator.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => {
+      exports = instance.exports;
+      receive(instance);
+    }).catch((e) => {
+      say(Failed);
+      console.error(e);
+    });
     return {};
   };
 
@@ -133,12 +90,12 @@
     if (tools === null) {
       if (toolsModule === null) {
         toolsModule = again(
-            arrive('rcfilter-tools.wasm', 'rcfilter-tools-wasm.js', 'rcfToolsWasm')
-                .then((response) => compile(response, {'primary': exports})),
+            loader.compile('rcfilter-tools.wasm', 'rcfilter-tools-wasm.js', 'rcfToolsWasm')
+                .then((module) => WebAssembly.instantiate(module, {'primary': exports})),
             () => (toolsModule = null));
       }
       if (toolsScript === null) {
-        toolsScript = again(run('rcfilter-tools.js'), () => (toolsScript = null));
+        toolsScript = again(loader.script('rcfilter-tools.js'), () => (toolsScript = null));
       }
       tools = Promise.all([toolsModule, toolsScript])
           .then(() => {

@@ -666,16 +666,17 @@ Module['rcfDom'] = (function() {
   }
 
   // On a page that asks for it (Module.rcfShowWhole), the windows built at the start are first
-  // shown once the first tick after the build has filled them (at the latest after ShowWhole ms),
-  // never with their texts still empty; a focus given before then waits too, as a focus forces a
-  // layout, and one while a window is being built lays out half a window.
+  // shown once the first tick after the build has filled them (at the latest ShowWhole ms after
+  // the build has given the browser its loop back, however long the build took), never with their
+  // texts still empty; a focus given before then waits too, as a focus forces a layout, and one
+  // while a window is being built lays out half a window.
   const ShowWhole = 100;
   let building = Module['rcfShowWhole'] === true;
   let waitingFocus = null;
   function startBuilding() {
     if (!building || root().style.visibility === 'hidden') return;
     root().style.visibility = 'hidden';
-    setTimeout(built, ShowWhole);
+    setTimeout(() => setTimeout(built, ShowWhole));
   }
   function built() {
     if (!building) return;
