@@ -796,6 +796,38 @@ try {
     console.log('info: screenshot ' + screenshot);
   }
 
+  // On a slow machine the build takes longer than the page's own limit for showing the window
+  // unfilled: the limit counts from the end of the build, so the window still first shows with its
+  // results.
+  {
+    const slow = await browser.newPage();
+    await slow.emulateCPUThrottling(8);
+    await slow.evaluateOnNewDocument(() => {
+      window.shownUnfilled = 0;
+      window.shownFilled = 0;
+      new MutationObserver(() => {
+        const app = document.getElementById('rcf-app');
+        if (app === null || app.style.visibility === 'hidden' || window.shownFilled > 0) return;
+        if (app.querySelector('.rcf-window:not([hidden])') === null) return;
+        const live = [...document.querySelectorAll('[aria-live] > span:first-child')];
+        if (live.length === 3 && live.every((s) => s.textContent !== '0')) {
+          window.shownFilled++;
+        } else {
+          window.shownUnfilled++;
+        }
+      }).observe(document, {subtree: true, attributes: true, attributeFilter: ['style']});
+    });
+    const started = Date.now();
+    await slow.goto(url);
+    await slow.waitForFunction(() => window.shownFilled + window.shownUnfilled > 0,
+                               {timeout: 30000});
+    console.log(`info: at 8x CPU slowdown the window shows ${Date.now() - started} ms after ` +
+                'navigation');
+    same('at 8x CPU slowdown the window is first shown with its results',
+         await slow.evaluate(() => [window.shownUnfilled, window.shownFilled]), [0, 1]);
+    await slow.close();
+  }
+
   // On a phone, 375 × 667 at device scale 2, with touch only: everything reached by taps.
   {
     const phone = await browser.newPage();
