@@ -876,13 +876,27 @@ Module['rcfDom'] = (function() {
   function setTimer(id, milliseconds, on) {
     if (timers.has(id)) clearInterval(timers.get(id));
     timers.delete(id);
-    if (on) {
-      timers.set(id, setInterval(() => {
-        Module['_rcf_web_timer'](id);
-        ticked = true;
-        built();
-        shownFilled();
-      }, Math.max(1, milliseconds)));
+    if (!on) return;
+    const period = Math.max(1, milliseconds);
+    const tick = () => {
+      Module['_rcf_web_timer'](id);
+      ticked = true;
+      built();
+      shownFilled();
+    };
+    const handle = setInterval(tick, period);
+    timers.set(id, handle);
+    // While the windows are being built, a tick already due when the next frame begins runs at
+    // its start, before its layout: the windows are laid out once, with the tick's texts, and
+    // painted with them. The next tick then comes a period later.
+    if (building) {
+      const due = performance.now() + period;
+      requestAnimationFrame(() => {
+        if (timers.get(id) !== handle || performance.now() < due) return;
+        clearInterval(handle);
+        timers.set(id, setInterval(tick, period));
+        tick();
+      });
     }
   }
 
