@@ -941,6 +941,38 @@ try {
     await phone.close();
   }
 
+  // A host that serves the modules as plain bytes, not as application/wasm: the page compiles
+  // them once they are in instead of while they stream, and works the same.
+  {
+    const server = http.createServer((request, answer) => {
+      const file = path.join(pageDir, path.basename(new URL(request.url, 'http://x').pathname) ||
+                                      'index.html');
+      if (!fs.existsSync(file)) {
+        answer.writeHead(404).end();
+        return;
+      }
+      const type = file.endsWith('.html') ? 'text/html; charset=utf-8'
+                   : file.endsWith('.js') ? 'text/javascript' : 'application/octet-stream';
+      answer.writeHead(200, {'Content-Type': type});
+      answer.end(fs.readFileSync(file));
+    });
+    await new Promise((done) => server.listen(0, '127.0.0.1', done));
+    const plain = await browser.newPage();
+    const plainErrors = [];
+    plain.on('pageerror', (e) => plainErrors.push(e.message));
+    await plain.goto(`http://127.0.0.1:${server.address().port}/`);
+    await plain.waitForFunction(() => {
+      const live = document.querySelectorAll('[aria-live] > span:first-child');
+      return live.length === 3 && [...live].every((e) => e.textContent !== '0');
+    }, {timeout: 10000});
+    same('a module served as plain bytes still gives the results',
+         await plain.$$eval('[aria-live] > span:first-child', (e) => e.map((x) => x.textContent)),
+         ['0.001', '0.003', '   159.236']);
+    same('and no page errors', plainErrors, []);
+    await plain.close();
+    await new Promise((done) => server.close(done));
+  }
+
   // Served over http: the module streams in, the page can be installed, and once visited it
   // works offline.
   {
