@@ -75,6 +75,32 @@ function calc(r, rUnit, c, cUnit) {
   }
 }
 
+// Waits until page p shows its three results (each other than the "0" it starts with).
+const resultsShown = (p) => p.waitForFunction(() => {
+  const live = document.querySelectorAll('[aria-live] > span:first-child');
+  return live.length === 3 && [...live].every((s) => s.textContent !== '0');
+}, {timeout: 10000});
+// The media types a host gives the page's files.
+const PageTypes = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
+                   '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json',
+                   '.svg': 'image/svg+xml', '.png': 'image/png'};
+// The page's folder served on 127.0.0.1, each file under the media type its extension has in
+// types (others as application/octet-stream); resolves to the server and the page's address.
+async function servePage(types = PageTypes) {
+  const server = http.createServer((request, answer) => {
+    const name = new URL(request.url, 'http://x').pathname.slice(1) || 'index.html';
+    const file = path.join(pageDir, path.basename(name));
+    if (!fs.existsSync(file)) {
+      answer.writeHead(404).end();
+      return;
+    }
+    answer.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    answer.end(fs.readFileSync(file));
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  return [server, `http://127.0.0.1:${server.address().port}/`];
+}
+
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: true,
@@ -153,10 +179,7 @@ try {
   const started = Date.now();
   await page.goto(url);
   // The start-up tick fills the results.
-  await page.waitForFunction(() => {
-    const live = document.querySelectorAll('[aria-live] > span:first-child');
-    return live.length === 3 && [...live].every((s) => s.textContent !== '0');
-  }, {timeout: 10000});
+  await resultsShown(page);
   console.log(`info: first results ${Date.now() - started} ms after navigation`);
   same('no frame shows the window before its results', await page.evaluate(
       () => window.framesWithoutResults), 0);
@@ -838,10 +861,7 @@ try {
     await phone.emulate({viewport: touchScreen(375, 667),
                          userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile Safari/537.36'});
     await phone.goto(url);
-    await phone.waitForFunction(() => {
-      const live = document.querySelectorAll('[aria-live] > span:first-child');
-      return live.length === 3 && [...live].every((s) => s.textContent !== '0');
-    }, {timeout: 10000});
+    await resultsShown(phone);
     const pause = (ms) => new Promise((done) => setTimeout(done, ms));
     // The rectangles of the controls in the calculator that lie outside the viewport.
     const outside = () => phone.evaluate(() => [...document.querySelector('.rcf-window')
@@ -944,27 +964,12 @@ try {
   // A host that serves the modules as plain bytes, not as application/wasm: the page compiles
   // them once they are in instead of while they stream, and works the same.
   {
-    const server = http.createServer((request, answer) => {
-      const file = path.join(pageDir, path.basename(new URL(request.url, 'http://x').pathname) ||
-                                      'index.html');
-      if (!fs.existsSync(file)) {
-        answer.writeHead(404).end();
-        return;
-      }
-      const type = file.endsWith('.html') ? 'text/html; charset=utf-8'
-                   : file.endsWith('.js') ? 'text/javascript' : 'application/octet-stream';
-      answer.writeHead(200, {'Content-Type': type});
-      answer.end(fs.readFileSync(file));
-    });
-    await new Promise((done) => server.listen(0, '127.0.0.1', done));
+    const [server, address] = await servePage({...PageTypes, '.wasm': 'application/octet-stream'});
     const plain = await browser.newPage();
     const plainErrors = [];
     plain.on('pageerror', (e) => plainErrors.push(e.message));
-    await plain.goto(`http://127.0.0.1:${server.address().port}/`);
-    await plain.waitForFunction(() => {
-      const live = document.querySelectorAll('[aria-live] > span:first-child');
-      return live.length === 3 && [...live].every((e) => e.textContent !== '0');
-    }, {timeout: 10000});
+    await plain.goto(address);
+    await resultsShown(plain);
     same('a module served as plain bytes still gives the results',
          await plain.$$eval('[aria-live] > span:first-child', (e) => e.map((x) => x.textContent)),
          ['0.001', '0.003', '   159.236']);
@@ -976,21 +981,7 @@ try {
   // Served over http: the module streams in, the page can be installed, and once visited it
   // works offline.
   {
-    const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-                   '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json',
-                   '.svg': 'image/svg+xml', '.png': 'image/png'};
-    const server = http.createServer((request, answer) => {
-      const name = new URL(request.url, 'http://x').pathname.slice(1) || 'index.html';
-      const file = path.join(pageDir, path.basename(name));
-      if (!fs.existsSync(file)) {
-        answer.writeHead(404).end();
-        return;
-      }
-      answer.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-      answer.end(fs.readFileSync(file));
-    });
-    await new Promise((done) => server.listen(0, '127.0.0.1', done));
-    const served = `http://127.0.0.1:${server.address().port}/`;
+    const [server, served] = await servePage();
     // In the browser's own profile (a temporary one): an incognito one cannot install pages.
     const visitor = await browser.newPage();
     const asked = [];
@@ -1000,15 +991,11 @@ try {
     visitor.on('console', (m) => {
       if (m.type() === 'error' || m.type() === 'warning') visitorProblems.push(m.text());
     });
-    const resultsShown = () => visitor.waitForFunction(() => {
-      const live = document.querySelectorAll('[aria-live] > span:first-child');
-      return live.length === 3 && [...live].every((e) => e.textContent !== '0');
-    }, {timeout: 10000});
     const visitorResults = () => visitor.$$eval('[aria-live] > span:first-child',
                                                 (e) => e.map((x) => x.textContent));
     await visitor.evaluateOnNewDocument(noteFirstResults);
     await visitor.goto(served);
-    await resultsShown();
+    await resultsShown(visitor);
     check('over http the page takes the module itself, not the copy for the disk',
           asked.includes('rcfilter.wasm') && !asked.includes('rcfilter-wasm.js'), asked.join(' '));
     await toolsAsked(visitor, 'rcfilter-tools.wasm', 'over http');
@@ -1050,9 +1037,7 @@ try {
         });
       });
       await early.goto(served);
-      await early.waitForFunction(() => [...document.querySelectorAll(
-          '[aria-live] > span:first-child')].filter((s) => s.textContent !== '0').length === 3,
-                                  {timeout: 10000});
+      await resultsShown(early);
       await asked;
       await early.focus('.rcf-client input');
       await early.keyboard.press('F3');
@@ -1085,9 +1070,7 @@ try {
       cut.on('request', (r) => (refuse && r.url().endsWith('/rcfilter-tools.wasm') ? r.abort()
                                                                                  : r.continue()));
       await cut.goto(served);
-      await cut.waitForFunction(() => [...document.querySelectorAll(
-          '[aria-live] > span:first-child')].filter((s) => s.textContent !== '0').length === 3,
-                                {timeout: 10000});
+      await resultsShown(cut);
       const notes = () => cut.$$eval('.rcf-notice', (s) => s.map((e) => e.textContent));
       const shownWindows = () => cut.$$eval('.rcf-window:not([hidden]) .rcf-caption span',
                                             (s) => s.map((e) => e.textContent));
@@ -1116,7 +1099,7 @@ try {
     await visitor.setOfflineMode(true);
     asked.length = 0;
     await visitor.reload();
-    await resultsShown();
+    await resultsShown(visitor);
     same('offline, the reloaded page shows its results again', await visitorResults(), online);
     same('the same as the desktop\'s', online, calc('1', 'кОм', '1', 'мкФ').results);
     await visitor.focus('.rcf-client input');
