@@ -42,10 +42,13 @@
     }
     note.textContent = text;
   }
+  // The page's own loader (index.html) compiles the modules; the calculator's it began on before
+  // this script arrived.
+  const loader = self.rcfLoader;
   // Served over http the page can be installed and works offline; opened from disk it needs
   // neither (and a browser would refuse the manifest there). The offline worker, which fetches
   // every file of the page, starts once the first results show.
-  const served = location.protocol === 'http:' || location.protocol === 'https:';
+  const served = loader !== undefined && loader.served;
   if (served) {
     const manifest = document.createElement('link');
     manifest.rel = 'manifest';
@@ -55,9 +58,6 @@
   Module['rcfShowWhole'] = true;
   Module['onAbort'] = () => say(typeof WebAssembly === 'object' ? Failed : Unsupported);
 
-  // The page's own loader (index.html) compiles the modules; the calculator's it began on before
-  // this script arrived.
-  const loader = self.rcfLoader;
   const calculator = loader ? loader.calculator
                             : Promise.reject(new Error('the page\'s loader did not run'));
   let exports = null;
