@@ -56,6 +56,11 @@
     document.head.appendChild(manifest);
   }
   Module['rcfShowWhole'] = true;
+  // main is called from here, not by the runtime: its call ends in exit(), which throws to unwind
+  // the stack, and the page's first exception costs 1.5-2 ms (9 ms at 4x CPU slowdown). The page
+  // goes on running after main returns, so nothing is lost by not exiting.
+  Module['noInitialRun'] = true;
+  Module['onRuntimeInitialized'] = () => Module['_main'](0, 0);
   Module['onAbort'] = () => say(typeof WebAssembly === 'object' ? Failed : Unsupported);
 
   const calculator = loader ? loader.calculator
