@@ -51,14 +51,7 @@ class WebControl : public ControlCommon<Interface, WebNode> {
     if (!this->alive_) return;
     this->font_ = font;
     const int size = font.height < 0 ? -font.height : font.height > 0 ? font.height * 4 / 5 : 11;
-    rcf_js_style(this->id_, "font-family", CssFace(font).c_str());
-    rcf_js_style(this->id_, "font-size", (std::to_string(size) + "px").c_str());
-    rcf_js_style(this->id_, "font-weight", (font.style & 1) != 0 ? "bold" : "normal");
-    rcf_js_style(this->id_, "font-style", (font.style & 2) != 0 ? "italic" : "normal");
-    std::string line = (font.style & 4) != 0 ? "underline" : "";
-    if ((font.style & 8) != 0) line += line.empty() ? "line-through" : " line-through";
-    rcf_js_style(this->id_, "text-decoration", line.empty() ? "none" : line.c_str());
-    rcf_js_style(this->id_, "color", CssColor(font.color).c_str());
+    rcf_js_font(this->id_, CssFace(font).c_str(), size, font.style, CssColor(font.color).c_str());
   }
   void setToolTip(std::string_view text) override {
     if (this->alive_) rcf_js_tooltip(this->id_, Page(text).c_str());

@@ -628,6 +628,18 @@ Module['rcfDom'] = (function() {
     if (entry.kind === 'window') entry.client.style.setProperty(property, value);
   }
 
+  // A control's font, set whole as it always is: six properties in one call from the program. The
+  // style's bits: 1 bold, 2 italic, 4 underlined, 8 struck out.
+  function setFont(id, family, size, bits, color) {
+    const lines = (bits & 4 ? ['underline'] : []).concat(bits & 8 ? ['line-through'] : []);
+    style(id, 'font-family', family);
+    style(id, 'font-size', size + 'px');
+    style(id, 'font-weight', bits & 1 ? 'bold' : 'normal');
+    style(id, 'font-style', bits & 2 ? 'italic' : 'normal');
+    style(id, 'text-decoration', lines.length === 0 ? 'none' : lines.join(' '));
+    style(id, 'color', color);
+  }
+
   function setClass(id, name, on) {
     const entry = node(id);
     if (entry !== undefined) entry.el.classList.toggle(name, on);
@@ -902,7 +914,7 @@ Module['rcfDom'] = (function() {
 
   return {createWindow, createEdit, createCombo, createStatic, createButton,
           setMenu, copyText, remove, geometry, setVisible,
-          setEnabled, style, setClass, setTitleAttribute, setName, focus, setValue,
+          setEnabled, style, setFont, setClass, setTitleAttribute, setName, focus, setValue,
           setSelection, selection, setFieldFlag, setItems, setStaticText, measure, setCaption,
           setStatus, showBox, dismissBox, wake, setTimer, fieldOf: fieldById,
           comboParts, send, watchFocus, node,
