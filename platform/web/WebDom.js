@@ -768,28 +768,29 @@ Module['rcfDom'] = (function() {
     return (style & 2 ? 'italic ' : '') + (style & 1 ? 'bold ' : '') + size + 'px ' + face;
   }
 
-  // A window measures the same few texts in the same few fonts again and again.
+  // A window measures the same few texts in the same few fonts again and again, each for its
+  // width and then its height: one measuring gives all four.
   const measured = new Map();
   function measure(face, height, style, text, what) {
-    const key = face + '\x1f' + height + '\x1f' + style + '\x1f' + what + '\x1f' + text;
-    let size = measured.get(key);
-    if (size === undefined) {
-      size = measureOnce(font(face, height, style), text, what);
-      measured.set(key, size);
+    const shape = font(face, height, style);
+    const key = shape + '\x1f' + text;
+    let sizes = measured.get(key);
+    if (sizes === undefined) {
+      sizes = measureOnce(shape, text);
+      measured.set(key, sizes);
     }
-    return size;
+    return sizes[what];
   }
-  function measureOnce(shape, text, what) {
+  // Width, line height, ascent, and the ink's ascent (of a digit, say).
+  function measureOnce(shape, text) {
     // The page may have begun measuring before the program ran (index.html).
     if (measureContext === null) {
       measureContext = self.rcfMeasuring || document.createElement('canvas').getContext('2d');
     }
     if (measureContext.font !== shape) measureContext.font = shape;
     const m = measureContext.measureText(text);
-    if (what === 0) return Math.ceil(m.width);
-    if (what === 1) return Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent);
-    if (what === 2) return Math.round(m.fontBoundingBoxAscent);
-    return Math.round(m.actualBoundingBoxAscent);  // the ink of a digit
+    return [Math.ceil(m.width), Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent),
+            Math.round(m.fontBoundingBoxAscent), Math.round(m.actualBoundingBoxAscent)];
   }
 
   function setCaption(id, text, isMain) {
