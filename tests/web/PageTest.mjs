@@ -1065,6 +1065,9 @@ try {
     {
       const context = await browser.createBrowserContext();
       const cut = await context.newPage();
+      // The offline worker, once it runs, would fetch the tools itself (its own requests are not
+      // the page's to refuse) and answer the page's next request for them.
+      await cut.setBypassServiceWorker(true);
       await cut.setRequestInterception(true);
       let refuse = true;
       cut.on('request', (r) => (refuse && r.url().endsWith('/rcfilter-tools.wasm') ? r.abort()
