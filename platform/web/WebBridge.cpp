@@ -32,8 +32,8 @@ EM_JS(void, rcf_js_enabled, (int id, int on), { Module['rcfDom'].setEnabled(id, 
 EM_JS(void, rcf_js_style, (int id, const char* property, const char* value), {
   Module['rcfDom'].style(id, UTF8ToString(property), UTF8ToString(value));
 });
-EM_JS(void, rcf_js_font, (int id, const char* family, int size, int style, const char* color), {
-  Module['rcfDom'].setFont(id, UTF8ToString(family), size, style, UTF8ToString(color));
+EM_JS(void, rcf_js_font, (int id, const char* family, int height, int style, const char* color), {
+  Module['rcfDom'].setFont(id, UTF8ToString(family), height, style, UTF8ToString(color));
 });
 EM_JS(void, rcf_js_class, (int id, const char* name, int on), {
   Module['rcfDom'].setClass(id, UTF8ToString(name), on !== 0);

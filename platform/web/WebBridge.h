@@ -15,7 +15,7 @@ void rcf_js_geometry(int id, int l, int t, int w, int h);
 void rcf_js_visible(int id, int on);
 void rcf_js_enabled(int id, int on);
 void rcf_js_style(int id, const char* property, const char* value);
-void rcf_js_font(int id, const char* family, int size, int style, const char* color);
+void rcf_js_font(int id, const char* family, int height, int style, const char* color);
 void rcf_js_class(int id, const char* name, int on);
 void rcf_js_tooltip(int id, const char* text);
 void rcf_js_name(int id, const char* text);

@@ -50,8 +50,8 @@ class WebControl : public ControlCommon<Interface, WebNode> {
   void setFont(const Font& font) override {
     if (!this->alive_) return;
     this->font_ = font;
-    const int size = font.height < 0 ? -font.height : font.height > 0 ? font.height * 4 / 5 : 11;
-    rcf_js_font(this->id_, CssFace(font).c_str(), size, font.style, CssColor(font.color).c_str());
+    rcf_js_font(this->id_, CssFace(font).c_str(), font.height, font.style,
+                CssColor(font.color).c_str());
   }
   void setToolTip(std::string_view text) override {
     if (this->alive_) rcf_js_tooltip(this->id_, Page(text).c_str());

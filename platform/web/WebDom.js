@@ -6,7 +6,8 @@ Module['rcfDom'] = (function() {
   const nodes = new Map();  // id -> {kind, el, ...}
   const timers = new Map();  // id -> interval handle
   const EventInput = 1, EventChoice = 2, EventFocus = 3, EventBlur = 4, EventTab = 5,
-        EventClick = 6, EventKey = 7, EventBoxClosed = 8, EventCommand = 10, EventClose = 11;
+        EventClick = 6, EventKey = 7, EventBoxClosed = 8, EventCommand = 10, EventClose = 11,
+        EventPointer = 12;
   const KeyUp = 1, KeyDown = 2, KeyEnter = 3, KeyOpen = 4, KeyHome = 5, KeyEnd = 6, KeyPageUp = 7,
         KeyPageDown = 8, KeyCopy = 9;
   let measureContext = null;
@@ -628,12 +629,13 @@ Module['rcfDom'] = (function() {
     if (entry.kind === 'window') entry.client.style.setProperty(property, value);
   }
 
-  // A control's font, set whole as it always is: six properties in one call from the program. The
-  // style's bits: 1 bold, 2 italic, 4 underlined, 8 struck out.
-  function setFont(id, family, size, bits, color) {
+  // A control's font, set whole as it always is: six properties in one call from the program, its
+  // size by the same rule as the measuring's. The style's bits: 1 bold, 2 italic, 4 underlined, 8
+  // struck out.
+  function setFont(id, family, height, bits, color) {
     const lines = (bits & 4 ? ['underline'] : []).concat(bits & 8 ? ['line-through'] : []);
     style(id, 'font-family', family);
-    style(id, 'font-size', size + 'px');
+    style(id, 'font-size', pixels(height) + 'px');
     style(id, 'font-weight', bits & 1 ? 'bold' : 'normal');
     style(id, 'font-style', bits & 2 ? 'italic' : 'normal');
     style(id, 'text-decoration', lines.length === 0 ? 'none' : lines.join(' '));
@@ -763,9 +765,14 @@ Module['rcfDom'] = (function() {
     if (entry !== undefined) (entry.kind === 'button' ? entry.el : entry.shown).textContent = text;
   }
 
+  // A font's size in pixels from the program's height: a negative height is the characters'
+  // own, a positive one their cell's (about a fifth more), 0 the default.
+  function pixels(height) {
+    return height < 0 ? -height : height > 0 ? Math.trunc(height * 4 / 5) : 11;
+  }
   function font(face, height, style) {
-    const size = height < 0 ? -height : height > 0 ? Math.round(height * 0.8) : 11;
-    return (style & 2 ? 'italic ' : '') + (style & 1 ? 'bold ' : '') + size + 'px ' + face;
+    const shape = (style & 2 ? 'italic ' : '') + (style & 1 ? 'bold ' : '');
+    return shape + pixels(height) + 'px ' + face;
   }
 
   // A window measures the same few texts in the same few fonts again and again, each for its
@@ -921,7 +928,7 @@ Module['rcfDom'] = (function() {
           comboParts, send, watchFocus, node,
           // The event kinds and key codes, as the program numbers them, for the other files.
           codes: {EventChoice, EventKey, KeyUp, KeyDown, KeyEnter, KeyHome, KeyEnd, KeyPageUp,
-                  KeyPageDown, KeyCopy, EventPointer: 12},
+                  KeyPageDown, KeyCopy, EventPointer},
           // A kind of control defined in a file of its own joins the elements here.
           adopt: (id, entry) => nodes.set(id, entry)};
 })();
