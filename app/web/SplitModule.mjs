@@ -193,9 +193,10 @@ if (missing.length > 0) {
 }
 const list = path.join(path.dirname(linked), 'tools-functions.txt');
 fs.writeFileSync(list, [...split].join('\n') + '\n');
-execFileSync(wasmSplit, [linked, '--enable-mutable-globals', '--enable-exception-handling', '--split-funcs=@' + list,
-                         '-o1', primary, '-o2', secondary, '--import-namespace=primary',
-                         '--placeholder-namespace=placeholder', '--export-prefix=%'],
+execFileSync(wasmSplit, [linked, '--enable-mutable-globals', '--enable-exception-handling',
+                         '--split-funcs=@' + list, '-o1', primary, '-o2', secondary,
+                         '--import-namespace=primary', '--placeholder-namespace=placeholder',
+                         '--export-prefix=%'],
              {stdio: ['ignore', 'ignore', 'inherit']});
 console.log(`SplitModule: ${split.size} of ${functions.length} functions in ` +
             `${path.basename(secondary)}`);
